@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Files in one directory, written safely: data goes to a temporary name in the same directory,
+// is flushed and synced, then renamed over the old file, and the directory is synced. A crash or
+// power loss mid-write leaves the previous file whole.
+class FileStore {
+public:
+    explicit FileStore(std::string dir);
+
+    const std::string& dir() const { return _dir; }
+    bool exists(const std::string& name) const;
+    std::optional<std::string> read(const std::string& name) const;
+    bool write(const std::string& name, const std::string& data);
+    bool remove(const std::string& name);
+    bool rename(const std::string& from, const std::string& to);
+
+    // Test hook: the next write stops after this many bytes and fails, as a crash would.
+    void fail_next_write_after(long bytes) { _fail_after_bytes = bytes; }
+
+private:
+    std::string _path(const std::string& name) const { return _dir + "/" + name; }
+
+    std::string _dir;
+    long _fail_after_bytes = -1;
+};
+
+}  // namespace platform

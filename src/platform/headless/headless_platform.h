@@ -1,0 +1,97 @@
+#pragma once
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_store.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+// An audio stream that a fixed-rate clock drains: what was pushed is kept for inspection
+// (and for writing a WAV of a scripted run) instead of being played.
+class RecordingAudioStream : public AudioStream {
+public:
+    explicit RecordingAudioStream(int capacity_frames) : _capacity(capacity_frames) {}
+
+    int frames_available() const override { return _capacity - static_cast<int>(_queued.size() / 2); }
+    void push_frames(const float* interleaved_stereo, int frames) override;
+
+    // Plays `frames` frames: they leave the queue and join the recording (silence if underrun).
+    void drain(int frames);
+    int capacity() const { return _capacity; }
+    const std::vector<float>& played() const { return _played; }   // interleaved stereo
+    std::size_t pushed_frames() const { return _pushed_frames; }
+    void set_recording(bool on) { _recording = on; }
+
+private:
+    int _capacity;
+    std::deque<float> _queued;
+    std::vector<float> _played;
+    std::size_t _pushed_frames = 0;
+    bool _recording = false;
+};
+
+// The backend for tests and tools: a fixed screen, a clock the runner advances, files in a given
+// folder, and everything audible or tangible recorded instead of played.
+class HeadlessPlatform : public Platform {
+public:
+    static constexpr int MUSIC_BUFFER_FRAMES = 5512;    // 0.25 s
+    static constexpr int EFFECTS_BUFFER_FRAMES = 7717;  // 0.35 s
+
+    HeadlessPlatform(std::string data_dir, int width = 1280, int height = 720);
+
+    // Runner controls.
+    void advance_ms(double ms);  // moves the clock and drains the audio streams in real time
+    void push_event(InputEvent e) { _events.push_back(std::move(e)); }
+    void set_key(Key key, bool down);
+    void set_size(int width, int height);
+    void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
+    FileStore& store() { return _store; }
+
+    // What the game did, in order.
+    std::vector<SpeechRequest> spoken;
+    std::vector<int> vibrations;
+    int speech_stops = 0;
+    RecordingAudioStream& music() { return _music; }
+    RecordingAudioStream& effects() { return _effects; }
+
+    double now_ms() const override { return _now_ms; }
+    int screen_width() const override { return _width; }
+    int screen_height() const override { return _height; }
+    std::vector<InputEvent> poll_events() override;
+    bool is_key_down(Key key) const override { return _keys_down.count(key) > 0; }
+    AudioStream& music_stream() override { return _music; }
+    AudioStream& effects_stream() override { return _effects; }
+    void speak(const SpeechRequest& request) override { spoken.push_back(request); }
+    void stop_speaking() override { ++speech_stops; }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    bool file_exists(const std::string& name) const override { return _store.exists(name); }
+    std::optional<std::string> read_file(const std::string& name) const override {
+        return _store.read(name);
+    }
+    bool write_file(const std::string& name, const std::string& data) override {
+        return _store.write(name, data);
+    }
+    bool remove_file(const std::string& name) override { return _store.remove(name); }
+    bool rename_file(const std::string& from, const std::string& to) override {
+        return _store.rename(from, to);
+    }
+    TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;
+    Image render_text(const std::string& utf8, const TextStyle& style) override;
+    Image load_asset_image(const std::string& name) override;
+
+private:
+    FileStore _store;
+    int _width, _height;
+    double _now_ms = 0.0;
+    double _audio_frame_debt = 0.0;
+    std::vector<InputEvent> _events;
+    std::set<Key> _keys_down;
+    RecordingAudioStream _music{MUSIC_BUFFER_FRAMES};
+    RecordingAudioStream _effects{EFFECTS_BUFFER_FRAMES};
+    std::string _assets_dir;
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+// The one interface between the game and the device. Each backend (sdl/, web/, headless/)
+// implements it; game/ sees nothing else of the device.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+
+namespace platform {
+
+enum class Key {
+    Unknown,
+    W, A, S, D, Up, Down, Left, Right, Space, Shift,
+    F, H, C, V, N, B, E, M, F5, Escape, Enter, Backspace, Tab,
+};
+
+struct InputEvent {
+    enum class Kind {
+        TouchPress,    // finger, x, y (logical pixels)
+        TouchDrag,
+        TouchRelease,
+        KeyDown,       // key, repeat
+        KeyUp,
+        TextInput,     // text (UTF-8, from the IME)
+        Resize,        // x, y hold the new logical size
+        Paused,        // the app went to the background
+        FocusLost,
+        CloseRequested,
+    };
+    Kind kind = Kind::TouchPress;
+    int finger = 0;
+    float x = 0.0f, y = 0.0f;
+    Key key = Key::Unknown;
+    bool repeat = false;
+    std::string text;
+};
+
+// A stream of stereo 16-bit frames at 22 050 Hz that reports how many frames it can take,
+// so the game synthesises exactly what fits.
+class AudioStream {
+public:
+    static constexpr int SAMPLE_RATE = 22050;
+    virtual ~AudioStream() = default;
+    virtual int frames_available() const = 0;
+    // Pushes interleaved left/right samples in −1 … 1; frames beyond what fits are dropped.
+    virtual void push_frames(const float* interleaved_stereo, int frames) = 0;
+};
+
+struct SpeechRequest {
+    std::string text;
+    std::string language;  // "zh"
+    int volume = 80;       // 0–100
+    float pitch = 1.0f;    // 1 is the voice's normal pitch
+    float rate = 1.0f;     // 1 is the voice's normal speed
+};
+
+// Text rendered by the platform's fonts (CJK and colour emoji), for labels and the HUD.
+struct TextStyle {
+    int size_px = 16;
+    std::uint32_t color = 0xffffffff;    // 0xRRGGBBAA
+    int outline_px = 0;
+    std::uint32_t outline_color = 0x000000ff;
+};
+
+struct TextMetrics {
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Clock and screen.
+    virtual double now_ms() const = 0;             // milliseconds since start
+    virtual int screen_width() const = 0;          // logical pixels
+    virtual int screen_height() const = 0;
+    virtual float display_scale() const { return 1.0f; }
+
+    // Input: events since the last call, and the polled state of keys.
+    virtual std::vector<InputEvent> poll_events() = 0;
+    virtual bool is_key_down(Key key) const = 0;
+    virtual void start_text_input() {}
+    virtual void stop_text_input() {}
+
+    // Sound, speech and vibration.
+    virtual AudioStream& music_stream() = 0;
+    virtual AudioStream& effects_stream() = 0;
+    virtual void speak(const SpeechRequest& request) = 0;  // interrupts what is being said
+    virtual void stop_speaking() = 0;
+    virtual void vibrate(int milliseconds) = 0;
+
+    // Per-user storage. Names are plain file names inside the data directory; a name with a path
+    // separator or starting with '.' is refused. Writes go to a temporary file that is synced and
+    // renamed over the old one, so a crash mid-write leaves the previous file whole.
+    virtual bool file_exists(const std::string& name) const = 0;
+    virtual std::optional<std::string> read_file(const std::string& name) const = 0;
+    virtual bool write_file(const std::string& name, const std::string& data) = 0;
+    virtual bool remove_file(const std::string& name) = 0;
+    virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+
+    // Text rasterising; an empty image where the backend has no fonts.
+    virtual TextMetrics measure_text(const std::string& utf8, const TextStyle& style) = 0;
+    virtual Image render_text(const std::string& utf8, const TextStyle& style) = 0;
+
+    // A picture that ships with the game (assets/), or an empty image.
+    virtual Image load_asset_image(const std::string& name) = 0;
+};
+
+// True for a plain file name that cannot leave the data directory.
+bool is_safe_file_name(const std::string& name);
+
+}  // namespace platform
