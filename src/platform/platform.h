@@ -84,6 +84,10 @@ public:
     // Input: events since the last call, and the polled state of keys.
     virtual std::vector<InputEvent> poll_events() = 0;
     virtual bool is_key_down(Key key) const = 0;
+    // Scripted runs put input in as if the device had sent it: the event is delivered by the next
+    // poll_events and the key counts as held until released.
+    virtual void inject_event(const InputEvent& event) = 0;
+    virtual void inject_key(Key key, bool down) = 0;
     virtual void start_text_input() {}
     virtual void stop_text_input() {}
 

@@ -45,7 +45,7 @@ void HeadlessPlatform::advance_ms(double ms) {
     _effects.drain(frames);
 }
 
-void HeadlessPlatform::set_key(Key key, bool down) {
+void HeadlessPlatform::inject_key(Key key, bool down) {
     if (down)
         _keys_down.insert(key);
     else
@@ -59,7 +59,7 @@ void HeadlessPlatform::set_size(int width, int height) {
     e.kind = InputEvent::Kind::Resize;
     e.x = static_cast<float>(width);
     e.y = static_cast<float>(height);
-    push_event(e);
+    inject_event(e);
 }
 
 std::vector<InputEvent> HeadlessPlatform::poll_events() {

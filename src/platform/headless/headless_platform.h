@@ -44,8 +44,6 @@ public:
 
     // Runner controls.
     void advance_ms(double ms);  // moves the clock and drains the audio streams in real time
-    void push_event(InputEvent e) { _events.push_back(std::move(e)); }
-    void set_key(Key key, bool down);
     void set_size(int width, int height);
     void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
     FileStore& store() { return _store; }
@@ -61,6 +59,8 @@ public:
     int screen_width() const override { return _width; }
     int screen_height() const override { return _height; }
     std::vector<InputEvent> poll_events() override;
+    void inject_event(const InputEvent& event) override { _events.push_back(event); }
+    void inject_key(Key key, bool down) override;
     bool is_key_down(Key key) const override { return _keys_down.count(key) > 0; }
     AudioStream& music_stream() override { return _music; }
     AudioStream& effects_stream() override { return _effects; }
