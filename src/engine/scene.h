@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/environment.h"
+#include "engine/mesh.h"
+#include "engine/node.h"
+#include "engine/sun_light.h"
+
+// Everything the renderer draws in one frame. The game fills it; the renderer only reads it.
+struct Scene {
+    Node root;             // the 3D world tree: boxes, meshes, labels, point lights
+    Node camera_attached;  // children hang from the camera (the held item), in camera space
+    // The world's chunk meshes by pass; vertices are in world space.
+    std::vector<const MeshHolder*> opaque_meshes;
+    std::vector<const MeshHolder*> plant_meshes;
+    std::vector<const MeshHolder*> blended_meshes;
+    Camera camera;
+    SunLight sun;
+    Environment environment;
+};

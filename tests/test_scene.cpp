@@ -1,0 +1,320 @@
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "engine/draw_list.h"
+#include "engine/rotation.h"
+#include "engine/scene.h"
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+void expect_near(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+glm::vec3 facing_of(glm::vec3 rotation) {
+    return -rotation_basis(rotation)[2];
+}
+
+TEST(Rotation, YawPitchAndRollTurnTheForwardAxisAsAViewExpects) {
+    struct Case {
+        glm::vec3 rotation;
+        glm::vec3 forward;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, -1}},
+        {{0, PI / 2, 0}, {-1, 0, 0}},  // forward is (−sin yaw, 0, −cos yaw)
+        {{0, PI, 0}, {0, 0, 1}},
+        {{PI / 2, 0, 0}, {0, 1, 0}},  // positive pitch looks up
+        {{PI / 4, PI / 2, 0},
+         {-std::sqrt(0.5f), std::sqrt(0.5f), 0}},  // pitch is about the turned x
+        {{0, 0, PI / 2}, {0, 0, -1}},              // roll keeps the view direction
+    };
+    for (const Case& c : cases) expect_near(facing_of(c.rotation), c.forward);
+    // Roll turns the image: x goes to y.
+    expect_near(rotation_basis({0, 0, PI / 2})[0], {0, 1, 0});
+}
+
+TEST(Rotation, FacingPointsTheForwardAxisAtTheTarget) {
+    const glm::vec3 targets[] = {{3, 0, 0}, {0, 0, 5}, {-2, 4, -2}, {0, -1, 0}, {1, 1, 1}};
+    glm::vec3 from(1, 2, 3);
+    for (glm::vec3 t : targets) {
+        glm::vec3 rot = rotation_facing(from, from + t);
+        expect_near(facing_of(rot), glm::normalize(t));
+        EXPECT_FLOAT_EQ(rot.z, 0.0f);  // upright
+    }
+    expect_near(rotation_facing(from, from), {0, 0, 0});
+}
+
+TEST(Node, GlobalTransformComposesTranslationRotationAndNonUniformScale) {
+    Node root;
+    Node* arm = root.add_group("arm");
+    arm->position = {10, 0, 0};
+    arm->rotation = {0, PI / 2, 0};
+    arm->scale = {2, 3, 4};
+    Node* hand = arm->add_group("hand");
+    hand->position = {0, 1, -1};
+
+    // The hand's offset is scaled by the arm's scale, then turned by its yaw, then moved.
+    expect_near(hand->global_position(), glm::vec3(10, 0, 0) + glm::vec3(-4, 3, 0));
+    glm::mat4 m = hand->global_transform();
+    expect_near(glm::vec3(m * glm::vec4(1, 0, 0, 0)), {0, 0, -2});  // x scaled 2, turned to −z
+    EXPECT_EQ(hand->parent(), arm);
+}
+
+TEST(Node, RemovingAChildFreesItsSubtreeAndRefusesStrangers) {
+    Node root, stranger;
+    Node* a = root.add_group("a");
+    a->add_group("a1");
+    root.add_group("b");
+    EXPECT_FALSE(root.remove_child(&stranger));
+    EXPECT_FALSE(root.remove_child(a->children().front().get()));  // a grandchild is not a child
+    EXPECT_TRUE(root.remove_child(a));
+    ASSERT_EQ(root.children().size(), 1u);
+    EXPECT_EQ(root.children().front()->name, "b");
+    root.clear_children();
+    EXPECT_TRUE(root.children().empty());
+}
+
+TEST(Node, VisibilityHidesTheWholeSubtree) {
+    Node root;
+    Node* body = root.add_group();
+    Node* head = body->add_group();
+    EXPECT_TRUE(head->is_visible_in_tree());
+    body->visible = false;
+    EXPECT_FALSE(head->is_visible_in_tree());
+}
+
+TEST(Node, LookAtTurnsTheNodeTowardsATargetInItsParentsSpace) {
+    Node n;
+    n.position = {5, 1, 5};
+    n.look_at({5, 1, 0});
+    expect_near(facing_of(n.rotation), {0, 0, -1});
+    n.look_at({8, 5, 5});
+    expect_near(facing_of(n.rotation), {0.6f, 0.8f, 0});
+    glm::vec3 before = n.rotation;
+    n.look_at(n.position);
+    expect_near(n.rotation, before);
+}
+
+TEST(Node, MakeBoxGivesEachBoxItsOwnMaterial) {
+    struct Case {
+        float emissive, alpha;
+        bool shadow;
+        Material::Transparency transparency;
+        float energy;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, true, Material::Transparency::None, 0.0f},
+        {0.0f, 0.99f, true, Material::Transparency::None, 0.0f},
+        {0.0f, 0.985f, false, Material::Transparency::AlphaBlend, 0.0f},
+        {2.6f, 0.5f, false, Material::Transparency::AlphaBlend, 2.6f},
+        {1.8f, 1.0f, true, Material::Transparency::None, 1.8f},
+    };
+    Color color = Color::hex(0xffd54f);
+    for (const Case& c : cases) {
+        auto node = Node::make_box({0.44f, 0.58f, 0.44f}, color, c.emissive, c.alpha, c.shadow);
+        ASSERT_NE(node->box(), nullptr);
+        const Material& m = *node->box()->material;
+        expect_near(node->scale, {0.44f, 0.58f, 0.44f});
+        EXPECT_EQ(m.albedo, color.with_alpha(c.alpha));
+        EXPECT_EQ(m.transparency, c.transparency);
+        EXPECT_EQ(m.casts_shadow, c.shadow);
+        EXPECT_FLOAT_EQ(m.emission_energy, c.energy);
+        EXPECT_FLOAT_EQ(m.roughness, 0.76f);
+        if (c.energy > 0) {
+            EXPECT_EQ(m.emission, color);
+        }
+    }
+    auto a = Node::make_box({1, 1, 1}, color);
+    auto b = Node::make_box({1, 1, 1}, color);
+    EXPECT_NE(a->box()->material, b->box()->material);
+}
+
+TEST(Node, MakeLabelIsABillboardOnlyUnturnedAndSmall) {
+    struct Case {
+        float yaw;
+        int size;
+        bool billboard;
+    };
+    const Case cases[] = {{0, 48, true},  {0, 54, true},    {0, 55, false},
+                          {0, 68, false}, {180, 48, false}, {90, 20, false}};
+    for (const Case& c : cases) {
+        auto node = Node::make_label("✨ 星星", {1, 2, 3}, c.yaw, Color::hex(0xfff59d), c.size);
+        const Label3D* label = node->label();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->billboard, c.billboard) << c.yaw << " " << c.size;
+        EXPECT_EQ(label->font_size, c.size);
+        EXPECT_EQ(label->outline_size, 16);
+        EXPECT_EQ(label->outline_color, Color::hex(0x2b1c14));
+        EXPECT_FLOAT_EQ(label->pixel_size, 0.011f);
+        expect_near(node->position, {1, 2, 3});
+    }
+    auto sign = Node::make_label("牌子", {}, 90, Color());
+    EXPECT_EQ(sign->label()->font_size, 68);
+}
+
+TEST(Node, FixedLabelTextFacesTheDirectionOfItsYaw) {
+    for (float yaw : {0.0f, 90.0f, 180.0f, -45.0f}) {
+        auto node = Node::make_label("字", {}, yaw, Color(), 68);
+        glm::vec3 text_normal = glm::vec3(node->local_transform() * glm::vec4(0, 0, 1, 0));
+        float t = glm::radians(yaw);
+        expect_near(text_normal, {std::sin(t), 0, std::cos(t)});
+    }
+}
+
+TEST(Camera, ProjectsWithASeventyDegreeVerticalFieldOfView) {
+    Camera cam;
+    EXPECT_FLOAT_EQ(cam.fov_degrees, 70.0f);
+    EXPECT_FLOAT_EQ(cam.near, 0.12f);
+    EXPECT_FLOAT_EQ(cam.far, 260.0f);
+    cam.position = {48.5f, 24.5f, 34.5f};
+    cam.look_at({48.5f, 16.5f, 68.0f});
+    glm::mat4 vp = cam.projection_matrix(16.0f / 9.0f) * cam.view_matrix();
+    glm::vec4 centre = vp * glm::vec4(48.5f, 16.5f, 68.0f, 1);
+    EXPECT_NEAR(centre.x / centre.w, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y / centre.w, 0.0f, 1e-5f);
+    // A point 35° above the view axis lands on the top edge.
+    glm::vec3 up_edge = cam.position + cam.forward() * 10.0f +
+                        cam.basis[1] * (10.0f * std::tan(glm::radians(35.0f)));
+    glm::vec4 top = vp * glm::vec4(up_edge, 1);
+    EXPECT_NEAR(top.y / top.w, 1.0f, 1e-4f);
+    // The camera's own transform undoes the view.
+    expect_near(glm::vec3(cam.view_matrix() * cam.transform() * glm::vec4(1, 2, 3, 1)), {1, 2, 3},
+                1e-4f);
+}
+
+TEST(Camera, LookAtKeepsTheOldBasisWhenTheTargetGivesNoDirection) {
+    Camera cam;
+    cam.set_rotation({-0.3f, 1.0f, 0});
+    glm::mat3 before = cam.basis;
+    cam.look_at(cam.position);
+    cam.look_at(cam.position + glm::vec3(0, 5, 0));  // straight up: no way to keep +y up
+    EXPECT_EQ(cam.basis, before);
+    cam.look_at({0, 0, -10});
+    expect_near(cam.forward(), {0, 0, -1});
+    expect_near(cam.basis[1], {0, 1, 0});
+}
+
+TEST(SunLight, DirectionFollowsTheRotationLikeEveryOtherNode) {
+    SunLight sun;
+    expect_near(sun.direction, facing_of({-0.92f, 0.58f, 0}));
+    EXPECT_LT(sun.direction.y, -0.7f);  // high in the sky, shining down
+    sun.set_rotation({-0.85f, 0.58f, 0});
+    expect_near(sun.direction, facing_of({-0.85f, 0.58f, 0}));
+}
+
+class DrawListTest : public ::testing::Test {
+  protected:
+    static std::shared_ptr<const MeshData> quad() {
+        auto m = std::make_shared<MeshData>();
+        m->vertices.resize(3);
+        m->indices = {0, 1, 2};
+        return m;
+    }
+    static MaterialRef material(Material::Transparency t) {
+        auto m = std::make_shared<Material>();
+        m->transparency = t;
+        return m;
+    }
+
+    Scene scene;
+    DrawList list;
+};
+
+TEST_F(DrawListTest, HiddenSubtreesAndEmptyContentDrawNothing) {
+    Node* shown = scene.root.add_child(Node::make_box({1, 1, 1}, Color()));
+    Node* hidden = scene.root.add_group();
+    hidden->visible = false;
+    hidden->add_child(Node::make_box({1, 1, 1}, Color()));
+    hidden->add_child(Node::make_light(Color(), 1, 5));
+    scene.root.add_child(Node::make_label("", {}, 0, Color()));
+    scene.root.add_child(Node::make_mesh(std::make_shared<MeshData>(), material({})));
+    list.collect(scene);
+    ASSERT_EQ(list.opaque_boxes.size(), 1u);
+    EXPECT_EQ(list.opaque_boxes[0].material, shown->box()->material.get());
+    EXPECT_TRUE(list.lights.empty());
+    EXPECT_TRUE(list.labels.empty());
+    EXPECT_TRUE(list.opaque_meshes.empty());
+}
+
+TEST_F(DrawListTest, SortsEachThingIntoItsPass) {
+    using T = Material::Transparency;
+    scene.root.add_child(Node::make_box({1, 1, 1}, Color(), 0, 0.5f));
+    scene.root.add_child(Node::make_mesh(quad(), material(T::None)));
+    scene.root.add_child(Node::make_mesh(quad(), material(T::AlphaCut)));
+    scene.root.add_child(Node::make_mesh(quad(), material(T::AlphaBlend)));
+    MeshHolder opaque{quad(), material(T::None), 1, {8, 0, 8}};
+    MeshHolder plant{quad(), material(T::AlphaCut), 1, {8, 0, 8}};
+    MeshHolder water{quad(), material(T::AlphaBlend), 1, {8, 0, 8}};
+    MeshHolder cleared{nullptr, material(T::None), 2, {24, 0, 8}};
+    scene.opaque_meshes = {&opaque, &cleared, nullptr};
+    scene.plant_meshes = {&plant};
+    scene.blended_meshes = {&water};
+    list.collect(scene);
+    EXPECT_EQ(list.blended_boxes.size(), 1u);
+    EXPECT_TRUE(list.opaque_boxes.empty());
+    EXPECT_EQ(list.opaque_meshes.size(), 2u);
+    EXPECT_EQ(list.cut_meshes.size(), 2u);
+    EXPECT_EQ(list.blended_meshes.size(), 2u);
+}
+
+TEST_F(DrawListTest, BlendedThingsAreOrderedBackToFront) {
+    scene.camera.position = {0, 0, 0};
+    std::vector<MeshHolder> chunks;
+    for (float x : {24.0f, 120.0f, 8.0f, 56.0f})
+        chunks.push_back({quad(), material(Material::Transparency::AlphaBlend), 1, {x, 5, 8}});
+    for (const MeshHolder& h : chunks) scene.blended_meshes.push_back(&h);
+    for (float z : {-3.0f, -30.0f, -9.0f}) {
+        scene.root.add_child(Node::make_box({1, 1, 1}, Color(), 0, 0.4f))->position = {0, 0, z};
+        scene.root.add_child(Node::make_label("字", {0, 1, z}, 0, Color(), 40));
+    }
+    list.collect(scene);
+    auto far_first = [](const std::vector<float>& d) {
+        return std::is_sorted(d.rbegin(), d.rend());
+    };
+    std::vector<float> mesh_d, box_d, label_d;
+    for (const auto& m : list.blended_meshes) mesh_d.push_back(glm::length(m.center));
+    for (const auto& b : list.blended_boxes)
+        box_d.push_back(glm::length(glm::vec3(b.transform[3])));
+    for (const auto& l : list.labels) label_d.push_back(glm::length(glm::vec3(l.transform[3])));
+    EXPECT_TRUE(far_first(mesh_d));
+    EXPECT_TRUE(far_first(box_d));
+    EXPECT_TRUE(far_first(label_d));
+    EXPECT_FLOAT_EQ(list.blended_meshes.front().center.x, 120.0f);
+}
+
+TEST_F(DrawListTest, KeepsTheEightPointLightsNearestTheCamera) {
+    scene.camera.position = {50, 10, 50};
+    for (int i = 0; i < 12; ++i) {
+        Node* torch = scene.root.add_group();
+        torch->position = {50.0f + (i % 2 ? 1 : -1) * (12 - i), 10, 50};  // nearer as i grows
+        torch->add_child(Node::make_light(Color::hex(0xffab40), 1.7f, 6.5f))->position = {0, 0.85f,
+                                                                                          0};
+    }
+    list.collect(scene);
+    ASSERT_EQ(list.lights.size(), 8u);
+    for (std::size_t i = 0; i < list.lights.size(); ++i) {
+        EXPECT_NEAR(std::abs(list.lights[i].position.x - 50.0f), static_cast<float>(i + 1), 1e-4f);
+        EXPECT_NEAR(list.lights[i].position.y, 10.85f, 1e-4f);
+    }
+    EXPECT_FLOAT_EQ(list.lights[0].light.range, 6.5f);
+}
+
+TEST_F(DrawListTest, CameraAttachedNodesFollowTheCamera) {
+    scene.camera.position = {10, 20, 30};
+    scene.camera.set_rotation({0, PI / 2, 0});  // looking along −x
+    Node* held = scene.camera_attached.add_child(Node::make_box({0.2f, 0.2f, 0.2f}, Color()));
+    held->position = {0.56f, -0.44f, -0.88f};
+    list.collect(scene);
+    ASSERT_EQ(list.opaque_boxes.size(), 1u);
+    // Camera right is −z, forward −x.
+    expect_near(glm::vec3(list.opaque_boxes[0].transform[3]), {10 - 0.88f, 20 - 0.44f, 30 - 0.56f});
+}
+
+}  // namespace
