@@ -1,0 +1,34 @@
+#include "app/core/headless_app.h"
+
+#include <iostream>
+
+#include "app/core/script_runner.h"
+#include "game/main.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+}
+
+int run_headless(const AppOptions& options) {
+    platform::HeadlessPlatform device(options.data_dir, options.width, options.height);
+    device.set_assets_dir(BW_ASSETS_DIR);
+    Main game(device, options.seed ? Rng(*options.seed) : Rng::from_entropy());
+    ScriptRunner runner(game, device, std::cout);
+    if (!options.script_file.empty() && !runner.load_file(options.script_file)) {
+        std::cerr << runner.error() << "\n";
+        return 2;
+    }
+    game.start();
+    while (runner.tick()) {
+        device.advance_ms(FRAME_SECONDS * 1000.0);
+        for (const platform::InputEvent& e : device.poll_events()) game.handle_input(e);
+        game.frame(FRAME_SECONDS);
+        if (game.quit_requested()) break;
+    }
+    if (runner.failed()) {
+        std::cerr << runner.error() << "\n";
+        return 2;
+    }
+    return 0;
+}
