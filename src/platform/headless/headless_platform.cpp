@@ -1,6 +1,10 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 namespace platform {
 
@@ -12,6 +16,31 @@ int count_code_points(const std::string& utf8) {
     for (unsigned char c : utf8)
         if ((c & 0xC0) != 0x80) ++count;
     return count;
+}
+
+void append_le(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A canonical 44-byte PCM header followed by the samples, little-endian.
+std::string wav_bytes(const std::vector<std::int16_t>& interleaved_stereo) {
+    constexpr std::uint32_t CHANNELS = 2, BYTES_PER_SAMPLE = 2;
+    constexpr std::uint32_t RATE = AudioStream::SAMPLE_RATE;
+    auto data_size = static_cast<std::uint32_t>(interleaved_stereo.size() * BYTES_PER_SAMPLE);
+    std::string out = "RIFF";
+    append_le(out, 36 + data_size, 4);
+    out += "WAVEfmt ";
+    append_le(out, 16, 4);
+    append_le(out, 1, 2);  // PCM
+    append_le(out, CHANNELS, 2);
+    append_le(out, RATE, 4);
+    append_le(out, RATE * CHANNELS * BYTES_PER_SAMPLE, 4);
+    append_le(out, CHANNELS * BYTES_PER_SAMPLE, 2);
+    append_le(out, 8 * BYTES_PER_SAMPLE, 2);
+    out += "data";
+    append_le(out, data_size, 4);
+    for (std::int16_t s : interleaved_stereo) append_le(out, static_cast<std::uint16_t>(s), 2);
+    return out;
 }
 
 }  // namespace
@@ -43,6 +72,36 @@ void HeadlessPlatform::advance_ms(double ms) {
     _audio_frame_debt -= frames;
     _music.drain(frames);
     _effects.drain(frames);
+}
+
+void HeadlessPlatform::set_audio_recording(bool on) {
+    _music.set_recording(on);
+    _effects.set_recording(on);
+}
+
+bool HeadlessPlatform::write_wav(const std::string& path) const {
+    // Both streams are drained by the same clock, so their recordings line up sample for sample.
+    const std::vector<float>& music = _music.played();
+    const std::vector<float>& effects = _effects.played();
+    std::vector<std::int16_t> mixed(std::max(music.size(), effects.size()));
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        float sum = (i < music.size() ? music[i] : 0.0f) + (i < effects.size() ? effects[i] : 0.0f);
+        mixed[i] = static_cast<std::int16_t>(std::lround(std::clamp(sum, -1.0f, 1.0f) * 32767.0f));
+    }
+    // Written beside the target and renamed over it, so an old recording is never left half new.
+    std::string temp = path + ".tmp";
+    std::string bytes = wav_bytes(mixed);
+    bool written = false;
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        written =
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && file.flush();
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temp, path, error);
+    if (written && !error) return true;
+    std::filesystem::remove(temp, error);
+    return false;
 }
 
 void HeadlessPlatform::inject_key(Key key, bool down) {

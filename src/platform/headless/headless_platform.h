@@ -54,6 +54,11 @@ public:
     int speech_stops = 0;
     RecordingAudioStream& music() { return _music; }
     RecordingAudioStream& effects() { return _effects; }
+    // Keeps what both streams play from now on, for write_wav.
+    void set_audio_recording(bool on);
+    // The two recorded streams mixed (clipped to −1 … 1) into a 16-bit stereo WAV at 22 050 Hz;
+    // false if the file cannot be written.
+    bool write_wav(const std::string& path) const;
 
     double now_ms() const override { return _now_ms; }
     int screen_width() const override { return _width; }
