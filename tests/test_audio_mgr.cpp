@@ -289,6 +289,20 @@ TEST_F(AudioMgrTest, TenEffectsInOneFramePlayInTurnUntilTheBufferIsFull) {
     EXPECT_EQ(play_and_count("egg"), 3969);  // once played out, effects are whole again
 }
 
+TEST_F(AudioMgrTest, LogsKeepOnlyTheNewestEntriesWhenNobodyDrainsThem) {
+    const std::size_t played = AudioMgr::LOG_LIMIT + 10;
+    for (std::size_t i = 0; i < played; ++i) {
+        audio.play_sfx("effect_" + std::to_string(i));
+        audio.buzz(static_cast<int>(i));
+    }
+    ASSERT_EQ(audio.sfx_log.size(), AudioMgr::LOG_LIMIT);
+    EXPECT_EQ(audio.sfx_log.front(), "effect_10");
+    EXPECT_EQ(audio.sfx_log.back(), "effect_" + std::to_string(played - 1));
+    ASSERT_EQ(audio.buzz_log.size(), AudioMgr::LOG_LIMIT);
+    EXPECT_EQ(audio.buzz_log.front(), 10);
+    EXPECT_EQ(platform.vibrations.size(), played);  // the device still got every one
+}
+
 TEST_F(AudioMgrTest, HimTransformIsAlwaysCutToTheFreeBuffer) {
     for (const char* before : {"", "dig", "tnt_boom"}) {
         drain_effects();
@@ -310,6 +324,7 @@ TEST_F(AudioMgrTest, SoundOffSilencesEffectsButNotMusicOrVibration) {
     audio.buzz(180);
     audio.buzz(40);
     EXPECT_EQ(platform.vibrations, (std::vector<int>{180, 40}));
+    EXPECT_EQ(audio.buzz_log, platform.vibrations);
 }
 
 // ---- speech ----

@@ -77,6 +77,12 @@ bool is_white_space(char32_t cp) {
            cp == 0x205F || cp == 0x3000;
 }
 
+template <typename T>
+void append_log(std::vector<T>& log, T entry) {
+    if (log.size() >= AudioMgr::LOG_LIMIT) log.erase(log.begin());
+    log.push_back(std::move(entry));
+}
+
 }  // namespace
 
 AudioMgr::AudioMgr(platform::Platform& platform, Rng rng) : _platform(platform), _rng(rng) {
@@ -123,7 +129,7 @@ void AudioMgr::_advance_melody() {
 
 void AudioMgr::play_sfx(const std::string& name) {
     if (!sound_enabled) return;
-    _append_log(sfx_log, name);
+    append_log(sfx_log, name);
     SfxDef def = sfx_def(name);
     platform::AudioStream& stream = _platform.effects_stream();
     // Appended after what is queued; what does not fit is squeezed, not mixed over.
@@ -180,7 +186,7 @@ void AudioMgr::speak(const std::string& text, bool immediate) {
     request.pitch = VOICE_PITCH;
     request.rate = VOICE_RATE;
     _platform.speak(request);
-    _append_log(speech_log, std::move(spoken));
+    append_log(speech_log, std::move(spoken));
 }
 
 std::string AudioMgr::clean_speech_text(std::string_view text) {
@@ -196,12 +202,6 @@ std::string AudioMgr::clean_speech_text(std::string_view text) {
 }
 
 void AudioMgr::buzz(int ms) {
-    if (buzz_log.size() >= LOG_LIMIT) buzz_log.erase(buzz_log.begin());
-    buzz_log.push_back(ms);
+    append_log(buzz_log, ms);
     _platform.vibrate(ms);
-}
-
-void AudioMgr::_append_log(std::vector<std::string>& log, std::string entry) {
-    if (log.size() >= LOG_LIMIT) log.erase(log.begin());
-    log.push_back(std::move(entry));
 }

@@ -59,11 +59,11 @@ class AudioMgr {
     bool nether_mood = false;
     bool ancient_mood = false;
 
-    // What was played (effect names, while sound is on) and spoken (cleaned text), oldest first;
-    // the script runner drains them.
+    // What was played (effect names, while sound is on), spoken (cleaned text) and buzzed (ms),
+    // oldest first; the script runner drains them.
     std::vector<std::string> sfx_log;
     std::vector<std::string> speech_log;
-    std::vector<int> buzz_log;  // vibration lengths in ms, oldest first
+    std::vector<int> buzz_log;
 
   private:
     void _fill_music(int frames);
@@ -71,7 +71,6 @@ class AudioMgr {
     void _advance_melody();
     void _synthesise_sfx(const SfxDef& def, int frames);
     void _push(platform::AudioStream& stream, int frames);
-    static void _append_log(std::vector<std::string>& log, std::string entry);
 
     platform::Platform& _platform;
     Rng _rng;
