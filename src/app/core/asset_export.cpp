@@ -1,0 +1,78 @@
+#include "app/core/asset_export.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <span>
+
+#include "game/blocks.h"
+#include "game/texture_atlas.h"
+
+namespace {
+
+constexpr int SHEET_COLUMNS = 12;
+constexpr int SHEET_GAP = 8;  // between icons, and the extra space between the two tabs
+constexpr int SHEET_PITCH = TextureAtlas::ICON_SIZE + SHEET_GAP;
+const Color SHEET_BACKGROUND = Color::hex(0x808080);
+
+int rows_for(std::size_t count) {
+    return static_cast<int>((count + SHEET_COLUMNS - 1) / SHEET_COLUMNS);
+}
+
+std::string icon_file_name(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "icon_%03d.png", id);
+    return name;
+}
+
+// Composites `icon` onto `sheet` at (x, y), so transparent icon pixels show the grey behind.
+void draw_icon(Image& sheet, const Image& icon, int x, int y) {
+    for (int iy = 0; iy < icon.height(); ++iy) {
+        for (int ix = 0; ix < icon.width(); ++ix) {
+            sheet.blend_pixel(x + ix, y + iy, icon.get_pixel(ix, iy));
+        }
+    }
+}
+
+// Lays out one tab in rows of SHEET_COLUMNS from the pixel row `top` down.
+void draw_tab(Image& sheet, TextureAtlas& atlas, std::span<const int> ids, int top) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        int col = static_cast<int>(i % SHEET_COLUMNS), row = static_cast<int>(i / SHEET_COLUMNS);
+        draw_icon(sheet, atlas.get_item_icon(ids[i])->image, SHEET_GAP + col * SHEET_PITCH,
+                  top + row * SHEET_PITCH);
+    }
+}
+
+Image contact_sheet(TextureAtlas& atlas) {
+    int block_rows = rows_for(Blocks::BLOCK_SLOTS.size());
+    int prop_rows = rows_for(Blocks::PROP_SLOTS.size());
+    int props_top = SHEET_GAP + block_rows * SHEET_PITCH + SHEET_GAP;
+    Image sheet(SHEET_GAP + SHEET_COLUMNS * SHEET_PITCH, props_top + prop_rows * SHEET_PITCH);
+    sheet.fill(SHEET_BACKGROUND);
+    draw_tab(sheet, atlas, Blocks::BLOCK_SLOTS, SHEET_GAP);
+    draw_tab(sheet, atlas, Blocks::PROP_SLOTS, props_top);
+    return sheet;
+}
+
+}  // namespace
+
+bool export_atlas(const std::string& png_path) {
+    TextureAtlas atlas;
+    atlas.build();
+    return atlas.image.write_png(png_path);
+}
+
+bool export_icons(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    TextureAtlas atlas;
+    atlas.build();
+    const std::filesystem::path folder(dir);
+    std::set<int> ids(Blocks::BLOCK_SLOTS.begin(), Blocks::BLOCK_SLOTS.end());
+    ids.insert(Blocks::PROP_SLOTS.begin(), Blocks::PROP_SLOTS.end());
+    bool ok = true;
+    for (int id : ids) {
+        ok = atlas.get_item_icon(id)->image.write_png((folder / icon_file_name(id)).string()) && ok;
+    }
+    return contact_sheet(atlas).write_png((folder / "icons_sheet.png").string()) && ok;
+}

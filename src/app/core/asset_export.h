@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// Developer tools: write the painted atlas and every bag icon as PNG files, so the art can be
+// looked at outside the game. Both return false if a file could not be written.
+
+// Builds an atlas and writes its 256 × 256 image.
+bool export_atlas(const std::string& png_path);
+
+// Writes one PNG per id of the bag's block and prop tabs, named icon_<id>.png with the id in three
+// digits (icon_068.png), and icons_sheet.png: both tabs in bag order on a grey background.
+bool export_icons(const std::string& dir);
