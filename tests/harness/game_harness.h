@@ -1,0 +1,95 @@
+#pragma once
+// A headless game that tests drive frame by frame: the real Main on the headless backend,
+// a fixed 1/60 s frame, and the script runner's commands and dump.
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/core/script_runner.h"
+#include "game/main.h"
+#include "platform/headless/headless_platform.h"
+
+class GameHarness {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+    // A fresh data folder per test unless `data_dir` names one to share between runs.
+    explicit GameHarness(std::string data_dir = "")
+        : _dir(data_dir.empty() ? fresh_dir() : data_dir),
+          device(_dir),
+          game(device, Rng(1234)),
+          runner(game, device, out) {
+        device.set_assets_dir(BW_SOURCE_DIR "/assets");
+        game.start();
+    }
+
+    static std::string fresh_dir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string dir = ::testing::TempDir() + "/harness_" + info->test_suite_name() + "_" +
+                          info->name() + "_" + std::to_string(_counter()++);
+        std::filesystem::remove_all(dir);
+        return dir;
+    }
+
+    const std::string& dir() const { return _dir; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) step();
+    }
+
+    void step() {
+        device.advance_ms(FRAME_SECONDS * 1000.0);
+        for (const platform::InputEvent& e : device.poll_events()) game.handle_input(e);
+        game.frame(FRAME_SECONDS);
+    }
+
+    // Runs script lines to their end, a frame per waited frame.
+    void script(const std::string& text) {
+        runner.load_text(text);
+        while (runner.tick()) step();
+        EXPECT_FALSE(runner.failed()) << runner.error();
+    }
+
+    void action(const std::string& name, const std::vector<std::string>& args = {}) {
+        game.handle_action(name, args);
+    }
+
+    void key_press(platform::Key key) {
+        platform::InputEvent e;
+        e.kind = platform::InputEvent::Kind::KeyDown;
+        e.key = key;
+        game.handle_input(e);
+    }
+
+    void start_playing() {
+        action("start_game_pressed");
+        frames(1);
+    }
+
+    nlohmann::json dump() { return runner.dump_state(); }
+
+    nlohmann::json saved(const std::string& profile) {
+        auto text = device.read_file(game.save_mgr.get_save_path(profile));
+        return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    }
+
+    std::string last_toast() { return game.hud->current_toast(); }
+
+private:
+    static int& _counter() {
+        static int counter = 0;
+        return counter;
+    }
+
+    std::string _dir;
+
+public:
+    platform::HeadlessPlatform device;
+    Main game;
+    std::ostringstream out;
+    ScriptRunner runner;
+};
