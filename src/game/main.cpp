@@ -36,6 +36,7 @@ void Main::start() {
     _connect_hud();
     _started = true;
     _load_active_profile_world();
+    _register_world_meshes();
     hud->show_start_screen();
     playing = false;
 }
@@ -54,11 +55,11 @@ void Main::frame(double raw_dt) {
     hud->update(raw_dt);
     if (!playing) {
         _update_start_screen();
-        audio->update();
-        return;
+    } else {
+        _update_play(std::min(dt, MAX_FRAME_TIME));
     }
-    _update_play(std::min(dt, MAX_FRAME_TIME));
     audio->update();
+    _sync_scene();
 }
 
 void Main::_run_save_countdown(float dt) {

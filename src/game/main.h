@@ -10,6 +10,7 @@
 
 #include "engine/color.h"
 #include "engine/rng.h"
+#include "engine/scene.h"
 #include "game/hud.h"
 #include "game/save_mgr.h"
 #include "game/status_line.h"
@@ -90,6 +91,7 @@ public:
     ProfileProgress progress;
     SkyState sky;
     CameraPose camera;
+    Scene scene;  // what the renderer draws, brought up to date at the end of every frame
 
     // Player.
     glm::vec3 ppos{48.5f, 16.0f, 48.5f};
@@ -169,6 +171,8 @@ public:
 
 private:
     void _connect_hud();
+    void _register_world_meshes();
+    void _sync_scene();
     void _handle_key(const platform::InputEvent& event);
     void _run_save_countdown(float dt);
     void _update_start_screen();
