@@ -14,6 +14,7 @@
 #include "game/hud.h"
 #include "game/save_mgr.h"
 #include "game/status_line.h"
+#include "game/target_records.h"
 #include "game/texture_atlas.h"
 #include "game/world.h"
 #include "platform/platform.h"
@@ -147,6 +148,10 @@ public:
     // Targeting and mining.
     std::string action_label = "挖";
     int near_door_idx = -1, near_torch_idx = -1, near_bed_idx = -1;
+    RayHit current_hit;
+    ToolTarget flint_target, water_target, eye_target;
+    Node* held_root = nullptr;   // hangs from the camera; the held item's model is built under it
+    Node* target_box = nullptr;  // the yellow edges around the cell the buttons act on
     bool break_held = false;
     glm::ivec3 mining_pos{-1, -1, -1};
     int mining_id = 0;
@@ -163,8 +168,25 @@ public:
     // `read_save` false loads a fresh world without touching the file (the world reset).
     void _load_active_profile_world(bool read_save = true);
     void _sync_hud_profile();
+    // The save record's controller and progress keys, out of and back into the running game.
+    nlohmann::json _collect_save_state() const;
+    void _take_save_state(const nlohmann::json& record);
     void _update_sky(float dt);
     std::string _build_status_line() const;
+
+    // Player box and camera (main_player.cpp, main_camera.cpp).
+    bool _collides(glm::vec3 feet) const;
+    bool _block_overlaps_player(glm::ivec3 cell, glm::vec3 feet) const;
+    glm::vec3 _safe_cam_pos(glm::vec3 from, glm::vec3 to) const;
+    // Aiming (main_targeting.cpp).
+    glm::vec3 _look_dir() const;
+    RayHit _raycast(float reach, bool pass_non_solid) const;
+    ToolTarget _find_flint_target() const;
+    ToolTarget _find_water_bucket_target() const;
+    ToolTarget _find_eye_target() const;
+    int _find_aimed_door() const;
+    int _find_aimed_torch() const;
+    int _find_nearby_bed() const;
     const std::string& active_profile_name() const { return save_mgr.active_profile; }
     platform::Platform& platform() { return _platform; }
     Rng& gameplay_rng() { return _rng; }
@@ -180,9 +202,28 @@ private:
     void _regenerate(float dt);
     void _apply_look();
     void _push_hud_state();
+
+    // Moving (main_player.cpp).
+    bool _update_player(float dt);
+    glm::vec2 _read_move_input() const;
+    void _probe_liquids(float dt);
+    float _move_speed(bool air_ride, bool gliding) const;
+    void _update_vertical_speed(bool air_ride, bool gliding, float dt);
+    void _move_horizontally(float dt);
+    void _move_vertically(float dt);
+    void _place_at_spawn();
+    // Camera (main_camera.cpp).
+    void _setup_camera_and_held();
+    void _place_camera();
+    void _sway_held_item();
+    // Aiming (main_targeting.cpp).
+    void _setup_target_highlight();
+    void _update_targeting();
+    ToolTarget _find_tool_target(int tool) const;
+    void _update_target_highlight();
+    void _update_action_label();
+    const char* _pick_action_verb() const;
     void _reset_transient_state();
-    nlohmann::json _collect_save_state() const;
-    void _take_save_state(const nlohmann::json& record);
 
     // Action handlers.
     void _on_start_game();

@@ -1,0 +1,54 @@
+// A profile with 50 000 edits spread over the six realms: how long one save takes (collect,
+// write compact JSON, sync, rename) and how long a load takes (read, parse, generate every realm,
+// replay the logs, set up the mesher).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/main.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+constexpr int EDITS = 50000;
+
+struct BusyProfile {
+    BusyProfile()
+        : dir((std::filesystem::temp_directory_path() / "blockworld_bench_save").string()),
+          device((std::filesystem::remove_all(dir), dir)),
+          game(device, Rng(7)) {
+        game.start();
+        WorldData* realms[6] = {&game.overworld,  &game.nether_world, &game.aether_world,
+                                &game.ancient_world, &game.end_world, &game.shanhai_world};
+        Rng rng(99);
+        for (int i = 0; i < EDITS; ++i) {
+            WorldData& w = *realms[i % 6];
+            int x = rng.randi_range(0, 127), y = rng.randi_range(1, 47), z = rng.randi_range(0, 63);
+            w.set_block(x, y, z, 1 + i % 60);
+        }
+        game._save_now();
+    }
+    std::string dir;
+    platform::HeadlessPlatform device;
+    Main game;
+};
+
+BusyProfile& profile() {
+    static BusyProfile p;
+    return p;
+}
+
+void BM_SaveProfile(benchmark::State& state) {
+    BusyProfile& p = profile();
+    for (auto _ : state) benchmark::DoNotOptimize(p.game._save_now());
+}
+BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProfile(benchmark::State& state) {
+    BusyProfile& p = profile();
+    for (auto _ : state) p.game._load_active_profile_world();
+    state.counters["overworld_edits"] = static_cast<double>(p.game.overworld.edits.size());
+}
+BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
