@@ -19,6 +19,7 @@ int run_headless(const AppOptions& options) {
         std::cerr << runner.error() << "\n";
         return 2;
     }
+    if (!options.record_audio.empty()) device.set_audio_recording(true);
     game.start();
     while (runner.tick()) {
         device.advance_ms(FRAME_SECONDS * 1000.0);
@@ -28,6 +29,10 @@ int run_headless(const AppOptions& options) {
     }
     if (runner.failed()) {
         std::cerr << runner.error() << "\n";
+        return 2;
+    }
+    if (!options.record_audio.empty() && !device.write_wav(options.record_audio)) {
+        std::cerr << "cannot write " << options.record_audio << "\n";
         return 2;
     }
     return 0;
