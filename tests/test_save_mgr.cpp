@@ -106,7 +106,7 @@ TEST_F(SaveMgrTest, SaveWritesEveryKeyAndSkipsBuiltinsAndTempleZone) {
     w.torches = {{1, 15, 1, true}, {2, 15, 2, false}, {100, 15, 80, false}};
     w.beds = {{11, 15, 97, true}, {3, 15, 3, false}};
     w.doors = {{4, 15, 4, true, 1}};
-    ASSERT_TRUE(mgr.save_profile("小棠", w, {{"trial_keys", 3}, {"bogus", 1}}));
+    ASSERT_TRUE(mgr.save_profile("小棠", w, {}, {{"trial_keys", 3}, {"bogus", 1}}));
     json saved = read_json("miro_v4_profile_小棠.json");
     json defaults = SaveMgr::default_record("小棠");
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
@@ -120,6 +120,18 @@ TEST_F(SaveMgrTest, SaveWritesEveryKeyAndSkipsBuiltinsAndTempleZone) {
     EXPECT_EQ(saved["doors"][0]["open"], true);
     auto text = device.read_file("miro_v4_profile_小棠.json");
     EXPECT_EQ(text->find('\n'), std::string::npos);  // compact, one line
+}
+
+TEST_F(SaveMgrTest, RealmLogsAreWrittenUnderTheirKeys) {
+    WorldData w;
+    std::map<int, int> nether = {{7, Blocks::NETHERRACK}, {786431, Blocks::AIR}};
+    std::map<int, int> shanhai = {{0, Blocks::GOLD}};
+    ASSERT_TRUE(mgr.save_profile("Kim", w, {&nether, nullptr, nullptr, nullptr, &shanhai},
+                                 {{"nether_edits", {{"1", 1}}}}));  // state cannot replace a log
+    json saved = read_json("miro_v4_profile_Kim.json");
+    EXPECT_EQ(saved["nether_edits"], json({{"7", Blocks::NETHERRACK}, {"786431", 0}}));
+    EXPECT_EQ(saved["aether_edits"], json::object());
+    EXPECT_EQ(saved["shanhai_edits"], json({{"0", Blocks::GOLD}}));
 }
 
 TEST_F(SaveMgrTest, DefaultsDependOnTheProfile) {
@@ -145,11 +157,11 @@ TEST_F(SaveMgrTest, BrokenSaveIsSetAsideOnceAndLoadsFresh) {
 TEST_F(SaveMgrTest, FailedWriteLeavesTheOldFileWhole) {
     WorldData w;
     w.set_block(1, 1, 1, Blocks::GOLD);
-    ASSERT_TRUE(mgr.save_profile("Kim", w, json::object()));
+    ASSERT_TRUE(mgr.save_profile("Kim", w, {}, json::object()));
     auto before = device.read_file("miro_v4_profile_Kim.json");
     w.set_block(2, 2, 2, Blocks::GOLD);
     device.store().fail_next_write_after(20);
-    EXPECT_FALSE(mgr.save_profile("Kim", w, json::object()));
+    EXPECT_FALSE(mgr.save_profile("Kim", w, {}, json::object()));
     EXPECT_EQ(device.read_file("miro_v4_profile_Kim.json"), before);
     EXPECT_FALSE(device.file_exists("miro_v4_profile_Kim.json.tmp"));
     EXPECT_TRUE(mgr.load_profile("Kim").is_object());
@@ -157,14 +169,14 @@ TEST_F(SaveMgrTest, FailedWriteLeavesTheOldFileWhole) {
 
 TEST_F(SaveMgrTest, InvalidUtf8InTextIsWrittenAsValidJson) {
     WorldData w;
-    ASSERT_TRUE(mgr.save_profile("Kim", w, {{"skin", "bo\xffy"}}));
+    ASSERT_TRUE(mgr.save_profile("Kim", w, {}, {{"skin", "bo\xffy"}}));
     EXPECT_TRUE(read_json("miro_v4_profile_Kim.json").is_object());
 }
 
 TEST_F(SaveMgrTest, DeleteKeepsTheName) {
     WorldData w;
     mgr.add_profile("Kim");
-    mgr.save_profile("Kim", w, json::object());
+    mgr.save_profile("Kim", w, {}, json::object());
     EXPECT_TRUE(mgr.has_profile_save("Kim"));
     EXPECT_TRUE(mgr.delete_profile_save("Kim"));
     EXPECT_FALSE(mgr.has_profile_save("Kim"));

@@ -10,14 +10,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* REALM_EDIT_KEYS[5] = {"nether_edits", "aether_edits", "ancient_edits",
-                                            "end_edits", "shanhai_edits"};
-
-json edits_record(const std::map<int, int>& edits) {
-    json out = json::object();
-    for (const auto& [index, id] : edits) out[std::to_string(index)] = id;
-    return out;
-}
+constexpr const auto& REALM_EDIT_KEYS = SaveMgr::REALM_EDIT_KEYS;
 
 template <std::size_t N>
 void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
@@ -32,9 +25,6 @@ void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
 
 json Main::_collect_save_state() const {
     json state = json::object();
-    const WorldData* realms[5] = {&nether_world, &aether_world, &ancient_world, &end_world,
-                                  &shanhai_world};
-    for (int i = 0; i < 5; ++i) state[REALM_EDIT_KEYS[i]] = edits_record(realms[i]->edits);
     json chests = json::array();
     for (const ChestRecord& c : ancient_world.chests) chests.push_back(c.opened);
     if (ancient_world.chests.empty()) chests = progress.ancient_chests;
@@ -66,7 +56,11 @@ json Main::_collect_save_state() const {
 
 bool Main::_save_now() {
     if (!_started) return false;
-    bool written = save_mgr.save_profile(active_profile_name(), overworld, _collect_save_state());
+    SaveMgr::RealmEditLogs realm_logs = {&nether_world.edits, &aether_world.edits,
+                                         &ancient_world.edits, &end_world.edits,
+                                         &shanhai_world.edits};
+    bool written = save_mgr.save_profile(active_profile_name(), overworld, realm_logs,
+                                         _collect_save_state());
     // A failed write keeps the flag and tries again after the usual delay.
     if (written) {
         save_dirty = false;

@@ -1,6 +1,7 @@
 #include "game/save_mgr.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/json_read.h"
 #include "engine/utf8.h"
@@ -29,10 +30,33 @@ std::string compact(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json edits_record(const std::map<int, int>& edits) {
-    json out = json::object();
-    for (const auto& [index, id] : edits) out[std::to_string(index)] = id;
-    return out;
+void append_number(std::string& out, int value) {
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// {"index":id,...} with the cell index as decimal text.
+void append_edits(std::string& out, const std::map<int, int>* edits) {
+    out += '{';
+    bool first = true;
+    if (edits) {
+        for (const auto& [index, id] : *edits) {
+            if (!first) out += ',';
+            first = false;
+            out += '"';
+            append_number(out, index);
+            out += "\":";
+            append_number(out, id);
+        }
+    }
+    out += '}';
+}
+
+bool is_edit_key(const std::string& key) {
+    return key == "edits" || std::find(SaveMgr::REALM_EDIT_KEYS.begin(),
+                                       SaveMgr::REALM_EDIT_KEYS.end(), key) !=
+                                 SaveMgr::REALM_EDIT_KEYS.end();
 }
 
 json list_of(bool value, int count) { return json(std::vector<bool>(count, value)); }
@@ -165,16 +189,16 @@ json SaveMgr::default_record(const std::string& name) {
     };
 }
 
-bool SaveMgr::save_profile(const std::string& name, const WorldData& world, const json& state) {
+bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
+                           const RealmEditLogs& realms, const json& state) {
     json record = default_record(name);
     if (state.is_object()) {
         for (auto it = state.begin(); it != state.end(); ++it) {
-            if (record.contains(it.key())) record[it.key()] = it.value();
+            if (record.contains(it.key()) && !is_edit_key(it.key())) record[it.key()] = it.value();
         }
     }
     record["version"] = SAVE_VERSION;
     record["seed"] = world.seed_val;
-    record["edits"] = edits_record(world.edits);
     json torches = json::array(), doors = json::array(), beds = json::array();
     for (const TorchRecord& t : world.torches) {
         if (t.builtin || WorldData::is_temple_zone(t.x, t.z)) continue;
@@ -188,7 +212,29 @@ bool SaveMgr::save_profile(const std::string& name, const WorldData& world, cons
     record["torches"] = torches;
     record["doors"] = doors;
     record["beds"] = beds;
-    return _platform.write_file(get_save_path(name), compact(record));
+
+    std::string out;
+    std::size_t edit_count = world.edits.size();
+    for (const auto* log : realms) edit_count += log ? log->size() : 0;
+    out.reserve(4096 + edit_count * 12);
+    out += '{';
+    bool first = true;
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        out += compact(json(it.key()));
+        out += ':';
+        if (it.key() == "edits") {
+            append_edits(out, &world.edits);
+        } else if (is_edit_key(it.key())) {
+            auto pos = std::find(REALM_EDIT_KEYS.begin(), REALM_EDIT_KEYS.end(), it.key());
+            append_edits(out, realms[pos - REALM_EDIT_KEYS.begin()]);
+        } else {
+            out += compact(it.value());
+        }
+    }
+    out += '}';
+    return _platform.write_file(get_save_path(name), out);
 }
 
 json SaveMgr::load_profile(const std::string& name) {

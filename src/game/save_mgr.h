@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ public:
     static constexpr const char* SAVE_PREFIX = "miro_v4_profile_";
     static constexpr const char* FIRST_PROFILE = "小棠";
     static constexpr const char* SECOND_PROFILE = "朵朵";
+
+    // The five other realms' edit logs, saved beside the overworld's, in this order.
+    static constexpr std::array<const char*, 5> REALM_EDIT_KEYS = {
+        "nether_edits", "aether_edits", "ancient_edits", "end_edits", "shanhai_edits"};
+    using RealmEditLogs = std::array<const std::map<int, int>*, 5>;  // null: an empty log
 
     struct AddResult {
         bool added = false;
@@ -49,9 +56,11 @@ public:
     bool delete_profile_save(const std::string& name);
 
     // Writes the whole save record: seed, edits, torches, doors and beds from `world` (the
-    // overworld), every other key from `state`, with defaults where `state` lacks one.
+    // overworld), the other realms' logs from `realms`, every other key from `state`, with
+    // defaults where `state` lacks one. The edit logs are written straight to text: a busy
+    // profile holds tens of thousands of entries.
     bool save_profile(const std::string& name, const WorldData& world,
-                      const nlohmann::json& state);
+                      const RealmEditLogs& realms, const nlohmann::json& state);
     // The parsed record, or an empty object. A file that exists but does not hold a readable
     // JSON object is first renamed aside (name + ".bad") so no later save destroys it.
     nlohmann::json load_profile(const std::string& name);
