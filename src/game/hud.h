@@ -80,6 +80,14 @@ public:
     // Every toast shown since the last call, in order (for the script runner's dump).
     std::vector<std::string> take_toast_log();
 
+    // The mining bar: how far the block is broken (0–1) and its caption; empty text hides it.
+    void set_mining_progress(float ratio, const std::string& text) {
+        mining_ratio = ratio;
+        mining_text = text;
+    }
+    float mining_ratio = 0.0f;
+    std::string mining_text;
+
     void show_start_screen();
     void hide_start_screen();
     void sync_profile_ui(const HudProfile& profile) { _profile = profile; }

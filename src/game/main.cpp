@@ -32,6 +32,9 @@ void Main::start() {
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
     hud = std::make_unique<GameHUD>();
+    _setup_camera_and_held();
+    _setup_target_highlight();
+    _setup_crack_overlay();
     hud->setup(atlas);
     _connect_hud();
     _started = true;
@@ -83,14 +86,19 @@ void Main::_update_play(float dt) {
     swing_anim = std::max(0.0f, swing_anim - SWING_DECAY * dt);
     _regenerate(dt);
     _apply_look();
+    _update_player(dt);  // whether the player walks goes to the player's model
     _update_sky(dt);
     if (speed_boost_t > 0.0f) speed_boost_t = std::max(0.0f, speed_boost_t - dt);
+    _update_targeting();
+    _update_mining(dt);
     if (stack_mode && stack_anchor.x >= 0) {
         glm::vec3 centre = glm::vec3(stack_anchor) + glm::vec3(0.5f);
         glm::vec3 d = ppos - centre;
         if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > STACK_ANCHOR_RANGE)
             stack_anchor = glm::ivec3(-1, -1, -1);
     }
+    _place_camera();
+    _sway_held_item();
     status_line = _build_status_line();
     _push_hud_state();
 }

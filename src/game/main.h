@@ -168,6 +168,20 @@ public:
     // `read_save` false loads a fresh world without touching the file (the world reset).
     void _load_active_profile_world(bool read_save = true);
     void _sync_hud_profile();
+    // Breaking and mining (main_mining.cpp).
+    static Image make_crack_image(int stage);
+    void _do_break();
+    void _do_break_long();
+    void _update_mining(float dt);
+    void _finish_break_block(glm::ivec3 cell, int id);
+    void _sync_mining_visual(glm::ivec3 cell, int id, float ratio);
+    void _reset_mining();
+    // Placing and item use (main_placing.cpp).
+    void _do_place();
+    void _place_at_cell(glm::ivec3 cell);
+    bool _try_use_flint();
+    bool _try_use_water_bucket();
+    bool _try_use_eye();
     // The save record's controller and progress keys, out of and back into the running game.
     nlohmann::json _collect_save_state() const;
     void _take_save_state(const nlohmann::json& record);
@@ -193,6 +207,11 @@ public:
 
 private:
     void _connect_hud();
+    void _setup_crack_overlay();
+    void _start_breaking(glm::ivec3 cell, int id);
+    void _place_bed(glm::ivec3 cell);
+    void _use_wind_charge();
+    void _use_firework();
     void _register_world_meshes();
     void _sync_scene();
     void _handle_key(const platform::InputEvent& event);
@@ -207,14 +226,16 @@ private:
     bool _update_player(float dt);
     glm::vec2 _read_move_input() const;
     void _probe_liquids(float dt);
-    float _move_speed(bool air_ride, bool gliding) const;
-    void _update_vertical_speed(bool air_ride, bool gliding, float dt);
-    void _move_horizontally(float dt);
+    bool _advance_glide(float dt);
+    float _move_speed(bool air_ride) const;
+    void _update_velocity(glm::vec3 move, float dt);
+    bool _move_horizontally(float dt);  // true when an axis was blocked
     void _move_vertically(float dt);
     void _place_at_spawn();
     // Camera (main_camera.cpp).
     void _setup_camera_and_held();
     void _place_camera();
+    void _place_front_camera(glm::vec3 eye);
     void _sway_held_item();
     // Aiming (main_targeting.cpp).
     void _setup_target_highlight();
@@ -222,6 +243,7 @@ private:
     ToolTarget _find_tool_target(int tool) const;
     void _update_target_highlight();
     void _update_action_label();
+    bool _near_unopened_chest() const;
     const char* _pick_action_verb() const;
     void _reset_transient_state();
 
@@ -246,4 +268,6 @@ private:
     Rng _rng;
     bool _started = false;
     bool _quit_requested = false;
+    std::vector<TextureRef> _crack_textures;  // six stages, painted once
+    Node* _crack_box = nullptr;
 };

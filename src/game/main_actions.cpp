@@ -77,6 +77,9 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
     if (name == "reset_world_confirmed") return _on_reset_world();
     if (name == "appearance_changed") return _on_appearance_changed(args);
     if (name == "mode_changed") return _on_mode_changed(arg_flag(args, 0));
+    if (name == "action_break_pressed") return _do_break();
+    if (name == "action_break_long_pressed") return _do_break_long();
+    if (name == "action_place_pressed") return _do_place();
     if (name == "action_break_held_changed") return _on_break_held_changed(arg_flag(args, 0));
     if (name == "action_stack_toggled") return _on_stack_toggled();
     if (name == "action_fly_toggled") return _on_fly_toggled();
@@ -104,7 +107,7 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
     if (name == "toggle_music_pressed") return _on_sound_switch("music");
     if (name == "toggle_voice_pressed") return _on_sound_switch("voice");
     if (name == "realm_panel_closed") return _on_realm_panel_closed();
-    // Breaking, placing, HIM mode, teleports and realm travel arrive with their systems.
+    // HIM mode, teleports and realm travel arrive with their systems.
 }
 
 void Main::_on_start_game() {
@@ -173,11 +176,7 @@ void Main::_on_break_held_changed(bool held) {
         _notify("⛏️ 按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
     }
     break_held = held;
-    if (!held) {
-        mining_pos = glm::ivec3(-1, -1, -1);
-        mining_id = 0;
-        mining_elapsed = mining_total = 0.0f;
-    }
+    if (!held) _reset_mining();
 }
 
 void Main::_on_stack_toggled() {
