@@ -48,6 +48,7 @@ void WorldData::update_surface_col(int x, int z) {
     int col = z * W + x;
     for (int y = H - 1; y >= 0; --y) {
         int id = blocks[idx(x, y, z)];
+        if (id == Blocks::AIR) continue;  // most of a column is sky: skip the table look-up
         if (Blocks::is_solid(id) || id == Blocks::WATER) {
             surface_y[col] = y + 1;
             surface_type[col] = id;
