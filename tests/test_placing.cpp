@@ -178,3 +178,25 @@ TEST_F(PlacingTest, WindChargeLooksDownToLaunch) {
     EXPECT_FLOAT_EQ(h.game.pvel.y, 16.5f);
     EXPECT_EQ(h.last_toast(), "🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
 }
+
+TEST(HeldItem, ModelFollowsTheSelectedItem) {
+    GameHarness h;
+    struct Case {
+        int id;
+        std::size_t parts;
+        float first_glow;
+    } cases[] = {{B::SWORD_ITEM, 4, 2.2f}, {B::AXE_ITEM, 2, 0.0f},  {B::TORCH_ITEM, 2, 0.0f},
+                 {B::DISC_13_ITEM, 2, 0.2f}, {B::HIM_STAFF_ITEM, 3, 0.8f}, {B::GLOWSTONE, 1, 1.5f},
+                 {B::STONE, 1, 0.0f}};
+    for (const Case& c : cases) {
+        h.action("item_selected", {std::to_string(c.id)});
+        const auto& parts = h.game.held_root->children();
+        ASSERT_EQ(parts.size(), c.parts) << B::get_def(c.id).name;
+        const Material& m = *parts[0]->box()->material;
+        EXPECT_FLOAT_EQ(m.emission_energy, c.first_glow) << B::get_def(c.id).name;
+        EXPECT_FALSE(m.casts_shadow);
+        EXPECT_FLOAT_EQ(m.roughness, 0.72f);
+    }
+    EXPECT_EQ(h.game.held_root->children()[0]->box()->material->albedo,
+              B::get_def(B::STONE).color);
+}

@@ -33,6 +33,7 @@ void Main::start() {
     mesher = std::make_unique<ChunkMesher>();
     hud = std::make_unique<GameHUD>();
     _setup_camera_and_held();
+    _refresh_held_mesh();
     _setup_target_highlight();
     _setup_crack_overlay();
     hud->setup(atlas);
@@ -177,6 +178,7 @@ std::string Main::_build_status_line() const {
 
 void Main::_select_item(int id) {
     selected_item = id;
+    _refresh_held_mesh();
     if (std::find(quick_slots.begin(), quick_slots.end(), id) != quick_slots.end()) return;
     quick_slots.insert(quick_slots.begin(), id);
     quick_slots.resize(3);

@@ -182,6 +182,7 @@ public:
     bool _try_use_flint();
     bool _try_use_water_bucket();
     bool _try_use_eye();
+    void _refresh_held_mesh();  // main_held_item.cpp
     // The save record's controller and progress keys, out of and back into the running game.
     nlohmann::json _collect_save_state() const;
     void _take_save_state(const nlohmann::json& record);
