@@ -67,6 +67,14 @@ std::vector<T> take(std::vector<T>& log) {
 
 json vec3_json(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+json ray_hit_json(const RayHit& h) {
+    if (!h.hit) return {{"hit", false}};
+    return {{"hit", true},
+            {"pos", json::array({h.pos.x, h.pos.y, h.pos.z})},
+            {"nor", json::array({h.nor.x, h.nor.y, h.nor.z})},
+            {"id", h.id}};
+}
+
 std::string realm_of(const Main& m) {
     if (m.in_nether) return "nether";
     if (m.in_aether) return "aether";
@@ -254,6 +262,10 @@ json ScriptRunner::dump_state() {
         {"ppitch", m.ppitch},
         {"on_ground", m.on_ground},
         {"flying", m.flying},
+        {"cam_mode", m.cam_mode},
+        {"in_water", m.in_water},
+        {"in_lava", m.in_lava},
+        {"current_hit", ray_hit_json(m.current_hit)},
         {"survival", m.survival},
         {"health", m.health},
         {"playing", m.playing},
