@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include "game/blocks.h"
+#include "game/chunk_mesher.h"
+#include "game/texture_atlas.h"
+#include "game/world.h"
+
+namespace {
+
+struct Scene {
+    WorldData world;
+    TextureAtlas atlas;
+    ChunkMesher mesher;
+
+    Scene() {
+        world.generate(WorldData::DEFAULT_SEED);
+        mesher.setup(&world, &atlas);
+    }
+};
+
+std::size_t quad_count(const ChunkMesher& mesher, int column) {
+    std::size_t quads = 0;
+    for (const MeshHolder* h :
+         {&mesher.opaque_nodes[column], &mesher.plant_nodes[column], &mesher.trans_nodes[column]})
+        if (h->mesh) quads += h->mesh->triangle_count() / 2;
+    return quads;
+}
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+void BM_OneColumn(benchmark::State& state) {
+    Scene& s = scene();
+    const auto column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        s.world.dirty_chunks.fill(false);
+        s.world.dirty_chunks[column] = true;
+        benchmark::DoNotOptimize(s.mesher.rebuild_dirty(1));
+    }
+    state.counters["quads"] = static_cast<double>(quad_count(s.mesher, column));
+}
+BENCHMARK(BM_OneColumn)->DenseRange(0, 63)->Unit(benchmark::kMicrosecond);
+
+void BM_AllColumns(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        s.world.mark_all_dirty();
+        benchmark::DoNotOptimize(s.mesher.rebuild_dirty(ChunkMesher::COLUMNS));
+    }
+}
+BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/material.h"
+#include "engine/mesh.h"
+
+class TextureAtlas;
+class WorldData;
+
+// Turns the grid of the current realm into one opaque, one plant and one transparent mesh per
+// chunk column. Shading, ambient occlusion and glow are baked into vertex colours; vertices are
+// in world cells, so every holder sits at the origin. Only dirty columns are rebuilt.
+class ChunkMesher {
+  public:
+    static constexpr int COLUMNS = 64;  // 8 × 8 chunk columns, index cz × 8 + cx
+
+    WorldData* world = nullptr;
+    const TextureAtlas* atlas = nullptr;
+    MaterialRef opaque_material;  // solid cubes, lava, glowing cubes
+    MaterialRef plant_material;   // plants and the pressure plate, alpha cut-out
+    MaterialRef water_material;   // water, glass and portal surfaces, alpha blended
+    std::array<MeshHolder, COLUMNS> opaque_nodes;
+    std::array<MeshHolder, COLUMNS> plant_nodes;
+    std::array<MeshHolder, COLUMNS> trans_nodes;
+
+    ChunkMesher();
+
+    // Takes the world and the atlas, makes the materials and marks every column dirty; the
+    // columns are then built over the following frames.
+    void setup(WorldData* w, const TextureAtlas* a);
+    // Switches realm: every column of `w` is rebuilt at once.
+    void set_world(WorldData* w);
+    // Builds up to `max_per_frame` dirty columns, lowest index first; returns how many it built.
+    int rebuild_dirty(int max_per_frame = 6);
+
+  private:
+    static constexpr int PARTS = 3;  // opaque, plant, transparent
+
+    // The column being built with a one-cell rim, and per row of it one bit per cell: opaque,
+    // and holding anything to draw. Sized once, reused for every column.
+    std::vector<std::uint8_t> _cells;
+    std::vector<std::uint32_t> _opaque_rows;
+    std::vector<std::uint32_t> _drawn_rows;
+    // The cells that show something: place in the copy, and a cube's visible faces above it.
+    std::vector<std::uint32_t> _shown;
+    std::array<int, PARTS> _quad_counts{};
+    std::vector<MeshVertex> _vertices;  // the quads being written, all three meshes in turn
+
+    void _build_column(int cx, int cz);
+    int _load_column(int cx, int cz);
+    void _mask_rows(int layers);
+    void _find_shown_cells(int layers);
+    void _commit(MeshHolder& holder, std::size_t first, std::size_t end,
+                 const MaterialRef& material);
+};
