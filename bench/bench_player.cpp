@@ -1,0 +1,66 @@
+// What aiming and the player box cost each frame: the look ray at full reach (124 samples, no
+// hit), the flint and steel's search of the 726 cells around the player among scattered TNT,
+// obsidian and gold, and one collision test of the player box.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/blocks.h"
+#include "game/main.h"
+#include "platform/headless/headless_platform.h"
+
+namespace {
+
+struct AimingScene {
+    AimingScene()
+        : dir((std::filesystem::temp_directory_path() / "blockworld_bench_player").string()),
+          device((std::filesystem::remove_all(dir), dir)),
+          game(device, Rng(7)) {
+        game.start();
+        WorldData& w = *game.world;
+        // Open sky above a floor at y = 29, with tool blocks scattered around the player.
+        for (int y = 29; y < WorldData::H; ++y)
+            for (int z = 30; z <= 70; ++z)
+                for (int x = 30; x <= 70; ++x) w.set_raw(x, y, z, y == 29 ? Blocks::STONE : 0);
+        const int kinds[3] = {Blocks::TNT, Blocks::OBSIDIAN, Blocks::GOLD};
+        Rng rng(3);
+        for (int i = 0; i < 60; ++i)
+            w.set_raw(rng.randi_range(45, 55), rng.randi_range(30, 33), rng.randi_range(45, 55),
+                      kinds[i % 3]);
+        // Keep the straight-ahead line clear so the ray runs its full reach.
+        for (int z = 40; z <= 50; ++z) w.set_raw(50, 31, z, Blocks::AIR);
+        game.ppos = glm::vec3(50.5f, 30.001f, 50.5f);
+        game.pyaw = 0.0f;
+        game.ppitch = 0.0f;
+        game.selected_item = Blocks::FLINT_ITEM;
+    }
+    std::string dir;
+    platform::HeadlessPlatform device;
+    Main game;
+};
+
+AimingScene& scene() {
+    static AimingScene s;
+    return s;
+}
+
+void BM_RaycastFullReach(benchmark::State& state) {
+    Main& game = scene().game;
+    for (auto _ : state) benchmark::DoNotOptimize(game._raycast(Main::REACH, true));
+}
+BENCHMARK(BM_RaycastFullReach);
+
+void BM_FlintTargetSearch(benchmark::State& state) {
+    Main& game = scene().game;
+    game.current_hit = RayHit{};
+    for (auto _ : state) benchmark::DoNotOptimize(game._find_flint_target());
+}
+BENCHMARK(BM_FlintTargetSearch);
+
+void BM_PlayerBoxCollides(benchmark::State& state) {
+    Main& game = scene().game;
+    for (auto _ : state) benchmark::DoNotOptimize(game._collides(game.ppos));
+}
+BENCHMARK(BM_PlayerBoxCollides);
+
+}  // namespace
