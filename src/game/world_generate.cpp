@@ -129,6 +129,7 @@ int border_top(float p) {
     return B::GRASS;
 }
 
+// The band around the desert, for columns outside it.
 bool is_desert_border(int x, int z) {
     return x >= 82 && z >= 60 && z <= 113;
 }
