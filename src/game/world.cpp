@@ -43,13 +43,28 @@ void WorldData::mark_chunk_at(int x, int z) {
 
 void WorldData::mark_all_dirty() { dirty_chunks.fill(true); }
 
+namespace {
+
+// Which ids count as ground for the surface maps: solid blocks and water. A table, because the
+// whole map is rebuilt after every generation and every replay.
+const std::array<bool, 256>& surface_ids() {
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int id = 0; id < 256; ++id) t[id] = Blocks::is_solid(id) || id == Blocks::WATER;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 void WorldData::update_surface_col(int x, int z) {
     if (x < 0 || x >= W || z < 0 || z >= W) return;
     int col = z * W + x;
+    const std::array<bool, 256>& ground = surface_ids();
     for (int y = H - 1; y >= 0; --y) {
         int id = blocks[idx(x, y, z)];
-        if (id == Blocks::AIR) continue;  // most of a column is sky: skip the table look-up
-        if (Blocks::is_solid(id) || id == Blocks::WATER) {
+        if (ground[id]) {
             surface_y[col] = y + 1;
             surface_type[col] = id;
             return;
@@ -60,8 +75,24 @@ void WorldData::update_surface_col(int x, int z) {
 }
 
 void WorldData::rebuild_surface() {
-    for (int z = 0; z < W; ++z)
-        for (int x = 0; x < W; ++x) update_surface_col(x, z);
+    // Layer by layer from the top, so the grid is read in memory order rather than one column
+    // (48 cells 16 KB apart) at a time.
+    const std::array<bool, 256>& ground = surface_ids();
+    std::vector<bool> found(W * W, false);
+    for (int y = H - 1; y >= 0; --y) {
+        const std::uint8_t* layer = &blocks[static_cast<std::size_t>(y) * W * W];
+        for (int col = 0; col < W * W; ++col) {
+            if (found[col] || !ground[layer[col]]) continue;
+            found[col] = true;
+            surface_y[col] = y + 1;
+            surface_type[col] = layer[col];
+        }
+    }
+    for (int col = 0; col < W * W; ++col) {
+        if (found[col]) continue;
+        surface_y[col] = 1;
+        surface_type[col] = Blocks::AIR;
+    }
 }
 
 int WorldData::get_surface_y(int x, int z) const {
