@@ -6,6 +6,7 @@
 #include "engine/draw_list.h"
 #include "engine/rotation.h"
 #include "engine/scene.h"
+#include "engine/shadow_cascades.h"
 
 namespace {
 
@@ -209,6 +210,82 @@ TEST(SunLight, DirectionFollowsTheRotationLikeEveryOtherNode) {
     expect_near(sun.direction, facing_of({-0.85f, 0.58f, 0}));
 }
 
+// Corners of the camera's view between two distances along its forward axis.
+std::vector<glm::vec3> slice_corners(const Camera& cam, float aspect, float begin, float end) {
+    float ty = std::tan(glm::radians(cam.fov_degrees) * 0.5f), tx = ty * aspect;
+    std::vector<glm::vec3> out;
+    for (float d : {begin, end})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                out.push_back(cam.position + cam.forward() * d + cam.basis[0] * (sx * tx * d) +
+                              cam.basis[1] * (sy * ty * d));
+    return out;
+}
+
+TEST(ShadowCascades, EachCascadeHoldsItsWholeSliceOfTheView) {
+    struct Case {
+        int splits;
+        glm::vec3 camera_rotation;
+        glm::vec3 sun_rotation;
+    };
+    const Case cases[] = {
+        {2, {-0.05f, PI, 0}, {-0.92f, 0.58f, 0}},
+        {2, {-1.2f, 0.3f, 0}, {-0.85f, 0.58f, 0}},
+        {1, {0.4f, -2.0f, 0}, {-0.78f, 0.45f, 0}},
+        {2, {0, 0, 0}, {-PI / 2, 0, 0}},  // sun straight overhead
+    };
+    for (const Case& c : cases) {
+        Camera cam;
+        cam.position = {48.5f, 17.6f, 48.5f};
+        cam.set_rotation(c.camera_rotation);
+        SunLight sun;
+        sun.set_rotation(c.sun_rotation);
+        sun.shadow_splits = c.splits;
+        ShadowCascades cascades;
+        cascades.fit(cam, 16.0f / 9.0f, sun, 2048);
+        ASSERT_EQ(cascades.count(), c.splits);
+        EXPECT_FLOAT_EQ(cascades[0].begin, cam.near);
+        EXPECT_FLOAT_EQ(cascades[c.splits - 1].end, 52.0f);
+        if (c.splits == 2) {
+            EXPECT_NEAR(cascades[0].end, 52.0f * 0.28f, 1e-4f);
+            EXPECT_FLOAT_EQ(cascades[1].begin, cascades[0].end);
+            EXPECT_LT(cascades[0].texel_world, cascades[1].texel_world);  // sharper near by
+        }
+        for (int i = 0; i < cascades.count(); ++i) {
+            for (glm::vec3 p :
+                 slice_corners(cam, 16.0f / 9.0f, cascades[i].begin, cascades[i].end)) {
+                glm::vec4 clip = cascades[i].view_proj * glm::vec4(p, 1.0f);
+                for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(clip[axis]), 1.0f + 1e-4f);
+            }
+            // A caster well towards the sun lies in front of the near plane and gets flattened.
+            glm::vec4 high =
+                cascades[i].view_proj * glm::vec4(cam.position - sun.direction * 150.0f, 1);
+            EXPECT_LT(high.z, -1.0f);
+        }
+    }
+}
+
+TEST(ShadowCascades, ShadowMapTexelsDoNotSwimWhileTheViewTurnsOrSlides) {
+    SunLight sun;
+    Camera cam;
+    cam.position = {40.0f, 17.0f, 40.0f};
+    ShadowCascades a, b;
+    a.fit(cam, 1.5f, sun, 2048);
+    cam.set_rotation({-0.3f, 1.7f, 0});             // turning keeps the cascade size
+    cam.position += glm::vec3(0.013f, 0, -0.004f);  // sliding moves it by whole texels
+    b.fit(cam, 1.5f, sun, 2048);
+    for (int i = 0; i < a.count(); ++i) {
+        EXPECT_FLOAT_EQ(a[i].texel_world, b[i].texel_world);
+        // The same world point lands on the same sub-texel position in both maps.
+        glm::vec4 pa = a[i].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
+        glm::vec4 pb = b[i].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
+        for (int axis = 0; axis < 2; ++axis) {
+            double texels = (pa[axis] - pb[axis]) * 0.5 * 2048.0;
+            EXPECT_NEAR(texels, std::round(texels), 2e-2) << i << " " << axis;
+        }
+    }
+}
+
 class DrawListTest : public ::testing::Test {
   protected:
     static std::shared_ptr<const MeshData> quad() {
@@ -264,29 +341,43 @@ TEST_F(DrawListTest, SortsEachThingIntoItsPass) {
     EXPECT_EQ(list.blended_meshes.size(), 2u);
 }
 
-TEST_F(DrawListTest, BlendedThingsAreOrderedBackToFront) {
+TEST_F(DrawListTest, OrdersBlendedThingsBackToFrontAndOpaqueOnesFrontToBack) {
+    using T = Material::Transparency;
     scene.camera.position = {0, 0, 0};
     std::vector<MeshHolder> chunks;
-    for (float x : {24.0f, 120.0f, 8.0f, 56.0f})
-        chunks.push_back({quad(), material(Material::Transparency::AlphaBlend), 1, {x, 5, 8}});
-    for (const MeshHolder& h : chunks) scene.blended_meshes.push_back(&h);
+    for (T t : {T::AlphaBlend, T::None, T::AlphaCut})
+        for (float x : {24.0f, 120.0f, 8.0f, 56.0f})
+            chunks.push_back({quad(), material(t), 1, {x, 5, 8}});
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        (i < 4   ? scene.blended_meshes
+         : i < 8 ? scene.opaque_meshes
+                 : scene.plant_meshes)
+            .push_back(&chunks[i]);
     for (float z : {-3.0f, -30.0f, -9.0f}) {
         scene.root.add_child(Node::make_box({1, 1, 1}, Color(), 0, 0.4f))->position = {0, 0, z};
         scene.root.add_child(Node::make_label("字", {0, 1, z}, 0, Color(), 40));
     }
     list.collect(scene);
+    auto distances = [](const auto& draws, auto where) {
+        std::vector<float> d;
+        for (const auto& draw : draws) d.push_back(glm::length(where(draw)));
+        return d;
+    };
+    auto centre = [](const MeshDraw& m) { return m.center; };
+    auto origin = [](const auto& draw) { return glm::vec3(draw.transform[3]); };
     auto far_first = [](const std::vector<float>& d) {
         return std::is_sorted(d.rbegin(), d.rend());
     };
-    std::vector<float> mesh_d, box_d, label_d;
-    for (const auto& m : list.blended_meshes) mesh_d.push_back(glm::length(m.center));
-    for (const auto& b : list.blended_boxes)
-        box_d.push_back(glm::length(glm::vec3(b.transform[3])));
-    for (const auto& l : list.labels) label_d.push_back(glm::length(glm::vec3(l.transform[3])));
-    EXPECT_TRUE(far_first(mesh_d));
-    EXPECT_TRUE(far_first(box_d));
-    EXPECT_TRUE(far_first(label_d));
+    auto near_first = [](const std::vector<float>& d) {
+        return std::is_sorted(d.begin(), d.end());
+    };
+    EXPECT_TRUE(far_first(distances(list.blended_meshes, centre)));
+    EXPECT_TRUE(far_first(distances(list.blended_boxes, origin)));
+    EXPECT_TRUE(far_first(distances(list.labels, origin)));
+    EXPECT_TRUE(near_first(distances(list.opaque_meshes, centre)));
+    EXPECT_TRUE(near_first(distances(list.cut_meshes, centre)));
     EXPECT_FLOAT_EQ(list.blended_meshes.front().center.x, 120.0f);
+    EXPECT_FLOAT_EQ(list.opaque_meshes.front().center.x, 8.0f);
 }
 
 TEST_F(DrawListTest, KeepsTheEightPointLightsNearestTheCamera) {

@@ -82,6 +82,11 @@ void DrawList::_sort(glm::vec3 eye) {
     std::stable_sort(labels.begin(), labels.end(), [&](const LabelDraw& a, const LabelDraw& b) {
         return farther_first(glm::vec3(a.transform[3]), glm::vec3(b.transform[3]));
     });
+    // Opaque and cut-out meshes nearest first, so hidden fragments fail the depth test early.
+    for (auto* pass : {&opaque_meshes, &cut_meshes})
+        std::stable_sort(pass->begin(), pass->end(), [&](const MeshDraw& a, const MeshDraw& b) {
+            return farther_first(b.center, a.center);
+        });
     std::stable_sort(lights.begin(), lights.end(), [&](const LightDraw& a, const LightDraw& b) {
         return distance_sq(a.position, eye) < distance_sq(b.position, eye);
     });

@@ -42,8 +42,8 @@ class DrawList {
 
     std::vector<BoxDraw> opaque_boxes;
     std::vector<BoxDraw> blended_boxes;
-    std::vector<MeshDraw> opaque_meshes;
-    std::vector<MeshDraw> cut_meshes;
+    std::vector<MeshDraw> opaque_meshes;   // front to back
+    std::vector<MeshDraw> cut_meshes;      // front to back
     std::vector<MeshDraw> blended_meshes;  // back to front
     std::vector<LabelDraw> labels;         // back to front
     std::vector<LightDraw> lights;         // the nearest MAX_LIGHTS to the camera, nearest first

@@ -1,0 +1,121 @@
+// The desktop game: one SDL window, the GLES renderer and Main, in one loop of events → game
+// frame → render → swap.
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+
+#include "app/core/app_options.h"
+#include "app/core/script_runner.h"
+#include "engine/renderer/renderer.h"
+#include "game/main.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+// Scripted and pictured runs step the game exactly like the headless runner, so the same script
+// shows the same scene.
+constexpr double FIXED_FRAME_SECONDS = 1.0 / 60.0;
+constexpr double FPS_REPORT_SECONDS = 5.0;
+
+std::uint32_t to_rgba(Color c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+platform::SdlPlatform::Options platform_options(const AppOptions& options, bool scripted) {
+    platform::SdlPlatform::Options o;
+    o.width = options.width;
+    o.height = options.height;
+    o.data_dir = options.data_dir;
+#ifdef BW_ASSETS_DIR
+    o.assets_dir = BW_ASSETS_DIR;
+#endif
+    o.fixed_clock = scripted;
+    // For trying the desktop GL 3.3 fallback on a driver that also offers ES.
+    const char* gl = std::getenv("BLOCKWORLD_GL");
+    o.desktop_gl = gl && std::string(gl) == "desktop";
+    return o;
+}
+
+// Frames per second over the last few seconds, printed for a player who runs from a terminal.
+class FpsMeter {
+  public:
+    void tick(double now_ms, const RenderStats& stats) {
+        if (_frames == 0) _start_ms = now_ms;
+        ++_frames;
+        double seconds = (now_ms - _start_ms) / 1000.0;
+        if (seconds < FPS_REPORT_SECONDS) return;
+        std::cout << std::fixed << std::setprecision(1) << (_frames - 1) / seconds << " fps, "
+                  << stats.draw_calls << " draw calls" << std::endl;
+        _frames = 0;
+    }
+
+  private:
+    int _frames = 0;
+    double _start_ms = 0.0;
+};
+
+}  // namespace
+
+int run_desktop(const AppOptions& options) {
+    bool scripted = !options.script_file.empty() || !options.screenshot.empty();
+    platform::SdlPlatform device(platform_options(options, scripted));
+    if (!device.ok()) {
+        std::cerr << device.error() << "\n";
+        return 1;
+    }
+    Renderer renderer;
+    if (!renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles())) {
+        std::cerr << "renderer: " << renderer.error() << "\n";
+        return 1;
+    }
+    renderer.set_text_rasterizer([&device](const std::string& text, int size, Color color,
+                                           int outline, Color outline_color) {
+        return device.render_text(text, {size, to_rgba(color), outline, to_rgba(outline_color)});
+    });
+
+    Main game(device, options.seed ? Rng(*options.seed) : Rng::from_entropy());
+    ScriptRunner runner(game, device, std::cout);
+    bool script_running = !options.script_file.empty();
+    if (script_running && !runner.load_file(options.script_file)) {
+        std::cerr << runner.error() << "\n";
+        return 2;
+    }
+    game.start();
+
+    FpsMeter fps;
+    double last_ms = device.now_ms();
+    int frames = 0;
+    while (true) {
+        if (script_running) script_running = runner.tick();
+        if (runner.failed()) {
+            std::cerr << runner.error() << "\n";
+            return 2;
+        }
+        if (scripted) device.advance_clock(FIXED_FRAME_SECONDS * 1000.0);
+        bool closing = false;
+        for (const platform::InputEvent& e : device.poll_events()) {
+            game.handle_input(e);
+            closing = closing || e.kind == platform::InputEvent::Kind::CloseRequested;
+        }
+        double now_ms = device.now_ms();
+        game.frame(scripted ? FIXED_FRAME_SECONDS : (now_ms - last_ms) / 1000.0);
+        last_ms = now_ms;
+        renderer.render(game.scene, device.drawable_width(), device.drawable_height());
+        ++frames;
+        if (!options.screenshot.empty() && frames >= std::max(1, options.frames)) {
+            if (!renderer.read_pixels().write_png(options.screenshot)) {
+                std::cerr << "cannot write " << options.screenshot << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        device.swap_window();
+        fps.tick(device.wall_ms(), renderer.stats());
+        if (closing || game.quit_requested()) return 0;
+        if (!options.script_file.empty() && !script_running && options.screenshot.empty()) return 0;
+    }
+}

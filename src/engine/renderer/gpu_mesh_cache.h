@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "engine/mesh.h"
+#include "engine/renderer/gl_api.h"
+
+// The GPU copy of every mesh in use, keyed on the mesh data itself: a replaced mesh is a new
+// object, so it is uploaded once when first drawn, and the old copy goes when nobody draws it.
+class GpuMeshCache {
+  public:
+    struct Entry {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei index_count = 0;
+        glm::vec3 bounds_min{0.0f}, bounds_max{0.0f};  // in the mesh's own space
+        std::weak_ptr<const MeshData> source;
+        std::uint64_t last_used = 0;
+    };
+
+    GpuMeshCache() = default;
+    ~GpuMeshCache() { release(); }
+    GpuMeshCache(const GpuMeshCache&) = delete;
+    GpuMeshCache& operator=(const GpuMeshCache&) = delete;
+
+    // The uploaded mesh, uploading it first if needed.
+    const Entry& get(const std::shared_ptr<const MeshData>& mesh, std::uint64_t frame);
+    // Frees every copy that was not drawn in `frame`.
+    void evict_unused(std::uint64_t frame);
+    void release();
+    // Forgets every GL object without deleting it (after a lost context).
+    void forget() { _entries.clear(); }
+    std::size_t size() const { return _entries.size(); }
+
+    // Points attributes 0–3 of the bound VAO at a buffer of MeshVertex. The instance attributes
+    // stay off in a mesh's VAO, so the constant values set with glVertexAttrib apply.
+    static void set_vertex_layout();
+    // Sends a mesh's vertices and indices into the bound VAO's buffers.
+    static void upload(GLuint vbo, GLuint ibo, const MeshData& mesh);
+
+  private:
+    static void _free(Entry& entry);
+
+    std::unordered_map<const MeshData*, Entry> _entries;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/image.h"
+#include "engine/renderer/gl_api.h"
+#include "engine/texture.h"
+
+// The GPU copy of every texture in use, uploaded from the texture's own image (sRGB, no
+// mipmaps), again when its revision changes, and after a lost context. Also a plain white
+// texture for untextured materials.
+class GpuTextureCache {
+  public:
+    GpuTextureCache() = default;
+    ~GpuTextureCache() { release(); }
+    GpuTextureCache(const GpuTextureCache&) = delete;
+    GpuTextureCache& operator=(const GpuTextureCache&) = delete;
+
+    GLuint get(const TextureRef& texture, std::uint64_t frame);
+    GLuint white();
+    void evict_unused(std::uint64_t frame);
+    void release();
+    void forget();
+
+    enum class Filter { Nearest, Linear, LinearMipmaps };
+    static GLuint create(const Image& image, Filter filter);
+
+  private:
+    struct Entry {
+        GLuint id = 0;
+        std::uint32_t revision = 0;
+        std::weak_ptr<Texture> source;
+        std::uint64_t last_used = 0;
+    };
+
+    std::unordered_map<const Texture*, Entry> _entries;
+    GLuint _white = 0;
+};

@@ -1,0 +1,52 @@
+#include "engine/renderer/label_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/renderer/gpu_texture_cache.h"
+
+namespace {
+
+std::uint32_t pack(Color c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+}  // namespace
+
+const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t frame) {
+    Key key{label.text, label.font_size, pack(label.color), label.outline_size,
+            pack(label.outline_color)};
+    auto [it, added] = _entries.try_emplace(key);
+    Entry& e = it->second;
+    if (added && _rasterize)
+        e.image = _rasterize(label.text, label.font_size, label.color, label.outline_size,
+                             label.outline_color);
+    if (e.texture == 0 && !e.image.empty())
+        e.texture = GpuTextureCache::create(e.image, GpuTextureCache::Filter::LinearMipmaps);
+    e.last_used = frame;
+    return e;
+}
+
+void LabelCache::evict_unused(std::uint64_t frame) {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.last_used + KEEP_FRAMES >= frame) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) gl::DeleteTextures(1, &it->second.texture);
+        it = _entries.erase(it);
+    }
+}
+
+void LabelCache::release() {
+    for (auto& item : _entries)
+        if (item.second.texture) gl::DeleteTextures(1, &item.second.texture);
+    _entries.clear();
+}
+
+void LabelCache::forget() {
+    for (auto& item : _entries) item.second.texture = 0;
+}

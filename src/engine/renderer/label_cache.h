@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/image.h"
+#include "engine/node.h"
+#include "engine/renderer/gl_api.h"
+
+// Turns text into an RGBA picture with the platform's fonts: text, size in pixels, fill colour,
+// outline width in pixels and outline colour.
+using TextRasterizer = std::function<Image(const std::string& text, int size_px, Color color,
+                                           int outline_px, Color outline_color)>;
+
+// Label pictures, rasterised once per (text, size, colours) and kept on the CPU as well, so they
+// can be uploaded again after a lost context. A picture nobody has drawn for a while is dropped.
+class LabelCache {
+  public:
+    static constexpr std::uint64_t KEEP_FRAMES = 600;
+
+    struct Entry {
+        Image image;
+        GLuint texture = 0;
+        std::uint64_t last_used = 0;
+    };
+
+    LabelCache() = default;
+    ~LabelCache() { release(); }
+    LabelCache(const LabelCache&) = delete;
+    LabelCache& operator=(const LabelCache&) = delete;
+
+    void set_rasterizer(TextRasterizer rasterize) { _rasterize = std::move(rasterize); }
+    // The label's picture and texture; an empty picture when there is no rasteriser or no ink.
+    const Entry& get(const Label3D& label, std::uint64_t frame);
+    void evict_unused(std::uint64_t frame);
+    void release();
+    void forget();
+
+  private:
+    using Key = std::tuple<std::string, int, std::uint32_t, int, std::uint32_t>;
+
+    TextRasterizer _rasterize;
+    std::map<Key, Entry> _entries;
+};

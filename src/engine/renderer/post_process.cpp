@@ -1,0 +1,198 @@
+#include "engine/renderer/post_process.h"
+
+#include <algorithm>
+
+#include "engine/renderer/shader_sources.h"
+
+namespace {
+
+// The 10-bit fallback holds 0–4, which keeps glowing colours above the threshold.
+constexpr float FALLBACK_OUTPUT_SCALE = 0.25f;
+
+}  // namespace
+
+bool PostProcess::create(const std::string& header, std::string& error) {
+    struct Build {
+        ShaderProgram& program;
+        const char* fragment;
+    };
+    for (Build b : {Build{_bright, shaders::BRIGHT_FS}, Build{_blur_program, shaders::BLUR_FS},
+                    Build{_final, shaders::FINAL_FS}}) {
+        if (!b.program.build(header, shaders::SCREEN_VS, b.fragment)) {
+            error = b.program.error();
+            return false;
+        }
+    }
+    gl::GenVertexArrays(1, &_empty_vao);
+    return true;
+}
+
+PostProcess::Target PostProcess::_make_target(int width, int height, GLenum format, GLenum type,
+                                              bool with_depth) {
+    Target t;
+    t.width = std::max(1, width);
+    t.height = std::max(1, height);
+    gl::GenTextures(1, &t.texture);
+    gl::BindTexture(GL_TEXTURE_2D, t.texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t.width, t.height, 0, GL_RGBA,
+                   type, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenFramebuffers(1, &t.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    if (with_depth) {
+        gl::GenRenderbuffers(1, &_depth);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, _depth);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    }
+    return t;
+}
+
+void PostProcess::_free(Target& t) {
+    if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
+    if (t.texture) gl::DeleteTextures(1, &t.texture);
+    t = Target{};
+}
+
+void PostProcess::_resize(int width, int height) {
+    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch})
+        _free(*t);
+    if (_depth) gl::DeleteRenderbuffers(1, &_depth);
+    _depth = 0;
+    _hdr = _make_target(width, height, _format, _type, true);
+    if (!_format_chosen) {
+        // Half floats need EXT_color_buffer_float (or _half_float) on ES; without it the 10-bit
+        // format, which every ES 3.0 driver renders to, stores colours at a quarter.
+        _format_chosen = true;
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            _free(_hdr);
+            gl::DeleteRenderbuffers(1, &_depth);
+            _depth = 0;
+            _format = GL_RGB10_A2;
+            _type = GL_UNSIGNED_INT_2_10_10_10_REV;
+            _output_scale = FALLBACK_OUTPUT_SCALE;
+            _hdr = _make_target(width, height, _format, _type, true);
+        }
+    }
+    _half = _make_target(width / 2, height / 2, _format, _type, false);
+    _quarter = _make_target(width / 4, height / 4, _format, _type, false);
+    _quarter_scratch = _make_target(width / 4, height / 4, _format, _type, false);
+    _eighth = _make_target(width / 8, height / 8, _format, _type, false);
+    _eighth_scratch = _make_target(width / 8, height / 8, _format, _type, false);
+}
+
+void PostProcess::begin_scene(int width, int height) {
+    if (_hdr.width != std::max(1, width) || _hdr.height != std::max(1, height) || !_hdr.fbo)
+        _resize(width, height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, _hdr.fbo);
+    gl::Viewport(0, 0, _hdr.width, _hdr.height);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+}
+
+void PostProcess::_bind_texture(int unit, GLuint texture) {
+    gl::ActiveTexture(GL_TEXTURE0 + unit);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+}
+
+void PostProcess::_blur(Target& target, Target& scratch) {
+    _blur_program.use();
+    _blur_program.set("u_source", 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
+    gl::Viewport(0, 0, scratch.width, scratch.height);
+    _bind_texture(0, target.texture);
+    _blur_program.set("u_step", glm::vec2(1.0f / target.width, 0.0f));
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    _bind_texture(0, scratch.texture);
+    _blur_program.set("u_step", glm::vec2(0.0f, 1.0f / target.height));
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostProcess::_glow(const Environment& env) {
+    // Bright parts at half size, box-filtered down to a quarter and an eighth, each blurred.
+    _bright.use();
+    _bright.set("u_source", 0);
+    _bright.set("u_input_scale", 1.0f / _output_scale);
+    _bright.set("u_output_scale", _output_scale);
+    _bright.set("u_threshold", env.glow_hdr_threshold);
+    _bright.set("u_bloom", env.glow_bloom);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, _half.fbo);
+    gl::Viewport(0, 0, _half.width, _half.height);
+    _bind_texture(0, _hdr.texture);
+    _bright.set("u_texel", glm::vec2(1.0f / _hdr.width, 1.0f / _hdr.height));
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+
+    // The later halvings only filter: threshold 0 and no bloom keep what passed.
+    _bright.set("u_threshold", 0.0f);
+    _bright.set("u_bloom", 0.0f);
+    struct Step {
+        Target& from;
+        Target& to;
+    };
+    for (Step s : {Step{_half, _quarter}, Step{_quarter, _eighth}}) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, s.to.fbo);
+        gl::Viewport(0, 0, s.to.width, s.to.height);
+        _bind_texture(0, s.from.texture);
+        _bright.set("u_texel", glm::vec2(1.0f / s.from.width, 1.0f / s.from.height));
+        gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    }
+    _blur(_quarter, _quarter_scratch);
+    _blur(_eighth, _eighth_scratch);
+}
+
+void PostProcess::finish(const Environment& env) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    gl::BindVertexArray(_empty_vao);
+    bool glow = env.glow_enabled && env.glow_intensity > 0.0f;
+    if (glow) _glow(env);
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, _hdr.width, _hdr.height);
+    _final.use();
+    _final.set("u_hdr", 0);
+    _final.set("u_glow_near", 1);
+    _final.set("u_glow_wide", 2);
+    _bind_texture(0, _hdr.texture);
+    _bind_texture(1, _quarter.texture);
+    _bind_texture(2, _eighth.texture);
+    _final.set("u_input_scale", 1.0f / _output_scale);
+    _final.set("u_glow", glow ? env.glow_intensity : 0.0f);
+    _final.set("u_exposure", env.tonemap_exposure);
+    _final.set("u_white", std::max(env.tonemap_white, 1e-3f));
+    glm::vec3 adjust(1.0f);
+    if (env.adjustment_enabled)
+        adjust = {env.adjustment_brightness, env.adjustment_contrast, env.adjustment_saturation};
+    _final.set("u_adjust", adjust);
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    _bind_texture(0, 0);
+    gl::BindVertexArray(0);
+}
+
+void PostProcess::release() {
+    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch})
+        _free(*t);
+    if (_depth) gl::DeleteRenderbuffers(1, &_depth);
+    if (_empty_vao) gl::DeleteVertexArrays(1, &_empty_vao);
+    _bright.release();
+    _blur_program.release();
+    _final.release();
+    forget();
+}
+
+void PostProcess::forget() {
+    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch})
+        *t = Target{};
+    _depth = 0;
+    _empty_vao = 0;
+    _bright.forget();
+    _blur_program.forget();
+    _final.forget();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/environment.h"
+#include "engine/renderer/gl_api.h"
+#include "engine/renderer/shader_program.h"
+
+// The HDR target the scene is drawn into, and the passes that turn it into the picture: glow
+// (bright parts, blurred at a quarter and an eighth of the size), exposure, the filmic curve, the
+// sRGB encoding and the colour adjustment.
+class PostProcess {
+  public:
+    PostProcess() = default;
+    ~PostProcess() { release(); }
+    PostProcess(const PostProcess&) = delete;
+    PostProcess& operator=(const PostProcess&) = delete;
+
+    // Builds the programs; the targets follow with the first `begin_scene`.
+    bool create(const std::string& shader_header, std::string& error);
+    // Sizes the targets, binds the HDR target and clears its depth.
+    void begin_scene(int width, int height);
+    // Draws the finished picture into the default framebuffer.
+    void finish(const Environment& env);
+    // What the scene passes multiply their colour by: 1 with a float target, less with the
+    // 10-bit fallback, so values above 1 still fit.
+    float output_scale() const { return _output_scale; }
+    bool float_target() const { return _output_scale == 1.0f; }
+    void release();
+    void forget();
+
+  private:
+    struct Target {
+        GLuint fbo = 0, texture = 0;
+        int width = 0, height = 0;
+    };
+
+    void _resize(int width, int height);
+    Target _make_target(int width, int height, GLenum format, GLenum type, bool with_depth);
+    void _free(Target& t);
+    void _glow(const Environment& env);
+    void _blur(Target& target, Target& scratch);
+    void _bind_texture(int unit, GLuint texture);
+
+    ShaderProgram _bright, _blur_program, _final;
+    Target _hdr, _half, _quarter, _quarter_scratch, _eighth, _eighth_scratch;
+    GLuint _depth = 0;  // renderbuffer of the HDR target
+    GLuint _empty_vao = 0;
+    GLenum _format = GL_RGBA16F, _type = GL_HALF_FLOAT;
+    float _output_scale = 1.0f;
+    bool _format_chosen = false;
+};

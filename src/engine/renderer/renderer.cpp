@@ -1,0 +1,289 @@
+#include "engine/renderer/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/renderer/shader_sources.h"
+
+namespace {
+
+float srgb_to_linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+}  // namespace
+
+glm::vec3 linear_rgb(Color c) {
+    return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
+}
+
+Renderer::~Renderer() {
+    if (_ready) _release_all();
+}
+
+bool Renderer::init(gl::ProcLoader loader, bool gles) {
+    _ready = false;
+    _gles = gles;
+    if (!gl::load(loader)) {
+        _error = "the GL context lacks an entry point this renderer needs";
+        return false;
+    }
+    _gl_description = std::string(reinterpret_cast<const char*>(gl::GetString(GL_VERSION))) +
+                      " / " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    std::string header = shaders::header(gles);
+    struct Build {
+        ShaderProgram& program;
+        const char* vertex;
+        const char* fragment;
+    };
+    for (Build b : {Build{_world, shaders::WORLD_VS, shaders::WORLD_FS},
+                    Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS},
+                    Build{_sky, shaders::SKY_VS, shaders::SKY_FS},
+                    Build{_label, shaders::LABEL_VS, shaders::LABEL_FS}}) {
+        if (!b.program.build(header, b.vertex, b.fragment)) {
+            _error = b.program.error();
+            return false;
+        }
+    }
+    if (!_post.create(header, _error)) return false;
+    _boxes.create();
+    gl::GenVertexArrays(1, &_empty_vao);
+    // The label quad: two triangles over −0.5 … 0.5, drawn from both sides.
+    const float quad[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f,  0.5f, 0,
+                          -0.5f, -0.5f, 0, 0.5f, 0.5f,  0, -0.5f, 0.5f, 0};
+    gl::GenVertexArrays(1, &_label_vao);
+    gl::GenBuffers(1, &_label_vbo);
+    gl::BindVertexArray(_label_vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _label_vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(ShaderProgram::POSITION);
+    gl::VertexAttribPointer(ShaderProgram::POSITION, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::BindVertexArray(0);
+    gl::FrontFace(GL_CW);  // chunk meshes and boxes wind clockwise seen from outside
+    gl::CullFace(GL_BACK);
+    _cull_state = -1;
+    _ready = true;
+    return true;
+}
+
+void Renderer::_release_all() {
+    _world.release();
+    _depth.release();
+    _sky.release();
+    _label.release();
+    _meshes.release();
+    _textures.release();
+    _labels.release();
+    _boxes.release();
+    _shadow_map.release();
+    _post.release();
+    if (_empty_vao) gl::DeleteVertexArrays(1, &_empty_vao);
+    if (_label_vao) gl::DeleteVertexArrays(1, &_label_vao);
+    if (_label_vbo) gl::DeleteBuffers(1, &_label_vbo);
+    _empty_vao = _label_vao = _label_vbo = 0;
+}
+
+void Renderer::context_lost() {
+    _world.forget();
+    _depth.forget();
+    _sky.forget();
+    _label.forget();
+    _meshes.forget();
+    _textures.forget();
+    _labels.forget();
+    _boxes.forget();
+    _shadow_map.forget();
+    _post.forget();
+    _empty_vao = _label_vao = _label_vbo = 0;
+    _bound_material = nullptr;
+    _ready = false;
+}
+
+void Renderer::render(const Scene& scene, int width, int height) {
+    if (!_ready || width <= 0 || height <= 0) return;
+    gl::reset_draw_call_count();
+    _begin_frame(scene, width, height);
+    _shadow_pass();
+
+    _post.begin_scene(width, height);
+    _set_frame_uniforms(scene);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    _world.use();
+    _mesh_pass(_list.opaque_meshes);
+    _box_pass(_opaque_runs);
+    _mesh_pass(_list.cut_meshes);
+    // The sky fills only what is still at the far plane, after the opaque world.
+    _sky_pass(scene);
+
+    _world.use();
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    _mesh_pass(_list.blended_meshes);
+    _box_pass(_blended_runs);
+    _label_pass(scene);
+
+    _post.finish(scene.environment);
+    _meshes.evict_unused(_frame);
+    _textures.evict_unused(_frame);
+    _labels.evict_unused(_frame);
+    _stats.draw_calls = gl::draw_call_count();
+}
+
+void Renderer::_begin_frame(const Scene& scene, int width, int height) {
+    ++_frame;
+    _width = width;
+    _height = height;
+    _stats = RenderStats{};
+    _bound_material = nullptr;
+    _list.collect(scene);
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    _view_proj = scene.camera.projection_matrix(aspect) * scene.camera.view_matrix();
+    _view_planes = _frustum_planes(_view_proj);
+    _build_box_instances();
+    _stats.lights = static_cast<int>(_list.lights.size());
+    _stats.labels = static_cast<int>(_list.labels.size());
+    _stats.boxes = static_cast<int>(_list.opaque_boxes.size() + _list.blended_boxes.size());
+    _shadows_on = scene.sun.shadows && scene.sun.energy > 0.0f &&
+                  _shadow_map.prepare(std::clamp(scene.sun.shadow_splits, 1, 2));
+    if (_shadows_on) _cascades.fit(scene.camera, aspect, scene.sun, ShadowMap::SIZE);
+    _stats.shadow_cascades = _shadows_on ? _cascades.count() : 0;
+}
+
+void Renderer::_build_box_instances() {
+    _box_instances.clear();
+    _opaque_runs.clear();
+    _blended_runs.clear();
+    // Opaque boxes are grouped by texture, shadow casters first in each group, so the shadow pass
+    // and the colour pass each take one draw per group. Blended boxes keep their back-to-front
+    // order and only merge neighbours that share a texture.
+    std::stable_sort(_list.opaque_boxes.begin(), _list.opaque_boxes.end(),
+                     [](const BoxDraw& a, const BoxDraw& b) {
+                         if (a.material->texture != b.material->texture)
+                             return a.material->texture.get() < b.material->texture.get();
+                         return a.material->casts_shadow > b.material->casts_shadow;
+                     });
+    _add_box_runs(_list.opaque_boxes, _opaque_runs);
+    _add_box_runs(_list.blended_boxes, _blended_runs);
+    _boxes.upload(_box_instances);
+}
+
+void Renderer::_add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxRun>& runs) {
+    for (const BoxDraw& box : boxes) {
+        const Material& m = *box.material;
+        glm::vec3 emission = linear_rgb(m.emission) * m.emission_energy;
+        _box_instances.push_back({box.transform, glm::vec4(linear_rgb(m.albedo), m.albedo.a),
+                                  glm::vec4(emission, m.unshaded ? 1.0f : 0.0f)});
+        int index = static_cast<int>(_box_instances.size()) - 1;
+        bool casts = m.casts_shadow && m.transparency != Material::Transparency::AlphaBlend;
+        if (!runs.empty() && runs.back().texture && *runs.back().texture == m.texture &&
+            runs.back().first + runs.back().count == index) {
+            ++runs.back().count;
+            runs.back().casts_shadow = runs.back().casts_shadow || casts;
+            continue;
+        }
+        runs.push_back({index, 1, &m.texture, casts});
+    }
+}
+
+void Renderer::_set_frame_uniforms(const Scene& scene) {
+    const Environment& env = scene.environment;
+    const SunLight& sun = scene.sun;
+    glm::vec3 to_sun = -glm::normalize(sun.direction);
+    glm::vec3 sun_color = linear_rgb(sun.color) * sun.energy;
+    glm::vec3 fog(env.fog_begin, env.fog_end, env.fog_enabled ? 1.0f : 0.0f);
+    glm::vec3 fog_color = linear_rgb(env.fog_color);
+    float scale = _post.output_scale();
+
+    _world.use();
+    _world.set("u_view_proj", _view_proj);
+    _world.set("u_camera_pos", scene.camera.position);
+    _world.set("u_camera_forward", scene.camera.forward());
+    _world.set("u_to_sun", to_sun);
+    _world.set("u_sun_color", sun_color);
+    _world.set("u_ambient", linear_rgb(env.ambient_color) * env.ambient_energy);
+    _world.set("u_fog", fog);
+    _world.set("u_fog_color", fog_color);
+    _world.set("u_output_scale", scale);
+    _world.set("u_texture", 0);
+    _world.set("u_shadow_map", 1);
+
+    glm::vec4 light_pos[DrawList::MAX_LIGHTS], light_color[DrawList::MAX_LIGHTS];
+    int lights = static_cast<int>(_list.lights.size());
+    for (int i = 0; i < lights; ++i) {
+        const LightDraw& l = _list.lights[i];
+        light_pos[i] = glm::vec4(l.position, std::max(l.light.range, 1e-3f));
+        light_color[i] = glm::vec4(linear_rgb(l.light.color) * l.light.energy, 0.0f);
+    }
+    _world.set("u_light_count", lights);
+    if (lights > 0) {
+        _world.set_array("u_light_pos", light_pos, lights);
+        _world.set_array("u_light_color", light_color, lights);
+    }
+
+    int cascades = _shadows_on ? _cascades.count() : 0;
+    _world.set("u_shadow_count", cascades);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, _shadow_map.texture());
+    gl::ActiveTexture(GL_TEXTURE0);
+    if (cascades > 0) {
+        glm::mat4 to_atlas[ShadowCascades::MAX];
+        glm::vec2 ends(0.0f), texels(0.0f);
+        for (int i = 0; i < cascades; ++i) {
+            // Clip space −1 … 1 to this cascade's square of the atlas, depth to 0 … 1.
+            float w = 1.0f / static_cast<float>(cascades);
+            glm::mat4 bias(1.0f);
+            bias[0][0] = 0.5f * w;
+            bias[1][1] = 0.5f;
+            bias[2][2] = 0.5f;
+            bias[3] = glm::vec4(0.5f * w + w * static_cast<float>(i), 0.5f, 0.5f, 1.0f);
+            to_atlas[i] = bias * _cascades[i].view_proj;
+            ends[i] = _cascades[i].end;
+            texels[i] = _cascades[i].texel_world;
+        }
+        _world.set_array("u_shadow_matrix", to_atlas, cascades);
+        _world.set("u_shadow_end", ends);
+        _world.set("u_shadow_texel", texels);
+        float blend_zone = sun.shadow_blend_splits && cascades > 1 ? 0.15f * ends[0] : 0.0f;
+        _world.set("u_shadow_params",
+                   glm::vec4(sun.shadow_fade_start * sun.shadow_max_distance,
+                             sun.shadow_max_distance, sun.shadow_opacity, blend_zone));
+        _world.set("u_shadow_bias", glm::vec2(sun.shadow_bias, sun.shadow_normal_bias));
+        float texel_u = 1.0f / static_cast<float>(ShadowMap::SIZE * cascades);
+        float texel_v = 1.0f / static_cast<float>(ShadowMap::SIZE);
+        _world.set("u_shadow_filter", glm::vec2(texel_u, texel_v) * (0.6f * sun.shadow_blur));
+    }
+
+    _label.use();
+    _label.set("u_view_proj", _view_proj);
+    _label.set("u_camera_pos", scene.camera.position);
+    _label.set("u_fog", fog);
+    _label.set("u_fog_color", fog_color);
+    _label.set("u_output_scale", scale);
+    _label.set("u_texture", 0);
+}
+
+Image Renderer::read_pixels() const {
+    Image out(_width, _height);
+    if (!_ready || out.empty()) return out;
+    std::vector<std::uint8_t> rows(out.byte_size());
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows run from the bottom; the window may have no alpha channel.
+    std::size_t stride = static_cast<std::size_t>(_width) * 4;
+    for (int y = 0; y < _height; ++y) {
+        const std::uint8_t* src = rows.data() + (_height - 1 - y) * stride;
+        std::uint8_t* dst = out.data() + y * stride;
+        for (std::size_t i = 0; i < stride; i += 4) {
+            dst[i] = src[i];
+            dst[i + 1] = src[i + 1];
+            dst[i + 2] = src[i + 2];
+            dst[i + 3] = 255;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,116 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/draw_list.h"
+#include "engine/image.h"
+#include "engine/renderer/box_batch.h"
+#include "engine/renderer/gl_api.h"
+#include "engine/renderer/gpu_mesh_cache.h"
+#include "engine/renderer/gpu_texture_cache.h"
+#include "engine/renderer/label_cache.h"
+#include "engine/renderer/post_process.h"
+#include "engine/renderer/shader_program.h"
+#include "engine/renderer/shadow_map.h"
+#include "engine/scene.h"
+#include "engine/shadow_cascades.h"
+
+// A painted (sRGB) colour in linear light, which is what the shaders add and multiply.
+glm::vec3 linear_rgb(Color c);
+
+struct RenderStats {
+    int draw_calls = 0;
+    int meshes_drawn = 0;   // chunk and node meshes in the view
+    int meshes_culled = 0;  // outside the view
+    int boxes = 0;
+    int labels = 0;
+    int lights = 0;
+    int shadow_cascades = 0;
+};
+
+// Draws a Scene with OpenGL ES 3.0 (or desktop GL 3.3 core with the same shaders): the sun's
+// shadow maps, the sky, opaque chunk meshes and boxes, plant cut-outs, blended water, glass and
+// boxes back to front, labels, then glow and tone mapping. The only code that calls GL.
+class Renderer {
+  public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Loads GL from the current context and builds every program. `gles` picks the shader
+    // dialect. False with a message in `error()` if the context cannot run the renderer.
+    bool init(gl::ProcLoader loader, bool gles);
+    void set_text_rasterizer(TextRasterizer rasterize) {
+        _labels.set_rasterizer(std::move(rasterize));
+    }
+    // Draws one frame into the default framebuffer of `width` × `height` pixels.
+    void render(const Scene& scene, int width, int height);
+    // The picture last drawn, rows from the top.
+    Image read_pixels() const;
+    // The context is gone: forget every GL object. `init` on the new context uploads everything
+    // again from the CPU copies (meshes, textures, label pictures).
+    void context_lost();
+
+    const RenderStats& stats() const { return _stats; }
+    const std::string& error() const { return _error; }
+    const std::string& gl_description() const { return _gl_description; }
+    bool hdr_float_target() const { return _post.float_target(); }
+
+  private:
+    struct BoxRun {
+        int first = 0, count = 0;
+        const TextureRef* texture = nullptr;
+        bool casts_shadow = false;
+    };
+    using Planes = std::array<glm::vec4, 6>;
+
+    // renderer.cpp: frame set-up.
+    void _begin_frame(const Scene& scene, int width, int height);
+    void _build_box_instances();
+    void _add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxRun>& runs);
+    void _set_frame_uniforms(const Scene& scene);
+    void _release_all();
+
+    // renderer_passes.cpp: the passes.
+    void _shadow_pass();
+    void _sky_pass(const Scene& scene);
+    void _mesh_pass(const std::vector<MeshDraw>& meshes);
+    void _box_pass(const std::vector<BoxRun>& runs);
+    void _label_pass(const Scene& scene);
+    void _use_material(const Material& material, const glm::mat4& model);
+    void _set_cull(bool cull_back);
+    const GpuMeshCache::Entry* _visible(const MeshDraw& draw, const Planes& planes, bool skip_near);
+    static Planes _frustum_planes(const glm::mat4& view_proj);
+
+    ShaderProgram _world, _depth, _sky, _label;
+    GpuMeshCache _meshes;
+    GpuTextureCache _textures;
+    LabelCache _labels;
+    BoxBatch _boxes;
+    ShadowMap _shadow_map;
+    PostProcess _post;
+    ShadowCascades _cascades;
+    GLuint _empty_vao = 0, _label_vao = 0, _label_vbo = 0;
+
+    DrawList _list;
+    std::vector<BoxBatch::Instance> _box_instances;
+    std::vector<BoxRun> _opaque_runs, _blended_runs;
+    glm::mat4 _view_proj{1.0f};
+    Planes _view_planes{};
+    std::uint64_t _frame = 0;
+    int _width = 0, _height = 0;
+    bool _shadows_on = false;
+    const Material* _bound_material = nullptr;
+    int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces
+
+    bool _ready = false;
+    bool _gles = true;
+    RenderStats _stats;
+    std::string _error;
+    std::string _gl_description;
+};

@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/renderer/renderer.h"
+
+namespace {
+
+// How far a box reaches from its centre along a plane's normal.
+bool aabb_outside(const glm::vec4& plane, glm::vec3 lo, glm::vec3 hi) {
+    glm::vec3 far_corner(plane.x > 0 ? hi.x : lo.x, plane.y > 0 ? hi.y : lo.y,
+                         plane.z > 0 ? hi.z : lo.z);
+    return glm::dot(glm::vec3(plane), far_corner) + plane.w < 0.0f;
+}
+
+// The world-space bounds of a box of local bounds moved by `m`.
+void transform_bounds(const glm::mat4& m, glm::vec3& lo, glm::vec3& hi) {
+    glm::vec3 centre = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f));
+    glm::vec3 half = (hi - lo) * 0.5f;
+    glm::vec3 extent(0.0f);
+    for (int c = 0; c < 3; ++c) extent += glm::abs(glm::vec3(m[c])) * half[c];
+    lo = centre - extent;
+    hi = centre + extent;
+}
+
+constexpr int NEAR_PLANE = 4;
+
+}  // namespace
+
+Renderer::Planes Renderer::_frustum_planes(const glm::mat4& m) {
+    glm::vec4 row[4];
+    for (int r = 0; r < 4; ++r) row[r] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+    return {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+            row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+}
+
+const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw, const Planes& planes,
+                                              bool skip_near) {
+    const GpuMeshCache::Entry& e = _meshes.get(draw.mesh, _frame);
+    glm::vec3 lo = e.bounds_min, hi = e.bounds_max;
+    transform_bounds(draw.transform, lo, hi);
+    for (int i = 0; i < 6; ++i) {
+        if (skip_near && i == NEAR_PLANE) continue;
+        if (aabb_outside(planes[i], lo, hi)) return nullptr;
+    }
+    return &e;
+}
+
+void Renderer::_set_cull(bool cull_back) {
+    int state = cull_back ? 1 : 0;
+    if (state == _cull_state) return;
+    _cull_state = state;
+    if (cull_back)
+        gl::Enable(GL_CULL_FACE);
+    else
+        gl::Disable(GL_CULL_FACE);
+}
+
+void Renderer::_shadow_pass() {
+    if (!_shadows_on) return;
+    _shadow_map.begin();
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Disable(GL_BLEND);
+    // Both sides cast: chunk meshes leave out faces between blocks, so a caster may be open.
+    _set_cull(false);
+    _depth.use();
+    for (int i = 0; i < _cascades.count(); ++i) {
+        _shadow_map.bind_cascade(i);
+        const glm::mat4& vp = _cascades[i].view_proj;
+        _depth.set("u_view_proj", vp);
+        Planes planes = _frustum_planes(vp);
+        for (const MeshDraw& draw : _list.opaque_meshes) {
+            if (!draw.material->casts_shadow) continue;
+            const GpuMeshCache::Entry* e = _visible(draw, planes, true);
+            if (!e) continue;
+            for (int c = 0; c < 4; ++c) {
+                glm::vec4 col = draw.transform[c];
+                gl::VertexAttrib4f(ShaderProgram::MODEL0 + c, col.x, col.y, col.z, col.w);
+            }
+            gl::BindVertexArray(e->vao);
+            gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
+        }
+        for (const BoxRun& run : _opaque_runs) {
+            // Casters come first in each run, and runs are all-casting up to the first that is not.
+            int casting = 0;
+            while (casting < run.count &&
+                   _list.opaque_boxes[run.first + casting].material->casts_shadow)
+                ++casting;
+            _boxes.draw(run.first, casting);
+        }
+    }
+    gl::BindVertexArray(0);
+}
+
+void Renderer::_sky_pass(const Scene& scene) {
+    const Environment& env = scene.environment;
+    gl::DepthMask(GL_FALSE);
+    _set_cull(false);
+    _sky.use();
+    _sky.set("u_inv_view_proj", glm::inverse(_view_proj));
+    _sky.set("u_camera_pos", scene.camera.position);
+    _sky.set("u_top", linear_rgb(env.sky_top));
+    _sky.set("u_horizon", linear_rgb(env.sky_horizon));
+    _sky.set("u_ground_bottom", linear_rgb(env.ground_bottom));
+    _sky.set("u_ground_horizon", linear_rgb(env.ground_horizon));
+    _sky.set("u_to_sun", -glm::normalize(scene.sun.direction));
+    _sky.set("u_sun_color", linear_rgb(scene.sun.color) * scene.sun.energy);
+    _sky.set("u_sun_glow_cos", std::cos(glm::radians(env.sun_disc_max_degrees)));
+    _sky.set("u_output_scale", _post.output_scale());
+    gl::BindVertexArray(_empty_vao);
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+}
+
+void Renderer::_use_material(const Material& m, const glm::mat4& model) {
+    for (int c = 0; c < 4; ++c) {
+        glm::vec4 col = model[c];
+        gl::VertexAttrib4f(ShaderProgram::MODEL0 + c, col.x, col.y, col.z, col.w);
+    }
+    if (_bound_material == &m) return;
+    _bound_material = &m;
+    _set_cull(m.cull_back);
+    glm::vec3 albedo = linear_rgb(m.albedo);
+    gl::VertexAttrib4f(ShaderProgram::ALBEDO, albedo.r, albedo.g, albedo.b, m.albedo.a);
+    glm::vec3 emission = linear_rgb(m.emission) * m.emission_energy;
+    gl::VertexAttrib4f(ShaderProgram::EMISSION, emission.r, emission.g, emission.b,
+                       m.unshaded ? 1.0f : 0.0f);
+    bool cut = m.transparency == Material::Transparency::AlphaCut;
+    _world.set("u_alpha_cut", cut ? m.alpha_cut : 0.0f);
+    _world.set("u_roughness", m.roughness);
+    gl::BindTexture(GL_TEXTURE_2D, _textures.get(m.texture, _frame));
+}
+
+void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes) {
+    for (const MeshDraw& draw : meshes) {
+        const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false);
+        if (!e) {
+            ++_stats.meshes_culled;
+            continue;
+        }
+        ++_stats.meshes_drawn;
+        _use_material(*draw.material, draw.transform);
+        gl::BindVertexArray(e->vao);
+        gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
+    }
+    gl::BindVertexArray(0);
+}
+
+void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
+    if (runs.empty()) return;
+    _bound_material = nullptr;
+    _set_cull(true);
+    _world.set("u_alpha_cut", 0.0f);
+    _world.set("u_roughness", 0.76f);
+    for (const BoxRun& run : runs) {
+        gl::BindTexture(GL_TEXTURE_2D, _textures.get(*run.texture, _frame));
+        _boxes.draw(run.first, run.count);
+    }
+}
+
+void Renderer::_label_pass(const Scene& scene) {
+    if (_list.labels.empty()) return;
+    _set_cull(false);
+    _label.use();
+    gl::BindVertexArray(_label_vao);
+    const glm::mat3& view_basis = scene.camera.basis;
+    for (const LabelDraw& draw : _list.labels) {
+        const LabelCache::Entry& e = _labels.get(*draw.label, _frame);
+        if (e.texture == 0) continue;
+        float w = static_cast<float>(e.image.width()) * draw.label->pixel_size;
+        float h = static_cast<float>(e.image.height()) * draw.label->pixel_size;
+        glm::mat4 model = draw.transform;
+        if (draw.label->billboard) {
+            // Face the camera, keeping the node's own scale.
+            for (int c = 0; c < 3; ++c)
+                model[c] = glm::vec4(view_basis[c] * glm::length(glm::vec3(draw.transform[c])), 0);
+        }
+        model[0] *= w;
+        model[1] *= h;
+        _label.set("u_model", model);
+        gl::BindTexture(GL_TEXTURE_2D, e.texture);
+        gl::draw_arrays(GL_TRIANGLES, 0, 6);
+    }
+    gl::BindVertexArray(0);
+}

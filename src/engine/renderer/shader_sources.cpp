@@ -1,0 +1,331 @@
+#include "engine/renderer/shader_sources.h"
+
+namespace shaders {
+
+std::string header(bool gles) {
+    const char* precision =
+        "precision highp float;\n"
+        "precision highp int;\n"
+        "precision highp sampler2D;\n"
+        "precision highp sampler2DShadow;\n";
+    return std::string(gles ? "#version 300 es\n" : "#version 330 core\n") + precision;
+}
+
+const char* const WORLD_VS = R"(
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec3 a_color;
+in mat4 a_model;
+in vec4 a_albedo;
+in vec4 a_emission;
+
+uniform mat4 u_view_proj;
+
+// Normals, colours and materials are the same at every corner of a face (meshes here are flat
+// shaded), so they skip interpolation.
+out vec3 v_world;
+flat out vec3 v_normal;
+out vec2 v_uv;
+flat out vec3 v_color;
+flat out vec4 v_albedo;
+flat out vec4 v_emission;
+
+void main() {
+    vec4 world = a_model * vec4(a_position, 1.0);
+    mat3 m = mat3(a_model);
+    // Rotation times scale: the inverse transpose is m divided by the squared axis lengths.
+    vec3 axis_sq = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    v_normal = m * (a_normal / max(axis_sq, vec3(1e-8)));
+    v_world = world.xyz;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_albedo = a_albedo;
+    v_emission = a_emission;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const WORLD_FS = R"(
+const int MAX_LIGHTS = 8;
+
+uniform sampler2D u_texture;
+uniform float u_alpha_cut;       // 0: keep every fragment
+uniform float u_roughness;
+uniform vec3 u_camera_pos;
+uniform vec3 u_to_sun;           // unit vector towards the sun
+uniform vec3 u_sun_color;        // linear, times energy
+uniform vec3 u_ambient;          // linear, times energy
+uniform int u_light_count;
+uniform vec4 u_light_pos[MAX_LIGHTS];    // xyz, w = range
+uniform vec4 u_light_color[MAX_LIGHTS];  // linear, times energy
+uniform vec3 u_fog;              // begin, end, on (1) or off (0)
+uniform vec3 u_fog_color;
+uniform float u_output_scale;
+
+uniform sampler2DShadow u_shadow_map;
+uniform int u_shadow_count;      // 0: no shadows
+uniform mat4 u_shadow_matrix[2]; // world → shadow atlas (uv, depth)
+uniform vec2 u_shadow_end;       // view distance where each cascade ends
+uniform vec2 u_shadow_texel;     // world size of a texel, per cascade
+uniform vec4 u_shadow_params;    // fade begin, fade end, opacity, blend zone
+uniform vec2 u_shadow_bias;      // along the light (world), along the normal (texels)
+uniform vec2 u_shadow_filter;    // filter tap offset in atlas uv
+uniform vec3 u_camera_forward;
+
+in vec3 v_world;
+flat in vec3 v_normal;
+in vec2 v_uv;
+flat in vec3 v_color;
+flat in vec4 v_albedo;
+flat in vec4 v_emission;
+
+out vec4 o_color;
+
+float shadow_tap(int cascade, vec3 normal) {
+    vec3 offset = normal * (u_shadow_bias.y * u_shadow_texel[cascade]) + u_to_sun * u_shadow_bias.x;
+    vec4 p = u_shadow_matrix[cascade] * vec4(v_world + offset, 1.0);
+    vec3 uvz = p.xyz / p.w;
+    vec2 r = u_shadow_filter;
+    float lit = texture(u_shadow_map, uvz);
+    lit += texture(u_shadow_map, uvz + vec3(r.x, 0.0, 0.0));
+    lit += texture(u_shadow_map, uvz + vec3(-r.x, 0.0, 0.0));
+    lit += texture(u_shadow_map, uvz + vec3(0.0, r.y, 0.0));
+    lit += texture(u_shadow_map, uvz + vec3(0.0, -r.y, 0.0));
+    return lit * 0.2;
+}
+
+// 1 in full sun, down to 1 − opacity in shadow.
+float sun_visibility(vec3 normal) {
+    if (u_shadow_count == 0) return 1.0;
+    float depth = dot(v_world - u_camera_pos, u_camera_forward);
+    if (depth >= u_shadow_params.y) return 1.0;
+    float lit;
+    if (u_shadow_count == 1 || depth < u_shadow_end.x - u_shadow_params.w) {
+        lit = shadow_tap(0, normal);
+    } else if (depth < u_shadow_end.x) {
+        float f = (depth - (u_shadow_end.x - u_shadow_params.w)) / u_shadow_params.w;
+        lit = mix(shadow_tap(0, normal), shadow_tap(1, normal), f);
+    } else {
+        lit = shadow_tap(1, normal);
+    }
+    float fade = clamp((depth - u_shadow_params.x) / (u_shadow_params.y - u_shadow_params.x), 0.0, 1.0);
+    return 1.0 - u_shadow_params.z * (1.0 - lit) * (1.0 - fade);
+}
+
+void main() {
+    vec4 albedo = texture(u_texture, v_uv) * v_albedo * vec4(v_color, 1.0);
+    if (albedo.a < u_alpha_cut) discard;
+    vec3 color;
+    if (v_emission.a > 0.5) {
+        color = albedo.rgb;  // unshaded
+    } else {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float n_dot_l = dot(n, u_to_sun);
+        vec3 light = u_ambient;
+        color = vec3(0.0);
+        if (n_dot_l > 0.0) {
+            float vis = sun_visibility(n);
+            light += u_sun_color * (n_dot_l * vis);
+            float shine = 1.0 - u_roughness;
+            if (shine > 0.3) {  // only smooth surfaces (water) show the sun's highlight
+                vec3 half_way = normalize(normalize(u_camera_pos - v_world) + u_to_sun);
+                float spec = pow(max(dot(n, half_way), 0.0), 8.0 + 248.0 * shine);
+                color = u_sun_color * (spec * shine * shine * shine * shine * vis);
+            }
+        }
+        for (int i = 0; i < MAX_LIGHTS; ++i) {
+            if (i >= u_light_count) break;
+            vec3 to_light = u_light_pos[i].xyz - v_world;
+            float d = length(to_light);
+            float range = u_light_pos[i].w;
+            if (d >= range) continue;
+            float fall = 1.0 - (d * d) / (range * range);
+            float facing = max(dot(n, to_light / max(d, 1e-4)), 0.0);
+            light += u_light_color[i].rgb * (fall * fall * facing);
+        }
+        color += albedo.rgb * light;
+    }
+    color += v_emission.rgb;
+    float dist = length(v_world - u_camera_pos);
+    float fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
+    color = mix(color, u_fog_color, fog);
+    o_color = vec4(color * u_output_scale, albedo.a);
+}
+)";
+
+const char* const DEPTH_VS = R"(
+in vec3 a_position;
+in mat4 a_model;
+uniform mat4 u_view_proj;
+void main() {
+    gl_Position = u_view_proj * (a_model * vec4(a_position, 1.0));
+    // Casters between the sun and the near plane are flattened onto it, so they still cast.
+    gl_Position.z = max(gl_Position.z, -gl_Position.w);
+}
+)";
+
+const char* const DEPTH_FS = R"(
+void main() {}
+)";
+
+const char* const SKY_VS = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SKY_FS = R"(
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_camera_pos;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground_bottom;
+uniform vec3 u_ground_horizon;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;    // linear, times energy
+uniform float u_sun_glow_cos;  // cosine of the glow's outer edge
+uniform float u_output_scale;
+
+in vec2 v_ndc;
+out vec4 o_color;
+
+void main() {
+    vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_camera_pos);
+    // Height above the horizon as the sine of the angle: the horizon colour hugs the horizon.
+    float h = dir.y;
+    vec3 color;
+    if (h >= 0.0) {
+        color = mix(u_horizon, u_top, 1.0 - pow(1.0 - h, 8.0));
+    } else {
+        color = mix(u_ground_horizon, u_ground_bottom, 1.0 - pow(1.0 + h, 3.0));
+    }
+    float c = dot(dir, u_to_sun);
+    if (c > u_sun_glow_cos) {
+        float t = (c - u_sun_glow_cos) / (1.0 - u_sun_glow_cos);
+        color += u_sun_color * (0.5 * pow(t, 6.0));
+        color = mix(color, u_sun_color * 2.4, smoothstep(0.99955, 0.99975, c));
+    }
+    o_color = vec4(color * u_output_scale, 1.0);
+}
+)";
+
+const char* const LABEL_VS = R"(
+in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_uv = vec2(a_position.x + 0.5, 0.5 - a_position.y);
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const LABEL_FS = R"(
+uniform sampler2D u_texture;
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog;
+uniform vec3 u_fog_color;
+uniform float u_output_scale;
+in vec2 v_uv;
+in vec3 v_world;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv);
+    if (c.a < 0.02) discard;
+    float dist = length(v_world - u_camera_pos);
+    float fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
+    o_color = vec4(mix(c.rgb, u_fog_color, fog) * u_output_scale, c.a);
+}
+)";
+
+const char* const SCREEN_VS = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const BRIGHT_FS = R"(
+uniform sampler2D u_source;
+uniform vec2 u_texel;          // one source texel
+uniform float u_input_scale;   // undoes the HDR target's storage scale
+uniform float u_threshold;
+uniform float u_bloom;
+uniform float u_output_scale;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+    vec3 c = texture(u_source, v_uv + u_texel * vec2(-0.5, -0.5)).rgb;
+    c += texture(u_source, v_uv + u_texel * vec2(0.5, -0.5)).rgb;
+    c += texture(u_source, v_uv + u_texel * vec2(-0.5, 0.5)).rgb;
+    c += texture(u_source, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
+    c *= 0.25 * u_input_scale;
+    o_color = vec4((max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom) * u_output_scale, 1.0);
+}
+)";
+
+const char* const BLUR_FS = R"(
+uniform sampler2D u_source;
+uniform vec2 u_step;  // texel step along the blur direction
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+    // Five linear taps make a nine-texel Gaussian.
+    vec3 c = texture(u_source, v_uv).rgb * 0.2270270;
+    c += texture(u_source, v_uv + u_step * 1.3846154).rgb * 0.3162162;
+    c += texture(u_source, v_uv - u_step * 1.3846154).rgb * 0.3162162;
+    c += texture(u_source, v_uv + u_step * 3.2307692).rgb * 0.0702703;
+    c += texture(u_source, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+    o_color = vec4(c, 1.0);
+}
+)";
+
+const char* const FINAL_FS = R"(
+uniform sampler2D u_hdr;
+uniform sampler2D u_glow_near;
+uniform sampler2D u_glow_wide;
+uniform float u_input_scale;
+uniform float u_glow;          // intensity, 0 when off
+uniform float u_exposure;
+uniform float u_white;
+uniform vec3 u_adjust;         // brightness, contrast, saturation
+in vec2 v_uv;
+out vec4 o_color;
+
+vec3 filmic(vec3 x) {
+    const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
+vec3 to_srgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+void main() {
+    vec3 c = texture(u_hdr, v_uv).rgb * u_input_scale;
+    vec3 glow = texture(u_glow_near, v_uv).rgb + texture(u_glow_wide, v_uv).rgb;
+    c += glow * (u_glow * u_input_scale);
+    // Scaled so that the white point maps to 1.
+    c = filmic(c * u_exposure) / filmic(vec3(u_white));
+    c = to_srgb(c);
+    c *= u_adjust.x;
+    c = mix(vec3(0.5), c, u_adjust.y);
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, u_adjust.z);
+    o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace shaders

@@ -1,0 +1,322 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/utf8.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char32_t VARIATION_TEXT = 0xFE0E;
+constexpr char32_t VARIATION_EMOJI = 0xFE0F;
+constexpr char32_t ZERO_WIDTH_JOINER = 0x200D;
+
+// Selectors and joiners only steer the choice of glyph; they draw nothing themselves.
+bool is_invisible(char32_t c) {
+    return c == VARIATION_TEXT || c == VARIATION_EMOJI || c == ZERO_WIDTH_JOINER;
+}
+
+// Symbols below the emoji planes that show as emoji even without a selector.
+bool emoji_by_default(char32_t c) {
+    static constexpr char32_t SINGLES[] = {
+        0x231A, 0x231B, 0x23F0, 0x23F3, 0x25FD, 0x25FE, 0x2614, 0x2615, 0x267F, 0x2693,
+        0x26A1, 0x26AA, 0x26AB, 0x26BD, 0x26BE, 0x26C4, 0x26C5, 0x26CE, 0x26D4, 0x26EA,
+        0x26F2, 0x26F3, 0x26F5, 0x26FA, 0x26FD, 0x2705, 0x270A, 0x270B, 0x2728, 0x274C,
+        0x274E, 0x2757, 0x27B0, 0x27BF, 0x2B1B, 0x2B1C, 0x2B50, 0x2B55,
+    };
+    if (c >= 0x1F000) return true;
+    if ((c >= 0x23E9 && c <= 0x23EC) || (c >= 0x2648 && c <= 0x2653) ||
+        (c >= 0x2753 && c <= 0x2755) || (c >= 0x2795 && c <= 0x2797))
+        return true;
+    return std::find(std::begin(SINGLES), std::end(SINGLES), c) != std::end(SINGLES);
+}
+
+Color unpack(std::uint32_t rgba) {
+    return Color(((rgba >> 24) & 0xff) / 255.0f, ((rgba >> 16) & 0xff) / 255.0f,
+                 ((rgba >> 8) & 0xff) / 255.0f, (rgba & 0xff) / 255.0f);
+}
+
+// One pixel of an RGBA32 surface, clamped to its edges.
+Color surface_pixel(const SDL_Surface* s, int x, int y) {
+    x = std::clamp(x, 0, s->w - 1);
+    y = std::clamp(y, 0, s->h - 1);
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+// The surface's colour over the source square [x0, x0 + step)², averaged with alpha weights so
+// transparent texels do not darken edges; bilinear when the square is smaller than a texel.
+Color sample_area(const SDL_Surface* s, float x0, float y0, float step) {
+    float r = 0, g = 0, b = 0, a = 0, weight = 0;
+    auto add = [&](Color c, float w) {
+        r += c.r * c.a * w;
+        g += c.g * c.a * w;
+        b += c.b * c.a * w;
+        a += c.a * w;
+        weight += w;
+    };
+    if (step < 1.0f) {
+        float fx = x0 + 0.5f * step - 0.5f, fy = y0 + 0.5f * step - 0.5f;
+        int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+        float tx = fx - ix, ty = fy - iy;
+        add(surface_pixel(s, ix, iy), (1 - tx) * (1 - ty));
+        add(surface_pixel(s, ix + 1, iy), tx * (1 - ty));
+        add(surface_pixel(s, ix, iy + 1), (1 - tx) * ty);
+        add(surface_pixel(s, ix + 1, iy + 1), tx * ty);
+    } else {
+        int taps = static_cast<int>(std::ceil(step));
+        for (int j = 0; j < taps; ++j)
+            for (int i = 0; i < taps; ++i)
+                add(surface_pixel(s, static_cast<int>(x0 + (i + 0.5f) * step / taps),
+                                  static_cast<int>(y0 + (j + 0.5f) * step / taps)),
+                    1.0f);
+    }
+    if (a <= 0.0f) return Color(0, 0, 0, 0);
+    return Color(r / a, g / a, b / a, a / weight);
+}
+
+// Composites a surface onto the image with its top-left at (x, y), scaled by `scale`.
+void draw_surface(Image& into, SDL_Surface* surface, int x, int y, float scale) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!s) return;
+    int w = std::max(1, static_cast<int>(std::lround(s->w * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(s->h * scale)));
+    float step = 1.0f / scale;
+    for (int dy = 0; dy < h; ++dy) {
+        for (int dx = 0; dx < w; ++dx) {
+            Color c = scale == 1.0f ? surface_pixel(s, dx, dy)
+                                    : sample_area(s, dx * step, dy * step, step);
+            if (c.a > 0.0f) into.blend_pixel(x + dx, y + dy, c);
+        }
+    }
+    SDL_FreeSurface(s);
+}
+
+// Squared distance along one row or column to the nearest zero of `f` (exact, after Felzenszwalb
+// and Huttenlocher's lower envelope of parabolas).
+void distance_1d(const std::vector<double>& f, std::vector<double>& d, std::vector<int>& v,
+                 std::vector<double>& z) {
+    const int n = static_cast<int>(f.size());
+    const double inf = 1e20;
+    int k = 0;
+    v[0] = 0;
+    z[0] = -inf;
+    z[1] = inf;
+    auto meet = [&](int q, int p) {
+        return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * q - 2.0 * p);
+    };
+    for (int q = 1; q < n; ++q) {
+        double s = meet(q, v[k]);
+        while (s <= z[k]) s = meet(q, v[--k]);  // z[0] is −∞, so this stops at k = 0
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = inf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q) ++k;
+        double dq = q - v[k];
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
+// Puts an outline of `radius` pixels in `color` under everything drawn so far.
+void add_outline(Image& img, int radius, Color color) {
+    const int w = img.width(), h = img.height();
+    const double inf = 1e20;
+    std::vector<double> dist(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) dist[y * w + x] = img.get_pixel(x, y).a >= 0.5f ? 0.0 : inf;
+    int n = std::max(w, h);
+    std::vector<double> f(n), d(n), z(n + 1);
+    std::vector<int> v(n);
+    auto pass = [&](int lines, int length, auto index) {
+        f.resize(length);
+        d.resize(length);
+        for (int line = 0; line < lines; ++line) {
+            for (int i = 0; i < length; ++i) f[i] = dist[index(line, i)];
+            distance_1d(f, d, v, z);
+            for (int i = 0; i < length; ++i) dist[index(line, i)] = d[i];
+        }
+    };
+    pass(w, h, [w](int x, int y) { return y * w + x; });
+    pass(h, w, [w](int y, int x) { return y * w + x; });
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float cover = std::clamp(radius + 0.5f - static_cast<float>(std::sqrt(dist[y * w + x])),
+                                     0.0f, 1.0f);
+            if (cover > 0.0f) out.set_pixel(x, y, color.with_alpha(color.a * cover));
+            out.blend_pixel(x, y, img.get_pixel(x, y));
+        }
+    }
+    img = std::move(out);
+}
+
+}  // namespace
+
+SdlText::SdlText() {
+    _ttf_started = TTF_Init() == 0;
+    if (!_ttf_started) return;
+    // The collection holds the Japanese, Korean, Simplified and Traditional faces; find SC.
+    for (int face = 0; face < 8; ++face) {
+        TTF_Font* f = TTF_OpenFontIndex(CJK_FONT, 16, face);
+        if (!f) break;
+        const char* family = TTF_FontFaceFamilyName(f);
+        bool sc = family && std::strstr(family, " SC");
+        TTF_CloseFont(f);
+        if (sc) {
+            _cjk_face = face;
+            break;
+        }
+    }
+    _emoji = TTF_OpenFont(EMOJI_FONT, EMOJI_STRIKE);
+}
+
+SdlText::~SdlText() {
+    for (auto& [size, font] : _cjk_fonts) TTF_CloseFont(font);
+    if (_emoji) TTF_CloseFont(_emoji);
+    if (_ttf_started) TTF_Quit();
+}
+
+TTF_Font* SdlText::_cjk(int size) {
+    auto it = _cjk_fonts.find(size);
+    if (it != _cjk_fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(CJK_FONT, size, _cjk_face);
+    _cjk_fonts.emplace(size, font);
+    return font;
+}
+
+bool SdlText::uses_emoji_font(char32_t c, char32_t next) {
+    if (!_emoji || !TTF_GlyphIsProvided32(_emoji, c)) return false;
+    if (next == VARIATION_TEXT) return false;
+    if (next == VARIATION_EMOJI || emoji_by_default(c)) return true;
+    TTF_Font* cjk = _cjk(16);
+    return !cjk || !TTF_GlyphIsProvided32(cjk, c);
+}
+
+SdlText::Line SdlText::_layout_line(const std::vector<char32_t>& cps, int size, float emoji_scale) {
+    Line line;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        char32_t c = cps[i];
+        if (is_invisible(c)) continue;
+        bool emoji = uses_emoji_font(c, i + 1 < cps.size() ? cps[i + 1] : 0);
+        if (line.runs.empty() || line.runs.back().emoji != emoji)
+            line.runs.push_back({emoji, {}, 0});
+        line.runs.back().code_points.push_back(c);
+    }
+    for (Run& run : line.runs) {
+        if (run.emoji) {
+            float advance_sum = 0.0f;
+            for (char32_t c : run.code_points) {
+                int advance = 0;
+                TTF_GlyphMetrics32(_emoji, c, nullptr, nullptr, nullptr, nullptr, &advance);
+                advance_sum += advance * emoji_scale;
+            }
+            run.width = static_cast<int>(std::lround(advance_sum));
+        } else {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(_cjk(size), utf8::encode(run.code_points).c_str(), &w, &h);
+            run.width = w;
+        }
+        line.width += run.width;
+    }
+    return line;
+}
+
+SdlText::Layout SdlText::_layout(const std::string& utf8_text, int size) {
+    Layout layout;
+    TTF_Font* font = _cjk(size);
+    layout.line_height = TTF_FontHeight(font);
+    layout.ascent = TTF_FontAscent(font);
+    layout.emoji_scale = static_cast<float>(size) / EMOJI_STRIKE;
+    std::vector<char32_t> current;
+    auto finish_line = [&]() {
+        layout.lines.push_back(_layout_line(current, size, layout.emoji_scale));
+        layout.width = std::max(layout.width, layout.lines.back().width);
+        current.clear();
+    };
+    for (char32_t c : utf8::decode(utf8_text)) {
+        if (c == U'\n') {
+            finish_line();
+        } else if (c != U'\r') {
+            current.push_back(c);
+        }
+    }
+    finish_line();
+    return layout;
+}
+
+TextMetrics SdlText::measure(const std::string& utf8_text, const TextStyle& style) {
+    int size = std::clamp(style.size_px, MIN_SIZE, MAX_SIZE);
+    int outline = std::max(0, style.outline_px);
+    if (!has_fonts() || !_cjk(size)) {
+        // Without fonts every glyph counts as one em, which is what CJK text is.
+        int width = static_cast<int>(utf8::length(utf8_text)) * size + 2 * outline;
+        return {width, size + 2 * outline, size * 4 / 5 + outline};
+    }
+    Layout layout = _layout(utf8_text, size);
+    int lines = static_cast<int>(layout.lines.size());
+    return {layout.width + 2 * outline, lines * layout.line_height + 2 * outline,
+            layout.ascent + outline};
+}
+
+void SdlText::_draw_run(Image& into, const Run& run, int x, int baseline, int size,
+                        float emoji_scale, std::uint32_t color) {
+    if (run.emoji) {
+        float pen = static_cast<float>(x);
+        int top = baseline - static_cast<int>(std::lround(TTF_FontAscent(_emoji) * emoji_scale));
+        for (char32_t c : run.code_points) {
+            SDL_Surface* glyph =
+                TTF_RenderGlyph32_Blended(_emoji, c, SDL_Color{255, 255, 255, 255});
+            int advance = 0;
+            TTF_GlyphMetrics32(_emoji, c, nullptr, nullptr, nullptr, nullptr, &advance);
+            if (glyph) {
+                draw_surface(into, glyph, static_cast<int>(std::lround(pen)), top, emoji_scale);
+                SDL_FreeSurface(glyph);
+            }
+            pen += advance * emoji_scale;
+        }
+        return;
+    }
+    TTF_Font* font = _cjk(size);
+    Color c = unpack(color);
+    SDL_Color fill{static_cast<std::uint8_t>(std::lround(c.r * 255)),
+                   static_cast<std::uint8_t>(std::lround(c.g * 255)),
+                   static_cast<std::uint8_t>(std::lround(c.b * 255)),
+                   static_cast<std::uint8_t>(std::lround(c.a * 255))};
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, utf8::encode(run.code_points).c_str(), fill);
+    if (!text) return;
+    draw_surface(into, text, x, baseline - TTF_FontAscent(font), 1.0f);
+    SDL_FreeSurface(text);
+}
+
+Image SdlText::render(const std::string& utf8_text, const TextStyle& style) {
+    int size = std::clamp(style.size_px, MIN_SIZE, MAX_SIZE);
+    int outline = std::max(0, style.outline_px);
+    if (!has_fonts() || !_cjk(size)) return Image();
+    Layout layout = _layout(utf8_text, size);
+    int lines = static_cast<int>(layout.lines.size());
+    Image img(layout.width + 2 * outline, lines * layout.line_height + 2 * outline);
+    if (img.empty()) return img;
+    for (int i = 0; i < lines; ++i) {
+        const Line& line = layout.lines[i];
+        int x = outline + (layout.width - line.width) / 2;
+        int baseline = outline + i * layout.line_height + layout.ascent;
+        for (const Run& run : line.runs) {
+            _draw_run(img, run, x, baseline, size, layout.emoji_scale, style.color);
+            x += run.width;
+        }
+    }
+    if (outline > 0) add_outline(img, outline, unpack(style.outline_color));
+    return img;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+#include "platform/platform.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// Text rasterising with SDL2_ttf: Chinese, Latin and digits from Noto Sans CJK SC, emoji from
+// Noto Color Emoji (a bitmap font with one size, scaled to fit), chosen per code point. Lines
+// break at "\n" and are centred; the outline is drawn around everything, emoji included.
+class SdlText {
+  public:
+    static constexpr const char* CJK_FONT =
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    static constexpr const char* EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    static constexpr int EMOJI_STRIKE = 109;  // the only size the emoji font has
+    static constexpr int MIN_SIZE = 4, MAX_SIZE = 512;
+
+    SdlText();
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    bool has_fonts() const { return _cjk_face >= 0; }
+    TextMetrics measure(const std::string& utf8, const TextStyle& style);
+    Image render(const std::string& utf8, const TextStyle& style);
+
+    // Whether a code point is drawn from the emoji font (`next` is the code point after it).
+    bool uses_emoji_font(char32_t code_point, char32_t next);
+
+  private:
+    struct Run {
+        bool emoji = false;
+        std::vector<char32_t> code_points;
+        int width = 0;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0;
+    };
+    struct Layout {
+        std::vector<Line> lines;
+        int width = 0, line_height = 0, ascent = 0;
+        float emoji_scale = 1.0f;
+    };
+
+    Layout _layout(const std::string& utf8, int size);
+    Line _layout_line(const std::vector<char32_t>& code_points, int size, float emoji_scale);
+    void _draw_run(Image& into, const Run& run, int x, int baseline, int size, float emoji_scale,
+                   std::uint32_t color);
+    TTF_Font* _cjk(int size);
+
+    bool _ttf_started = false;
+    int _cjk_face = -1;  // index of the SC face in the collection
+    std::map<int, TTF_Font*> _cjk_fonts;
+    TTF_Font* _emoji = nullptr;
+};
+
+}  // namespace platform

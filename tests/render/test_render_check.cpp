@@ -1,0 +1,546 @@
+// Picture checks of the desktop build, run under Xvfb with Mesa's software rasteriser: the game's
+// own screenshots through its command line, and small scenes drawn in-process. Every picture is
+// written to the shots folder so it can be looked at.
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/renderer/renderer.h"
+#include "engine/scene.h"
+#include "game/chunk_mesher.h"
+#include "game/texture_atlas.h"
+#include "game/world.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string OUT = BW_RENDER_OUT;
+constexpr int WIDTH = 640, HEIGHT = 360;
+
+// A part of a picture in fractions of its size.
+struct Region {
+    float x0, y0, x1, y1;
+};
+
+float luma(Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// Share of the pixels in `r` for which `pred` holds.
+float share(const Image& img, Region r, const std::function<bool(Color)>& pred) {
+    int hits = 0, total = 0;
+    for (int y = int(r.y0 * img.height()); y < int(r.y1 * img.height()); ++y)
+        for (int x = int(r.x0 * img.width()); x < int(r.x1 * img.width()); ++x, ++total)
+            hits += pred(img.get_pixel(x, y)) ? 1 : 0;
+    return total ? float(hits) / float(total) : 0.0f;
+}
+
+// Standard deviation of the brightness: near 0 for a blank or flat frame.
+float luma_spread(const Image& img, Region r) {
+    double sum = 0, sq = 0;
+    int n = 0;
+    for (int y = int(r.y0 * img.height()); y < int(r.y1 * img.height()); ++y)
+        for (int x = int(r.x0 * img.width()); x < int(r.x1 * img.width()); ++x, ++n) {
+            double l = luma(img.get_pixel(x, y));
+            sum += l;
+            sq += l * l;
+        }
+    return n ? float(std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)))) : 0.0f;
+}
+
+bool sky_like(Color c) {
+    return c.b > c.r + 0.12f && c.b >= c.g && c.b > 0.35f;
+}
+
+// The target highlight's pale yellow bars.
+bool highlight_like(Color c) {
+    return c.r > 0.9f && c.g > 0.82f && c.b < 0.75f && c.r - c.b > 0.25f;
+}
+
+const Region TOP_BAND{0.0f, 0.0f, 1.0f, 0.12f};
+const Region LOWER_HALF{0.0f, 0.5f, 1.0f, 1.0f};
+const Region WHOLE{0.0f, 0.0f, 1.0f, 1.0f};
+
+void expect_sky_over_ground(const Image& shot) {
+    EXPECT_GT(share(shot, TOP_BAND, sky_like), 0.9f);
+    EXPECT_LT(share(shot, LOWER_HALF, sky_like), 0.25f);
+    EXPECT_GT(luma_spread(shot, WHOLE), 0.05f);  // not blank
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's own pictures.
+
+Image game_screenshot(const std::string& name, const std::string& script, int frames) {
+    fs::create_directories(OUT);
+    fs::path data = fs::path(OUT) / (name + "_data");
+    fs::remove_all(data);
+    std::string command = std::string(BW_BLOCKWORLD_EXE) + " --size 1280x720 --seed 7" +
+                          " --data-dir " + data.string() + " --frames " + std::to_string(frames) +
+                          " --screenshot " + OUT + "/" + name + ".png";
+    if (!script.empty()) {
+        std::string path = OUT + "/" + name + ".txt";
+        std::ofstream(path) << script;
+        command += " --script " + path;
+    }
+    EXPECT_EQ(std::system((command + " > " + OUT + "/" + name + ".log 2>&1").c_str()), 0)
+        << command;
+    return Image::load_png(OUT + "/" + name + ".png");
+}
+
+TEST(GameScreenshots, StartScreenShowsTheSkyOverTheDistrict) {
+    Image shot = game_screenshot("start_screen", "", 30);
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 720);
+    expect_sky_over_ground(shot);
+}
+
+TEST(GameScreenshots, PlayViewShowsTheHighlightedBlock) {
+    // Start playing and look down at the paving in front of the spawn.
+    Image shot =
+        game_screenshot("play_view", "event start_game_pressed\nset ppitch -0.75\nframes 30\n", 30);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_GT(luma_spread(shot, WHOLE), 0.05f);
+    Region middle{0.3f, 0.3f, 0.7f, 0.9f};
+    EXPECT_GT(share(shot, middle, highlight_like), 0.004f);
+    // The same view without aiming at anything close has no such bars.
+    Image sky = game_screenshot("play_view_up",
+                                "event start_game_pressed\nset ppitch 0.9\nframes 30\n", 30);
+    EXPECT_LT(share(sky, middle, highlight_like), 0.0005f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes drawn in-process.
+
+class RendererTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        fs::create_directories(OUT);
+        platform::SdlPlatform::Options o;
+        o.width = WIDTH;
+        o.height = HEIGHT;
+        o.data_dir = OUT + "/device_data";
+        o.audio = false;
+        o.desktop_gl = desktop_gl;
+        device = new platform::SdlPlatform(o);
+        ASSERT_TRUE(device->ok()) << device->error();
+        renderer = new Renderer;
+        ASSERT_TRUE(renderer->init(&platform::SdlPlatform::gl_proc, device->is_gles()))
+            << renderer->error();
+        renderer->set_text_rasterizer(
+            [](const std::string& text, int size, Color color, int outline, Color outline_color) {
+                auto rgba = [](Color c) {
+                    auto b = [](float v) {
+                        return std::uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+                    };
+                    return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
+                };
+                return device->render_text(text, {size, rgba(color), outline, rgba(outline_color)});
+            });
+    }
+    static void TearDownTestSuite() {
+        delete renderer;
+        delete device;
+        renderer = nullptr;
+        device = nullptr;
+    }
+
+    Image draw(const Scene& scene, const std::string& name) {
+        renderer->render(scene, WIDTH, HEIGHT);
+        Image shot = renderer->read_pixels();
+        shot.write_png(OUT + "/" + name + (desktop_gl ? "_gl33" : "") + ".png");
+        return shot;
+    }
+
+    // Where a world point lands in the picture, in pixels from the top left.
+    static glm::vec2 on_screen(const Scene& scene, glm::vec3 p) {
+        glm::mat4 vp =
+            scene.camera.projection_matrix(float(WIDTH) / HEIGHT) * scene.camera.view_matrix();
+        glm::vec4 c = vp * glm::vec4(p, 1.0f);
+        return {(c.x / c.w * 0.5f + 0.5f) * WIDTH, (0.5f - c.y / c.w * 0.5f) * HEIGHT};
+    }
+
+    static Color pixel_at(const Image& img, glm::vec2 p) {
+        return img.get_pixel(int(p.x), int(p.y));
+    }
+
+    // A grey floor with the camera a few steps back, looking at the origin.
+    static void plain_stage(Scene& scene) {
+        scene.camera.position = {0, 2.0f, 7.0f};
+        scene.camera.look_at({0, 0.8f, 0});
+        scene.environment.fog_enabled = false;
+        Node* floor = scene.root.add_child(Node::make_box({40, 1, 40}, Color::hex(0x8a8a8a)));
+        floor->position = {0, -0.5f, 0};
+    }
+
+    static inline platform::SdlPlatform* device = nullptr;
+    static inline Renderer* renderer = nullptr;
+    static inline bool desktop_gl = false;
+};
+
+// The generated overworld meshed into a scene, seen from the start screen's camera.
+struct Overworld {
+    WorldData world;
+    TextureAtlas atlas;
+    ChunkMesher mesher;
+    Scene scene;
+
+    Overworld() {
+        world.generate(WorldData::DEFAULT_SEED);
+        atlas.build();
+        mesher.setup(&world, &atlas);
+        mesher.rebuild_dirty(ChunkMesher::COLUMNS);
+        for (const MeshHolder& h : mesher.opaque_nodes) scene.opaque_meshes.push_back(&h);
+        for (const MeshHolder& h : mesher.plant_nodes) scene.plant_meshes.push_back(&h);
+        for (const MeshHolder& h : mesher.trans_nodes) scene.blended_meshes.push_back(&h);
+        scene.camera.position = {48.5f, 24.5f, 34.5f};
+        scene.camera.look_at({48.5f, 16.5f, 68.0f});
+    }
+};
+
+TEST_F(RendererTest, OverworldStartViewStaysWithinTheDrawCallBudget) {
+    Overworld ow;
+    Image shot = draw(ow.scene, "overworld_start");
+    expect_sky_over_ground(shot);
+    EXPECT_LE(renderer->stats().draw_calls, 200);
+    EXPECT_GT(renderer->stats().meshes_culled, 0);  // chunk columns behind the camera are skipped
+    EXPECT_EQ(renderer->stats().shadow_cascades, 2);
+}
+
+TEST_F(RendererTest, ALostContextIsRebuiltFromTheCpuCopies) {
+    Overworld ow;
+    ow.scene.root.add_child(
+        Node::make_label("🌙 晚上好", {48.5f, 19.0f, 48.5f}, 0, Color::hex(0xfff59d), 48));
+    Image before = draw(ow.scene, "context_before");
+    renderer->context_lost();
+    ASSERT_TRUE(renderer->init(&platform::SdlPlatform::gl_proc, device->is_gles()));
+    Image after = draw(ow.scene, "context_after");
+    ASSERT_EQ(before.byte_size(), after.byte_size());
+    int differing = 0;
+    for (std::size_t i = 0; i < before.byte_size(); ++i)
+        differing += std::abs(int(before.data()[i]) - int(after.data()[i])) > 2 ? 1 : 0;
+    EXPECT_LT(differing, 50);
+}
+
+TEST_F(RendererTest, BoxesShowTheirColourTheirTranslucencyAndTheirGlow) {
+    Scene scene;
+    plain_stage(scene);
+    auto add = [&](glm::vec3 size, Color color, float emissive, float alpha, glm::vec3 at) {
+        Node* n = scene.root.add_child(Node::make_box(size, color, emissive, alpha));
+        n->position = at;
+        return n;
+    };
+    Node* red = add({1, 1, 1}, Color::hex(0xe53935), 0, 1, {-3.0f, 0.5f, 0});
+    add({1, 1, 1}, Color::hex(0x1e88e5), 0, 1, {-1.0f, 0.5f, -0.6f});
+    add({1.2f, 1.2f, 0.1f}, Color(1, 1, 1), 0, 0.5f, {-1.0f, 0.6f, 0.4f});  // glass in front
+    add({1, 1, 1}, Color::hex(0x1e88e5), 0, 1, {1.0f, 0.5f, -0.6f});        // bare twin
+    Node* lamp = add({0.6f, 0.6f, 0.6f}, Color::hex(0xffb74d), 3.0f, 1, {3.0f, 0.6f, 0});
+    Image shot = draw(scene, "boxes");
+
+    Color r = pixel_at(shot, on_screen(scene, red->position + glm::vec3(0, 0, 0.5f)));
+    EXPECT_GT(r.r, r.g + 0.3f);
+    EXPECT_GT(r.r, r.b + 0.3f);
+    // Blue seen through half-clear white glass: still bluish, but paler than its bare twin.
+    Color through = pixel_at(shot, on_screen(scene, {-1.0f, 0.5f, -0.1f}));
+    Color bare = pixel_at(shot, on_screen(scene, {1.0f, 0.5f, -0.1f}));
+    EXPECT_GT(through.b, through.r);
+    EXPECT_GT(luma(through), luma(bare) + 0.05f);
+    EXPECT_GT(bare.b - bare.r, through.b - through.r);
+    // The lamp glows: it is brighter than its colour alone and lights the air beside it.
+    glm::vec2 lamp_px = on_screen(scene, lamp->position + glm::vec3(0, 0, 0.3f));
+    Color lamp_c = pixel_at(shot, lamp_px);
+    EXPECT_GT(lamp_c.g, 0.85f);  // pushed towards white, where the plain orange is darker
+    float half = on_screen(scene, lamp->position + glm::vec3(0.3f, 0, 0.3f)).x - lamp_px.x;
+    Color beside = pixel_at(shot, lamp_px + glm::vec2(half * 1.5f, 0));
+    Color floor = pixel_at(shot, lamp_px + glm::vec2(-half * 6.0f, 0));
+    EXPECT_GT(luma(beside), luma(floor) + 0.03f);
+}
+
+TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
+    Scene scene;
+    plain_stage(scene);
+    scene.camera.position = {0, 1.0f, 7.0f};
+    scene.camera.look_at({0, 1.0f, 0});
+    struct Case {
+        float x, yaw;
+        int size;
+        bool readable;  // seen from in front, not edge-on
+    };
+    const Case cases[] = {
+        {-2.5f, 0.0f, 68, true},   // fixed, facing +z: towards the camera
+        {0.0f, 90.0f, 68, false},  // fixed, turned to +x: edge-on
+        {2.5f, 0.0f, 40, true},    // small and unturned: a billboard
+    };
+    for (const Case& c : cases)
+        scene.root.add_child(
+            Node::make_label("牌子", {c.x, 1.0f, 0}, c.yaw, Color(1, 1, 1), c.size));
+    Image shot = draw(scene, "labels");
+    auto outline = [](Color c) { return c.r < 0.3f && c.g < 0.25f && c.b < 0.2f; };
+    auto white = [](Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
+    for (const Case& c : cases) {
+        glm::vec2 p = on_screen(scene, {c.x, 1.0f, 0});
+        Region around{(p.x - 50) / WIDTH, (p.y - 25) / HEIGHT, (p.x + 50) / WIDTH,
+                      (p.y + 25) / HEIGHT};
+        float ink = share(shot, around, outline) + share(shot, around, white);
+        if (c.readable)
+            EXPECT_GT(ink, 0.08f) << c.x;
+        else
+            EXPECT_LT(ink, 0.02f) << c.x;
+    }
+}
+
+TEST_F(RendererTest, SunShadowsAndPointLightsShadeTheFloor) {
+    Scene scene;
+    plain_stage(scene);
+    scene.sun.set_rotation({-0.92f, 3.14159f, 0});  // high up, behind the pillar
+    Node* pillar = scene.root.add_child(Node::make_box({0.8f, 3.0f, 0.8f}, Color::hex(0x9e9e9e)));
+    pillar->position = {-1.5f, 1.5f, -2.0f};
+    Node* torch = scene.root.add_child(Node::make_light(Color::hex(0xffab40), 1.7f, 6.5f));
+    torch->position = {2.0f, 0.6f, 1.0f};
+    Image shot = draw(scene, "shadow_and_light");
+    // The shadow falls towards +z (away from the sun), in front of the pillar.
+    Color shaded = pixel_at(shot, on_screen(scene, {-1.5f, 0.0f, -0.6f}));
+    Color open = pixel_at(shot, on_screen(scene, {0.0f, 0.0f, -0.6f}));
+    EXPECT_LT(luma(shaded), luma(open) - 0.05f);
+    EXPECT_GT(luma(shaded), 0.05f);  // shadows take away only part of the sun
+    Color lit = pixel_at(shot, on_screen(scene, {2.0f, 0.0f, 1.0f}));
+    EXPECT_GT(lit.r - lit.b, open.r - open.b + 0.05f);  // warmed by the torch
+}
+
+TEST_F(RendererTest, OneShadowSplitDrawsFewerCallsThanTwo) {
+    Overworld ow;
+    renderer->render(ow.scene, WIDTH, HEIGHT);
+    int two = renderer->stats().draw_calls;
+    ow.scene.sun.shadow_splits = 1;
+    renderer->render(ow.scene, WIDTH, HEIGHT);
+    EXPECT_EQ(renderer->stats().shadow_cascades, 1);
+    EXPECT_LT(renderer->stats().draw_calls, two);
+    ow.scene.sun.shadows = false;
+    renderer->render(ow.scene, WIDTH, HEIGHT);
+    EXPECT_EQ(renderer->stats().shadow_cascades, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input: what SDL reports becomes the game's touches, keys and notices.
+
+class InputTest : public RendererTest {
+  protected:
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = touch;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    void SetUp() override { device->poll_events(); }
+};
+
+TEST_F(InputTest, MouseIsFingerZeroAndRealFingersTakeTheNextFreeIndex) {
+    using K = platform::InputEvent::Kind;
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
+    push(mouse(SDL_MOUSEMOTION, 110, 60));
+    push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    push(finger(SDL_FINGERMOTION, 77, 0.25f, 0.5f));
+    push(mouse(SDL_MOUSEBUTTONUP, 120, 70));
+    push(finger(SDL_FINGERUP, 77, 0.25f, 0.5f));
+    push(finger(SDL_FINGERDOWN, 78, 0.1f, 0.1f));  // finger 0 is free again
+    // Duplicates SDL makes up are dropped: a mouse click from a touch, a touch from the mouse.
+    push(mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));
+    push(finger(SDL_FINGERDOWN, 79, 0.9f, 0.9f, SDL_MOUSE_TOUCHID));
+    push(mouse(SDL_MOUSEMOTION, 7, 7));  // moving with no button held is no drag
+    struct Want {
+        K kind;
+        int finger;
+        float x, y;
+    };
+    const Want want[] = {
+        {K::TouchPress, 0, 100, 50},
+        {K::TouchDrag, 0, 110, 60},
+        {K::TouchPress, 1, WIDTH * 0.5f, HEIGHT * 0.5f},
+        {K::TouchDrag, 1, WIDTH * 0.25f, HEIGHT * 0.5f},
+        {K::TouchRelease, 0, 120, 70},
+        {K::TouchRelease, 1, WIDTH * 0.25f, HEIGHT * 0.5f},
+        {K::TouchPress, 0, WIDTH * 0.1f, HEIGHT * 0.1f},
+    };
+    auto got = device->poll_events();
+    ASSERT_EQ(got.size(), std::size(want));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+        EXPECT_EQ(got[i].finger, want[i].finger) << i;
+        EXPECT_NEAR(got[i].x, want[i].x, 0.5f) << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 0.5f) << i;
+    }
+    push(finger(SDL_FINGERUP, 78, 0.1f, 0.1f));
+    device->poll_events();
+}
+
+TEST_F(InputTest, KeysCarryTheirRepeatFlagAndFocusLossLetsThemGo) {
+    using K = platform::InputEvent::Kind;
+    push(key(SDL_KEYDOWN, SDLK_w));
+    push(key(SDL_KEYDOWN, SDLK_w, true));
+    push(key(SDL_KEYDOWN, SDLK_LSHIFT));
+    push(key(SDL_KEYDOWN, SDLK_F12));  // not one of the game's keys
+    auto got = device->poll_events();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_FALSE(got[0].repeat);
+    EXPECT_TRUE(got[1].repeat);
+    EXPECT_EQ(got[2].key, platform::Key::Shift);
+    EXPECT_TRUE(device->is_key_down(platform::Key::W));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    got = device->poll_events();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().kind, K::FocusLost);
+    EXPECT_FALSE(device->is_key_down(platform::Key::W));
+    // A key held by a script counts until the script lets go.
+    device->inject_key(platform::Key::Space, true);
+    EXPECT_TRUE(device->is_key_down(platform::Key::Space));
+    device->inject_key(platform::Key::Space, false);
+    EXPECT_FALSE(device->is_key_down(platform::Key::Space));
+}
+
+TEST_F(InputTest, TextAndLifecycleNoticesArriveInOrder) {
+    using K = platform::InputEvent::Kind;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "小棠");
+    push(text);
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    push(background);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    auto got = device->poll_events();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, K::TextInput);
+    EXPECT_EQ(got[0].text, "小棠");
+    EXPECT_EQ(got[1].kind, K::Paused);
+    EXPECT_EQ(got[2].kind, K::CloseRequested);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text rasterising.
+
+class TextTest : public RendererTest {};
+
+TEST_F(TextTest, EachCodePointComesFromTheFontThatShowsItBest) {
+    platform::SdlText& text = device->text();
+    ASSERT_TRUE(text.has_fonts());
+    struct Case {
+        char32_t c, next;
+        bool emoji;
+    };
+    const Case cases[] = {
+        {U'中', 0, false},       {U'A', 0, false}, {U'7', 0, false}, {0x1F319, 0, true},  // 🌙
+        {0x2728, 0, true},        // ✨ shows as emoji by default
+        {0x2600, 0xFE0F, true},   // ☀️ asks for the emoji
+        {0x2600, 0xFE0E, false},  // ☀︎ asks for text
+        {0x26CF, 0xFE0F, true},   // ⛏️
+    };
+    for (const Case& c : cases) EXPECT_EQ(text.uses_emoji_font(c.c, c.next), c.emoji) << int(c.c);
+}
+
+TEST_F(TextTest, OutlinesAndLinesGrowTheMeasure) {
+    platform::SdlText& text = device->text();
+    platform::TextStyle plain{32, 0xffffffff, 0, 0x000000ff};
+    platform::TextStyle outlined{32, 0xffffffff, 6, 0x000000ff};
+    platform::TextMetrics a = text.measure("开始游戏", plain);
+    platform::TextMetrics b = text.measure("开始游戏", outlined);
+    platform::TextMetrics two = text.measure("创造模式\n无限方块", plain);
+    EXPECT_NEAR(a.width, 4 * 32, 8);  // CJK glyphs are one em wide
+    EXPECT_EQ(b.width, a.width + 12);
+    EXPECT_EQ(b.height, a.height + 12);
+    EXPECT_EQ(b.ascent, a.ascent + 6);
+    EXPECT_EQ(two.height, 2 * a.height);
+    EXPECT_EQ(two.width, a.width);
+    Image img = text.render("开始游戏", outlined);
+    EXPECT_EQ(img.width(), b.width);
+    EXPECT_EQ(img.height(), b.height);
+    EXPECT_GT(text.measure("🌙 晚上", plain).width, text.measure("晚上", plain).width + 20);
+}
+
+TEST_F(TextTest, PicturesCarryTheFillTheOutlineAndTheEmojisOwnColours) {
+    platform::SdlText& text = device->text();
+    Image img = text.render("夜🌙", {48, 0xffffffff, 8, 0x2b1c14ff});
+    img.write_png(OUT + "/text_night.png");
+    int white = 0, outline = 0, yellow = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            Color c = img.get_pixel(x, y);
+            if (c.a < 0.9f) continue;
+            white += c.r > 0.95f && c.g > 0.95f && c.b > 0.95f;
+            outline +=
+                std::abs(c.r - 0x2b / 255.0f) < 0.03f && std::abs(c.b - 0x14 / 255.0f) < 0.03f;
+            yellow += c.r > 0.8f && c.g > 0.6f && c.b < 0.4f;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(outline, white);  // an 8 px outline around thin strokes covers more than they do
+    EXPECT_GT(yellow, 100);     // the moon keeps its colour
+    EXPECT_LT(img.get_pixel(0, 0).a, 0.1f);  // corners stay clear
+}
+
+// ---------------------------------------------------------------------------------------------
+// The desktop GL 3.3 core fallback runs the same shaders behind another header.
+
+class DesktopGlTest : public RendererTest {
+  protected:
+    static void SetUpTestSuite() {
+        desktop_gl = true;
+        RendererTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        RendererTest::TearDownTestSuite();
+        desktop_gl = false;
+    }
+};
+
+TEST_F(DesktopGlTest, DrawsTheOverworldLikeTheEsContext) {
+    ASSERT_FALSE(device->is_gles());
+    Overworld ow;
+    Image shot = draw(ow.scene, "overworld_start");
+    expect_sky_over_ground(shot);
+    Image es = Image::load_png(OUT + "/overworld_start.png");
+    ASSERT_EQ(es.byte_size(), shot.byte_size());
+    double diff = 0;
+    for (std::size_t i = 0; i < es.byte_size(); ++i)
+        diff += std::abs(int(es.data()[i]) - int(shot.data()[i]));
+    EXPECT_LT(diff / double(es.byte_size()), 2.0);
+}
+
+}  // namespace
