@@ -25,6 +25,12 @@ float corner_dot(std::int32_t seed, std::int32_t ix, std::int32_t iy, float dx, 
     return GRAD_X[g] * dx + GRAD_Y[g] * dy;
 }
 
+// floor() for the coordinates noise sees, without a library call: identical results.
+std::int32_t floor_to_int(float v) {
+    auto i = static_cast<std::int32_t>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -41,8 +47,8 @@ Noise::Noise(std::int32_t seed, float frequency, int octaves, float lacunarity, 
 }
 
 float Noise::_single(std::int32_t seed, float x, float y) const {
-    float fx = std::floor(x), fy = std::floor(y);
-    auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
+    std::int32_t ix = floor_to_int(x), iy = floor_to_int(y);
+    auto fx = static_cast<float>(ix), fy = static_cast<float>(iy);
     float dx = x - fx, dy = y - fy;
     float n00 = corner_dot(seed, ix, iy, dx, dy);
     float n10 = corner_dot(seed, ix + 1, iy, dx - 1, dy);

@@ -78,12 +78,14 @@ void WorldData::rebuild_surface() {
     // Layer by layer from the top, so the grid is read in memory order rather than one column
     // (48 cells 16 KB apart) at a time.
     const std::array<bool, 256>& ground = surface_ids();
-    std::vector<bool> found(W * W, false);
-    for (int y = H - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> found(W * W, 0);
+    int left = W * W;
+    for (int y = H - 1; y >= 0 && left > 0; --y) {
         const std::uint8_t* layer = &blocks[static_cast<std::size_t>(y) * W * W];
         for (int col = 0; col < W * W; ++col) {
             if (found[col] || !ground[layer[col]]) continue;
-            found[col] = true;
+            found[col] = 1;
+            --left;
             surface_y[col] = y + 1;
             surface_type[col] = layer[col];
         }
@@ -145,7 +147,9 @@ void WorldData::clear() {
 }
 
 void WorldData::fill_col(int x, int z, int top_y, int top_id, int sub_id) {
-    for (int y = 0; y < H; ++y) {
+    if (x < 0 || x >= W || z < 0 || z >= W) return;
+    std::uint8_t* cell = &blocks[idx(x, 0, z)];
+    for (int y = 0; y < H; ++y, cell += W * W) {
         int id = Blocks::AIR;
         if (y == 0 || y < top_y - 3) {
             id = Blocks::STONE;
@@ -154,7 +158,7 @@ void WorldData::fill_col(int x, int z, int top_y, int top_id, int sub_id) {
         } else if (y == top_y) {
             id = top_id;
         }
-        set_raw(x, y, z, id);
+        *cell = static_cast<std::uint8_t>(id);
     }
 }
 
