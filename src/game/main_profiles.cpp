@@ -80,6 +80,8 @@ void Main::_reset_transient_state() {
     portal_kind = "nether";
     portal_charge = portal_cooldown = 0.0f;
     near_door_idx = near_torch_idx = near_bed_idx = -1;
+    current_hit = RayHit{};
+    flint_target = water_target = eye_target = ToolTarget{};
     stack_mode = false;
     stack_anchor = glm::ivec3(-1, -1, -1);
     audio->temple_mood = audio->nether_mood = audio->ancient_mood = false;
