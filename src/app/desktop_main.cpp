@@ -105,6 +105,7 @@ int run_desktop(const AppOptions& options) {
         game.frame(scripted ? FIXED_FRAME_SECONDS : (now_ms - last_ms) / 1000.0);
         last_ms = now_ms;
         renderer.render(game.scene, device.drawable_width(), device.drawable_height());
+        renderer.render_ui(game.hud->draw_list());
         ++frames;
         if (!options.screenshot.empty() && frames >= std::max(1, options.frames)) {
             if (!renderer.read_pixels().write_png(options.screenshot)) {

@@ -14,6 +14,7 @@
 
 #include "engine/renderer/renderer.h"
 #include "engine/scene.h"
+#include "engine/ui/draw_list.h"
 #include "game/chunk_mesher.h"
 #include "game/texture_atlas.h"
 #include "game/world.h"
@@ -326,6 +327,47 @@ TEST_F(RendererTest, OneShadowSplitDrawsFewerCallsThanTwo) {
     ow.scene.sun.shadows = false;
     renderer->render(ow.scene, WIDTH, HEIGHT);
     EXPECT_EQ(renderer->stats().shadow_cascades, 0);
+}
+
+TEST_F(RendererTest, InterfaceBoxesPicturesTextAndClipsLandWhereTheListSays) {
+    Scene scene;
+    plain_stage(scene);
+    renderer->render(scene, WIDTH, HEIGHT);
+    Image behind = renderer->read_pixels();
+    // The interface is half the window's size, as on a screen of density 2.
+    ui::DrawList list;
+    list.size = {WIDTH / 2.0f, HEIGHT / 2.0f};
+    auto add = [&](auto item, std::optional<ui::Rect> clip = std::nullopt) {
+        list.commands.push_back({std::move(item), clip});
+    };
+    add(ui::BoxCmd{ui::Rect(20, 20, 100, 60), Color(0.9f, 0.1f, 0.1f), Color(1, 1, 1),
+                   glm::vec4(4.0f), 16.0f, 1.0f});
+    Image pixels(2, 2);
+    pixels.fill(Color(0.1f, 0.8f, 0.2f));
+    add(ui::ImageCmd{ui::Rect(150, 20, 40, 40), std::make_shared<Texture>(pixels, true)});
+    ui::FontStyle font{24, Color(1, 1, 1), 0, Color(0, 0, 0)};
+    add(ui::TextCmd{{20, 100}, "字字", font});
+    add(ui::TextCmd{{120, 100}, "字字", font}, ui::Rect(0, 0, 100, 300));  // clipped away
+    add(ui::TrianglesCmd{{{250, 100}, {300, 100}, {250, 150}}, Color(0.1f, 0.2f, 0.9f)});
+    renderer->render_ui(list);
+    Image shot = renderer->read_pixels();
+    shot.write_png(OUT + "/interface.png");
+
+    auto at = [&](float x, float y) { return shot.get_pixel(int(x * 2), int(y * 2)); };
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f &&
+               std::abs(a.b - b.b) < 0.06f;
+    };
+    EXPECT_TRUE(near(at(70, 50), Color(0.9f, 0.1f, 0.1f)));    // fill
+    EXPECT_TRUE(near(at(22, 50), Color(1, 1, 1)));             // border band
+    EXPECT_TRUE(near(at(21, 21), behind.get_pixel(42, 42)));   // outside the rounded corner
+    EXPECT_TRUE(near(at(170, 40), Color(0.1f, 0.8f, 0.2f)));   // picture
+    EXPECT_TRUE(near(at(260, 110), Color(0.1f, 0.2f, 0.9f)));  // triangle
+    auto white = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    Region drawn{40.0f / WIDTH, 200.0f / HEIGHT, 140.0f / WIDTH, 270.0f / HEIGHT};
+    Region clipped{240.0f / WIDTH, 200.0f / HEIGHT, 340.0f / WIDTH, 270.0f / HEIGHT};
+    EXPECT_GT(share(shot, drawn, white), 0.05f);
+    EXPECT_EQ(share(shot, clipped, white), 0.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

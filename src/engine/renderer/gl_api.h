@@ -67,6 +67,7 @@
     X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                                           \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                           \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage, glRenderbufferStorage)                \
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                                    \
     X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                     \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                                  \

@@ -63,7 +63,7 @@ void GpuMeshCache::_free(Entry& e) {
 
 void GpuMeshCache::evict_unused(std::uint64_t frame) {
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.last_used == frame) {
+        if (it->second.last_used >= frame) {
             ++it;
             continue;
         }

@@ -27,7 +27,7 @@ class GpuMeshCache {
 
     // The uploaded mesh, uploading it first if needed.
     const Entry& get(const std::shared_ptr<const MeshData>& mesh, std::uint64_t frame);
-    // Frees every copy that was not drawn in `frame`.
+    // Frees every copy not drawn since `frame`.
     void evict_unused(std::uint64_t frame);
     void release();
     // Forgets every GL object without deleting it (after a lost context).

@@ -41,7 +41,7 @@ GLuint GpuTextureCache::white() {
 
 void GpuTextureCache::evict_unused(std::uint64_t frame) {
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.last_used == frame) {
+        if (it->second.last_used >= frame) {
             ++it;
             continue;
         }

@@ -45,7 +45,7 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
             return false;
         }
     }
-    if (!_post.create(header, _error)) return false;
+    if (!_post.create(header, _error) || !_ui.create(header, _error)) return false;
     _boxes.create();
     gl::GenVertexArrays(1, &_empty_vao);
     // The label quad: two triangles over −0.5 … 0.5, drawn from both sides.
@@ -77,6 +77,7 @@ void Renderer::_release_all() {
     _boxes.release();
     _shadow_map.release();
     _post.release();
+    _ui.release();
     if (_empty_vao) gl::DeleteVertexArrays(1, &_empty_vao);
     if (_label_vao) gl::DeleteVertexArrays(1, &_label_vao);
     if (_label_vbo) gl::DeleteBuffers(1, &_label_vbo);
@@ -94,6 +95,7 @@ void Renderer::context_lost() {
     _boxes.forget();
     _shadow_map.forget();
     _post.forget();
+    _ui.forget();
     _empty_vao = _label_vao = _label_vbo = 0;
     _bound_material = nullptr;
     _ready = false;
@@ -127,14 +129,21 @@ void Renderer::render(const Scene& scene, int width, int height) {
     _label_pass(scene);
 
     _post.finish(scene.environment);
-    _meshes.evict_unused(_frame);
-    _textures.evict_unused(_frame);
-    _labels.evict_unused(_frame);
+    _stats.draw_calls = gl::draw_call_count();
+}
+
+void Renderer::render_ui(const ui::DrawList& list) {
+    if (!_ready || _width <= 0 || _height <= 0) return;
+    _ui.draw(list, _width, _height, _frame);
     _stats.draw_calls = gl::draw_call_count();
 }
 
 void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     ++_frame;
+    // What neither the scene nor the interface drew last frame goes.
+    _meshes.evict_unused(_frame - 1);
+    _textures.evict_unused(_frame - 1);
+    _labels.evict_unused(_frame - 1);
     _width = width;
     _height = height;
     _stats = RenderStats{};

@@ -16,6 +16,7 @@
 #include "engine/renderer/post_process.h"
 #include "engine/renderer/shader_program.h"
 #include "engine/renderer/shadow_map.h"
+#include "engine/renderer/ui_renderer.h"
 #include "engine/scene.h"
 #include "engine/shadow_cascades.h"
 
@@ -50,6 +51,8 @@ class Renderer {
     }
     // Draws one frame into the default framebuffer of `width` × `height` pixels.
     void render(const Scene& scene, int width, int height);
+    // Draws the interface over the frame that `render` just drew.
+    void render_ui(const ui::DrawList& list);
     // The picture last drawn, rows from the top.
     Image read_pixels() const;
     // The context is gone: forget every GL object. `init` on the new context uploads everything
@@ -94,6 +97,7 @@ class Renderer {
     BoxBatch _boxes;
     ShadowMap _shadow_map;
     PostProcess _post;
+    UiRenderer _ui{_textures, _labels};
     ShadowCascades _cascades;
     GLuint _empty_vao = 0, _label_vao = 0, _label_vbo = 0;
 

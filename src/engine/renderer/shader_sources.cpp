@@ -328,4 +328,77 @@ void main() {
 }
 )";
 
+const char* const UI_VS = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_border;
+layout(location = 4) in vec2 a_local;
+layout(location = 5) in vec2 a_half;
+layout(location = 6) in vec3 a_shape;
+layout(location = 7) in vec4 a_widths;
+uniform vec2 u_size;  // the interface in its own pixels, y down
+out vec2 v_uv;
+out vec4 v_color;
+flat out vec4 v_border;
+out vec2 v_local;
+flat out vec2 v_half;
+flat out vec3 v_shape;
+flat out vec4 v_widths;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_border = a_border;
+    v_local = a_local;
+    v_half = a_half;
+    v_shape = a_shape;
+    v_widths = a_widths;
+    gl_Position = vec4(a_position.x / u_size.x * 2.0 - 1.0, 1.0 - a_position.y / u_size.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const UI_FS = R"(
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+flat in vec4 v_border;
+in vec2 v_local;
+flat in vec2 v_half;
+flat in vec3 v_shape;   // corner radius, edge softness, mode (0 textured, 1 box)
+flat in vec4 v_widths;  // border left, top, right, bottom
+out vec4 o_color;
+
+// Signed distance to a box of half size `h` with corners of radius `r`: negative inside.
+float rounded_box(vec2 p, vec2 h, float r) {
+    vec2 q = abs(p) - h + vec2(r);
+    return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+}
+
+vec3 to_srgb(vec3 c) {
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+void main() {
+    if (v_shape.z < 0.5) {
+        // Textures are stored as sRGB and read back linear; the interface blends as painted.
+        vec4 t = texture(u_texture, v_uv);
+        o_color = vec4(to_srgb(t.rgb), t.a) * v_color;
+        return;
+    }
+    float r = min(v_shape.x, min(v_half.x, v_half.y));
+    float soft = v_shape.y;
+    float outside = rounded_box(v_local, v_half, r);
+    float cover = clamp(0.5 - outside / soft, 0.0, 1.0);
+    vec4 c = v_color;
+    if (v_widths != vec4(0.0)) {
+        vec2 inner_centre = vec2(v_widths.x - v_widths.z, v_widths.y - v_widths.w) * 0.5;
+        vec2 inner_half = max(v_half - vec2(v_widths.x + v_widths.z, v_widths.y + v_widths.w) * 0.5, vec2(0.0));
+        float widest = max(max(v_widths.x, v_widths.y), max(v_widths.z, v_widths.w));
+        float inner = rounded_box(v_local - inner_centre, inner_half, max(r - widest, 0.0));
+        c = mix(v_color, v_border, clamp(0.5 + inner / soft, 0.0, 1.0));
+    }
+    o_color = vec4(c.rgb, c.a * cover);
+}
+)";
+
 }  // namespace shaders
