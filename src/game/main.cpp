@@ -31,7 +31,7 @@ void Main::start() {
     _update_sky(0.0f);
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
-    hud = std::make_unique<GameHUD>();
+    hud = std::make_unique<GameHUD>(_platform);
     _setup_camera_and_held();
     _refresh_held_mesh();
     _setup_target_highlight();

@@ -32,6 +32,7 @@ std::string with_name(const char* pattern, const std::string& name) {
 }  // namespace
 
 void Main::handle_input(const platform::InputEvent& event) {
+    if (_started && hud->handle_input(event)) return;
     using Kind = platform::InputEvent::Kind;
     switch (event.kind) {
         case Kind::Paused:

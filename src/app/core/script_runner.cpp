@@ -282,6 +282,15 @@ json ScriptRunner::dump_state() {
         {"profiles", m.save_mgr.profiles},
         {"active_profile", m.save_mgr.active_profile},
         {"save_dirty", m.save_dirty},
+        {"screen", json::array({m.hud->screen_size().x, m.hud->screen_size().y})},
+        {"joy_vec", json::array({m.hud->joy_vec.x, m.hud->joy_vec.y})},
+        {"look_delta", json::array({m.hud->look_delta.x, m.hud->look_delta.y})},
+        {"modal", m.hud->is_modal_open()},
+        {"panels", m.hud->visible_panels()},
     };
+    HudTexts hud = m.hud->texts();
+    d["hud"] = {{"break", hud.break_caption}, {"place", hud.place_caption},
+                {"status", hud.status},       {"banner", hud.banner},
+                {"toast", hud.toast}};
     return d;
 }

@@ -32,6 +32,13 @@ void Widget::clear_children() {
     _children.clear();
 }
 
+Widget* Widget::find(std::string_view widget_name) {
+    if (name == widget_name) return this;
+    for (auto& child : _children)
+        if (Widget* found = child->find(widget_name)) return found;
+    return nullptr;
+}
+
 glm::vec2 Widget::min_size() const {
     return glm::max(custom_min_size, content_min_size());
 }

@@ -63,6 +63,8 @@ class Widget : public std::enable_shared_from_this<Widget> {
     void clear_children();
     const std::vector<std::shared_ptr<Widget>>& children() const { return _children; }
     Widget* parent() const { return _parent; }
+    // The first widget of this subtree (itself included) with `widget_name`, depth first.
+    Widget* find(std::string_view widget_name);
 
     glm::vec2 min_size() const;
     virtual glm::vec2 content_min_size() const { return glm::vec2(0.0f); }
