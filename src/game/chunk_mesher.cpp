@@ -356,11 +356,11 @@ struct QuadWriter {
 
     // A ready unit-cube face moved to the cell at `at`.
     void cube_face(const MeshVertex (&unit)[4], const glm::vec3& cell) {
-        std::memcpy(at, unit, sizeof unit);
-        for (int i = 0; i < 4; ++i, ++at) {
-            at->pos[0] += cell.x;
-            at->pos[1] += cell.y;
-            at->pos[2] += cell.z;
+        for (const MeshVertex& u : unit) {
+            *at++ = {{u.pos[0] + cell.x, u.pos[1] + cell.y, u.pos[2] + cell.z},
+                     {u.nor[0], u.nor[1], u.nor[2]},
+                     {u.uv[0], u.uv[1]},
+                     {u.col[0], u.col[1], u.col[2]}};
         }
     }
 };
@@ -481,19 +481,14 @@ void write_cell(QuadWriter& out, const BlockLook& look, const std::uint8_t* cell
 }
 
 // Triangles (A, C, B) and (A, D, C) of every quad: clockwise seen from outside, the front
-// winding, since the corners run counter-clockwise.
-void add_triangles(MeshData& mesh) {
-    const auto quads = static_cast<std::uint32_t>(mesh.vertices.size() / 4);
-    mesh.indices.resize(static_cast<std::size_t>(quads) * 6);
-    std::uint32_t* index = mesh.indices.data();
-    for (std::uint32_t a = 0; a < quads * 4; a += 4, index += 6) {
-        index[0] = a;
-        index[1] = a + 2;
-        index[2] = a + 1;
-        index[3] = a;
-        index[4] = a + 3;
-        index[5] = a + 2;
+// winding, since the corners run counter-clockwise. Every mesh has the same pattern, so it is
+// laid out once, as long as the largest mesh so far, and copied.
+const std::uint32_t* quad_indices(std::vector<std::uint32_t>& pattern, std::size_t quads) {
+    for (auto a = static_cast<std::uint32_t>(pattern.size() / 6 * 4); pattern.size() < quads * 6;
+         a += 4) {
+        for (std::uint32_t corner : {0u, 2u, 1u, 0u, 3u, 2u}) pattern.push_back(a + corner);
     }
+    return pattern.data();
 }
 
 MaterialRef make_material(Material::Transparency transparency, bool cull_back, float roughness,
@@ -566,21 +561,19 @@ int ChunkMesher::rebuild_dirty(int max_per_frame) {
     return built;
 }
 
-// Two passes: find the cells that show something and count their quads, then write the quads
-// into scratch storage sized for them and copy each mesh out whole.
+// Two passes: find the cells that show something and count their quads, then write every
+// mesh straight into storage of its final size, so no vertex is copied once written.
 void ChunkMesher::_build_column(int cx, int cz) {
     const int layers = _load_column(cx, cz);
     _mask_rows(layers);
     _find_shown_cells(layers);
 
-    // Each mesh gets its own stretch of the scratch vertices.
-    std::size_t first[PARTS + 1] = {};
-    for (int p = 0; p < PARTS; ++p)
-        first[p + 1] = first[p] + static_cast<std::size_t>(_quad_counts[p]) * 4;
-    if (_vertices.size() < first[PARTS]) _vertices.resize(first[PARTS]);
+    MeshData meshes[PARTS];
     QuadWriter out[PARTS];
-    for (int p = 0; p < PARTS; ++p) out[p].at = _vertices.data() + first[p];
-
+    for (int p = 0; p < PARTS; ++p) {
+        meshes[p].vertices.resize(static_cast<std::size_t>(_quad_counts[p]) * 4);
+        out[p].at = meshes[p].vertices.data();
+    }
     const int x0 = cx * WorldData::CHUNK - 1, z0 = cz * WorldData::CHUNK - 1;
     for (std::uint32_t shown : _shown) {
         const int at = static_cast<int>(shown & ((1u << AT_BITS) - 1));
@@ -595,8 +588,8 @@ void ChunkMesher::_build_column(int cx, int cz) {
     MeshHolder* holders[PARTS] = {&opaque_nodes[i], &plant_nodes[i], &trans_nodes[i]};
     const MaterialRef* materials[PARTS] = {&opaque_material, &plant_material, &water_material};
     for (int p = 0; p < PARTS; ++p) {
-        assert(out[p].at == _vertices.data() + first[p + 1]);
-        _commit(*holders[p], first[p], first[p + 1], *materials[p]);
+        assert(out[p].at == meshes[p].vertices.data() + meshes[p].vertices.size());
+        _commit(*holders[p], std::move(meshes[p]), *materials[p]);
     }
 }
 
@@ -670,18 +663,16 @@ void ChunkMesher::_find_shown_cells(int layers) {
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
-void ChunkMesher::_commit(MeshHolder& holder, std::size_t first, std::size_t end,
-                          const MaterialRef& material) {
+void ChunkMesher::_commit(MeshHolder& holder, MeshData&& mesh, const MaterialRef& material) {
     holder.material = material;
-    if (first == end) {
+    if (mesh.vertices.empty()) {
         if (!holder.mesh) return;
         holder.mesh.reset();
     } else {
-        auto mesh = std::make_shared<MeshData>();
-        mesh->vertices.assign(_vertices.begin() + static_cast<std::ptrdiff_t>(first),
-                              _vertices.begin() + static_cast<std::ptrdiff_t>(end));
-        add_triangles(*mesh);
-        holder.mesh = std::move(mesh);
+        const std::size_t quads = mesh.vertices.size() / 4;
+        const std::uint32_t* indices = quad_indices(_quad_indices, quads);
+        mesh.indices.assign(indices, indices + quads * 6);
+        holder.mesh = std::make_shared<const MeshData>(std::move(mesh));
     }
     ++holder.revision;
 }

@@ -46,12 +46,11 @@ class ChunkMesher {
     // The cells that show something: place in the copy, and a cube's visible faces above it.
     std::vector<std::uint32_t> _shown;
     std::array<int, PARTS> _quad_counts{};
-    std::vector<MeshVertex> _vertices;  // the quads being written, all three meshes in turn
+    std::vector<std::uint32_t> _quad_indices;  // the triangles of quads 0, 1, 2, … in turn
 
     void _build_column(int cx, int cz);
     int _load_column(int cx, int cz);
     void _mask_rows(int layers);
     void _find_shown_cells(int layers);
-    void _commit(MeshHolder& holder, std::size_t first, std::size_t end,
-                 const MaterialRef& material);
+    void _commit(MeshHolder& holder, MeshData&& mesh, const MaterialRef& material);
 };
