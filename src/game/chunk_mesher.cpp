@@ -223,18 +223,16 @@ bool uniform_row(const std::uint8_t* row) {
 // The flags of one padded row, one byte per cell, turned into one bit per cell eight cells at
 // a time: each byte's 0/1 is moved into place by a single multiply.
 struct RowFlags {
-    static_assert(std::endian::native == std::endian::little, "bytes are read as words");
     static constexpr int WORDS = 3;
-    std::uint8_t bytes[WORDS * 8] = {};
+    std::uint64_t words[WORDS] = {};
 
     explicit RowFlags(const std::uint8_t* row) {
-        for (int px = 0; px < PAD_X; ++px) bytes[px] = FLAGS[row[px]];
+        for (int px = 0; px < PAD_X; ++px)
+            words[px / 8] |= std::uint64_t{FLAGS[row[px]]} << (8 * (px % 8));
     }
 
     std::uint32_t bits(std::uint8_t flag) const {
         constexpr std::uint64_t LOW_BITS = 0x0101010101010101ull, GATHER = 0x0102040810204080ull;
-        std::uint64_t words[WORDS];
-        std::memcpy(words, bytes, sizeof words);
         const int shift = std::countr_zero(flag);
         std::uint32_t out = 0;
         for (int w = 0; w < WORDS; ++w) {
