@@ -1,12 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include "game/blocks.h"
 #include "game/chunk_mesher.h"
 #include "game/texture_atlas.h"
 #include "game/world.h"
 
 namespace {
 
+// The overworld every profile starts from: one column at a time (each column is listed, since
+// the town and the school make some far busier than open grass), and all 64 as on a realm change.
 struct Scene {
     WorldData world;
     TextureAtlas atlas;
