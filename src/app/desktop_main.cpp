@@ -49,7 +49,8 @@ class FpsMeter {
         double seconds = (now_ms - _start_ms) / 1000.0;
         if (seconds < FPS_REPORT_SECONDS) return;
         std::cout << std::fixed << std::setprecision(1) << (_frames - 1) / seconds << " fps, "
-                  << stats.draw_calls << " draw calls" << std::endl;
+                  << stats.draw_calls << " draw calls, " << stats.shadow_cascades
+                  << " shadow cascades" << std::endl;
         _frames = 0;
     }
 
@@ -88,6 +89,7 @@ int run_desktop(const AppOptions& options) {
 
     FpsMeter fps;
     double last_ms = device.now_ms();
+    double last_wall_ms = device.wall_ms();
     int frames = 0;
     while (true) {
         if (script_running) script_running = runner.tick();
@@ -115,7 +117,11 @@ int run_desktop(const AppOptions& options) {
             return 0;
         }
         device.swap_window();
-        fps.tick(device.wall_ms(), renderer.stats());
+        double wall_ms = device.wall_ms();
+        fps.tick(wall_ms, renderer.stats());
+        // Pictures of scripted runs stay the same on every machine; play fits the device.
+        if (!scripted) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
+        last_wall_ms = wall_ms;
         if (closing || game.quit_requested()) return 0;
         if (!options.script_file.empty() && !script_running && options.screenshot.empty()) return 0;
     }

@@ -370,6 +370,23 @@ TEST_F(RendererTest, InterfaceBoxesPicturesTextAndClipsLandWhereTheListSays) {
     EXPECT_EQ(share(shot, clipped, white), 0.0f);
 }
 
+TEST_F(RendererTest, FramesOverTheBudgetLeaveOneShadowCascade) {
+    Overworld ow;
+    auto frames = [&](int n, double seconds) {
+        for (int i = 0; i < n; ++i) renderer->note_frame_time(seconds);
+    };
+    frames(Renderer::TIMING_WINDOW_FRAMES, 0.5);  // the first window is never judged
+    frames(Renderer::TIMING_WINDOW_FRAMES, 0.02);
+    renderer->render(ow.scene, WIDTH, HEIGHT);
+    EXPECT_EQ(renderer->stats().shadow_cascades, 2);
+    frames(Renderer::TIMING_WINDOW_FRAMES, Renderer::FRAME_BUDGET_SECONDS * 1.5);
+    renderer->render(ow.scene, WIDTH, HEIGHT);
+    EXPECT_EQ(renderer->stats().shadow_cascades, 1);
+    frames(3 * Renderer::TIMING_WINDOW_FRAMES, 0.001);  // for the rest of the run
+    renderer->render(ow.scene, WIDTH, HEIGHT);
+    EXPECT_EQ(renderer->stats().shadow_cascades, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Input: what SDL reports becomes the game's touches, keys and notices.
 

@@ -138,6 +138,15 @@ void Renderer::render_ui(const ui::DrawList& list) {
     _stats.draw_calls = gl::draw_call_count();
 }
 
+void Renderer::note_frame_time(double seconds) {
+    _timed_seconds += seconds;
+    if (++_timed_frames < TIMING_WINDOW_FRAMES) return;
+    bool slow = _timed_seconds / _timed_frames > FRAME_BUDGET_SECONDS;
+    if (_timing_windows++ > 0 && slow) _max_shadow_splits = 1;
+    _timed_frames = 0;
+    _timed_seconds = 0.0;
+}
+
 void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     ++_frame;
     // What neither the scene nor the interface drew last frame goes.
@@ -156,9 +165,10 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _stats.lights = static_cast<int>(_list.lights.size());
     _stats.labels = static_cast<int>(_list.labels.size());
     _stats.boxes = static_cast<int>(_list.opaque_boxes.size() + _list.blended_boxes.size());
-    _shadows_on = scene.sun.shadows && scene.sun.energy > 0.0f &&
-                  _shadow_map.prepare(std::clamp(scene.sun.shadow_splits, 1, 2));
-    if (_shadows_on) _cascades.fit(scene.camera, aspect, scene.sun, ShadowMap::SIZE);
+    SunLight sun = scene.sun;
+    sun.shadow_splits = std::clamp(sun.shadow_splits, 1, _max_shadow_splits);
+    _shadows_on = sun.shadows && sun.energy > 0.0f && _shadow_map.prepare(sun.shadow_splits);
+    if (_shadows_on) _cascades.fit(scene.camera, aspect, sun, ShadowMap::SIZE);
     _stats.shadow_cascades = _shadows_on ? _cascades.count() : 0;
 }
 

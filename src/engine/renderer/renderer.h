@@ -38,6 +38,11 @@ struct RenderStats {
 // boxes back to front, labels, then glow and tone mapping. The only code that calls GL.
 class Renderer {
   public:
+    // Shadows use two cascades while frames keep within this; a device too slow for that gets
+    // one cascade for the rest of the run.
+    static constexpr double FRAME_BUDGET_SECONDS = 1.0 / 30.0;
+    static constexpr int TIMING_WINDOW_FRAMES = 60;
+
     Renderer() = default;
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -58,6 +63,11 @@ class Renderer {
     // The context is gone: forget every GL object. `init` on the new context uploads everything
     // again from the CPU copies (meshes, textures, label pictures).
     void context_lost();
+
+    // How long the last frame took on the wall clock, for fitting the shadows to the device.
+    // The first window of frames (shader compiles, first uploads) is not judged.
+    void note_frame_time(double seconds);
+    int max_shadow_splits() const { return _max_shadow_splits; }
 
     const RenderStats& stats() const { return _stats; }
     const std::string& error() const { return _error; }
@@ -111,6 +121,11 @@ class Renderer {
     bool _shadows_on = false;
     const Material* _bound_material = nullptr;
     int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces
+
+    int _max_shadow_splits = ShadowCascades::MAX;
+    int _timed_frames = 0;
+    int _timing_windows = 0;
+    double _timed_seconds = 0.0;
 
     bool _ready = false;
     bool _gles = true;
