@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/rng.h"
 #include "game/blocks.h"
 #include "game/texture_atlas.h"
 #include "game/world.h"
@@ -505,6 +506,40 @@ TEST_F(ChunkMesherTest, CellValuesThatAreNoBlockDrawNothing) {
     EXPECT_EQ(mesher.opaque_nodes[column].mesh, nullptr);
     EXPECT_EQ(mesher.plant_nodes[column].mesh, nullptr);
     EXPECT_EQ(mesher.trans_nodes[column].mesh, nullptr);
+}
+
+// Every block beside every other, up to the world's edges: each mesh must be whole quads, with
+// indices inside it and every corner inside its own column.
+TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
+    Rng rng(7);
+    for (int y = 0; y < WorldData::H; ++y)
+        for (int z = 0; z < 40; ++z)
+            for (int x = 0; x < 40; ++x)
+                if (rng.randi_range(0, 2) > 0)
+                    world.set_raw(x, y, z, rng.randi_range(1, Blocks::GRID_BLOCK_COUNT - 1));
+    world.mark_all_dirty();
+    build();
+    int meshes = 0;
+    for (int column = 0; column < ChunkMesher::COLUMNS; ++column) {
+        const glm::vec3 lo((column % 8) * 16.0f, 0, (column / 8) * 16.0f);
+        const glm::vec3 hi = lo + glm::vec3(16, WorldData::H, 16);
+        for (Part part : {Part::OPAQUE, Part::PLANT, Part::TRANS}) {
+            const MeshHolder& h = holder(part, column);
+            if (!h.mesh) continue;
+            ++meshes;
+            const MeshData& mesh = *h.mesh;
+            ASSERT_EQ(mesh.vertices.size() % 4, 0u);
+            ASSERT_EQ(mesh.indices.size(), mesh.vertices.size() / 4 * 6);
+            for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+            for (const MeshVertex& v : mesh.vertices) {
+                const glm::vec3 p = vec3_of(v.pos);
+                ASSERT_TRUE(glm::all(glm::greaterThanEqual(p, lo - EPS)) &&
+                            glm::all(glm::lessThanEqual(p, hi + EPS)))
+                    << "column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(meshes, 9 * 3);  // the 3 × 3 columns under the filled corner, each with all three
 }
 
 // ---- rebuilding and committing ----------------------------------------------------------
