@@ -222,7 +222,14 @@ std::vector<glm::vec3> slice_corners(const Camera& cam, float aspect, float begi
     return out;
 }
 
-TEST(ShadowCascades, EachCascadeHoldsItsWholeSliceOfTheView) {
+bool inside_clip(const glm::mat4& view_proj, glm::vec3 p) {
+    glm::vec4 clip = view_proj * glm::vec4(p, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(clip[axis]) > 1.0f + 1e-4f) return false;
+    return true;
+}
+
+TEST(ShadowCascades, TheNearCascadeHoldsItsSliceAndTheWideOneEverythingInReach) {
     struct Case {
         int splits;
         glm::vec3 camera_rotation;
@@ -244,46 +251,59 @@ TEST(ShadowCascades, EachCascadeHoldsItsWholeSliceOfTheView) {
         ShadowCascades cascades;
         cascades.fit(cam, 16.0f / 9.0f, sun, 2048);
         ASSERT_EQ(cascades.count(), c.splits);
-        EXPECT_FLOAT_EQ(cascades[0].begin, cam.near);
-        EXPECT_FLOAT_EQ(cascades[c.splits - 1].end, 52.0f);
+        const ShadowCascade& wide = cascades[c.splits - 1];
+        EXPECT_TRUE(wide.wide);
+        EXPECT_FLOAT_EQ(wide.end, 52.0f);
         if (c.splits == 2) {
-            EXPECT_NEAR(cascades[0].end, 52.0f * 0.28f, 1e-4f);
-            EXPECT_FLOAT_EQ(cascades[1].begin, cascades[0].end);
-            EXPECT_LT(cascades[0].texel_world, cascades[1].texel_world);  // sharper near by
-        }
-        for (int i = 0; i < cascades.count(); ++i) {
-            for (glm::vec3 p :
-                 slice_corners(cam, 16.0f / 9.0f, cascades[i].begin, cascades[i].end)) {
-                glm::vec4 clip = cascades[i].view_proj * glm::vec4(p, 1.0f);
-                for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(clip[axis]), 1.0f + 1e-4f);
-            }
+            const ShadowCascade& near = cascades[0];
+            EXPECT_FALSE(near.wide);
+            EXPECT_FLOAT_EQ(near.begin, cam.near);
+            EXPECT_NEAR(near.end, 52.0f * 0.28f, 1e-4f);
+            EXPECT_FLOAT_EQ(wide.begin, near.end);
+            EXPECT_LT(near.texel_world, wide.texel_world);  // sharper near by
+            for (glm::vec3 p : slice_corners(cam, 16.0f / 9.0f, near.begin, near.end))
+                EXPECT_TRUE(inside_clip(near.view_proj, p));
             // A caster well towards the sun lies in front of the near plane and gets flattened.
-            glm::vec4 high =
-                cascades[i].view_proj * glm::vec4(cam.position - sun.direction * 150.0f, 1);
+            glm::vec4 high = near.view_proj * glm::vec4(cam.position - sun.direction * 150.0f, 1);
             EXPECT_LT(high.z, -1.0f);
+        }
+        // Every point within the shadow distance, in any direction, is in the wide map.
+        for (int i = 0; i < 64; ++i) {
+            float a = 0.7f * i, b = 0.37f * i;
+            glm::vec3 dir(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
+            glm::vec3 p = cam.position + dir * 51.9f;
+            p.y = std::clamp(p.y, -15.0f, 95.0f);  // the bounds of the depth range
+            EXPECT_TRUE(inside_clip(wide.view_proj, p)) << i;
         }
     }
 }
 
-TEST(ShadowCascades, ShadowMapTexelsDoNotSwimWhileTheViewTurnsOrSlides) {
+TEST(ShadowCascades, ShadowMapsDoNotSwimWhileTheViewTurnsOrSlides) {
     SunLight sun;
     Camera cam;
     cam.position = {40.0f, 17.0f, 40.0f};
-    ShadowCascades a, b;
+    ShadowCascades a, b, c;
     a.fit(cam, 1.5f, sun, 2048);
     cam.set_rotation({-0.3f, 1.7f, 0});             // turning keeps the cascade size
     cam.position += glm::vec3(0.013f, 0, -0.004f);  // sliding moves it by whole texels
     b.fit(cam, 1.5f, sun, 2048);
-    for (int i = 0; i < a.count(); ++i) {
-        EXPECT_FLOAT_EQ(a[i].texel_world, b[i].texel_world);
-        // The same world point lands on the same sub-texel position in both maps.
-        glm::vec4 pa = a[i].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
-        glm::vec4 pb = b[i].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
-        for (int axis = 0; axis < 2; ++axis) {
-            double texels = (pa[axis] - pb[axis]) * 0.5 * 2048.0;
-            EXPECT_NEAR(texels, std::round(texels), 2e-2) << i << " " << axis;
-        }
+    EXPECT_FLOAT_EQ(a[0].texel_world, b[0].texel_world);
+    // The same world point lands on the same sub-texel position in both near maps.
+    glm::vec4 pa = a[0].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
+    glm::vec4 pb = b[0].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
+    for (int axis = 0; axis < 2; ++axis) {
+        double texels = (pa[axis] - pb[axis]) * 0.5 * 2048.0;
+        EXPECT_NEAR(texels, std::round(texels), 2e-2) << axis;
     }
+    // The wide map ignores turning and small steps, and moves only by its step.
+    EXPECT_EQ(a[1].view_proj, b[1].view_proj);
+    cam.position += glm::vec3(3 * ShadowCascades::WIDE_STEP, 5.0f, 0);
+    c.fit(cam, 1.5f, sun, 2048);
+    EXPECT_NE(a[1].view_proj, c[1].view_proj);
+    EXPECT_FLOAT_EQ(a[1].view_proj[2][2], c[1].view_proj[2][2]);  // same depth scale
+    glm::vec4 qa = a[1].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
+    glm::vec4 qc = c[1].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
+    EXPECT_NEAR(qa.z, qc.z, 1e-5f);  // depth is measured across the fixed bounds
 }
 
 class DrawListTest : public ::testing::Test {
@@ -339,6 +359,10 @@ TEST_F(DrawListTest, SortsEachThingIntoItsPass) {
     EXPECT_EQ(list.opaque_meshes.size(), 2u);
     EXPECT_EQ(list.cut_meshes.size(), 2u);
     EXPECT_EQ(list.blended_meshes.size(), 2u);
+    int world = 0;
+    for (const auto* pass : {&list.opaque_meshes, &list.cut_meshes, &list.blended_meshes})
+        for (const MeshDraw& m : *pass) world += m.world ? 1 : 0;
+    EXPECT_EQ(world, 3);  // the chunk holders, not the node meshes
 }
 
 TEST_F(DrawListTest, OrdersBlendedThingsBackToFrontAndOpaqueOnesFrontToBack) {

@@ -17,7 +17,8 @@ struct MeshDraw {
     glm::mat4 transform;
     std::shared_ptr<const MeshData> mesh;
     const Material* material;
-    glm::vec3 center;  // where it sits, for sorting blended meshes back to front
+    glm::vec3 center;  // where it sits, for sorting
+    bool world;        // one of the world's chunk meshes (static between edits)
 };
 
 struct LabelDraw {

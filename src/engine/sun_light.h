@@ -23,6 +23,10 @@ struct SunLight {
     float shadow_normal_bias = 2.6f;  // shadow-map texels along the surface normal
     float shadow_blur = 1.8f;         // filter radius in texels
     float shadow_opacity = 0.56f;     // how much of the sun a shadow takes away
+    // Where the casters of the wide cascade can be: the whole realm with room above. Depth in
+    // that cascade is measured across this box, so its map stays valid while the camera moves.
+    glm::vec3 shadow_bounds_min{-16.0f, -16.0f, -16.0f};
+    glm::vec3 shadow_bounds_max{144.0f, 96.0f, 144.0f};
 
     void set_rotation(glm::vec3 rotation) { direction = direction_of(rotation); }
     // −z of the rotation's basis (see engine/rotation.h).

@@ -299,21 +299,48 @@ TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
 }
 
 TEST_F(RendererTest, SunShadowsAndPointLightsShadeTheFloor) {
-    Scene scene;
-    plain_stage(scene);
-    scene.sun.set_rotation({-0.92f, 3.14159f, 0});  // high up, behind the pillar
-    Node* pillar = scene.root.add_child(Node::make_box({0.8f, 3.0f, 0.8f}, Color::hex(0x9e9e9e)));
-    pillar->position = {-1.5f, 1.5f, -2.0f};
-    Node* torch = scene.root.add_child(Node::make_light(Color::hex(0xffab40), 1.7f, 6.5f));
-    torch->position = {2.0f, 0.6f, 1.0f};
-    Image shot = draw(scene, "shadow_and_light");
-    // The shadow falls towards +z (away from the sun), in front of the pillar.
-    Color shaded = pixel_at(shot, on_screen(scene, {-1.5f, 0.0f, -0.6f}));
-    Color open = pixel_at(shot, on_screen(scene, {0.0f, 0.0f, -0.6f}));
-    EXPECT_LT(luma(shaded), luma(open) - 0.05f);
-    EXPECT_GT(luma(shaded), 0.05f);  // shadows take away only part of the sun
-    Color lit = pixel_at(shot, on_screen(scene, {2.0f, 0.0f, 1.0f}));
-    EXPECT_GT(lit.r - lit.b, open.r - open.b + 0.05f);  // warmed by the torch
+    // Moving things cast in both cascades: drawn fresh in the near one, over the kept picture
+    // of the world in the wide one (here the only one).
+    for (int splits : {2, 1}) {
+        Scene scene;
+        plain_stage(scene);
+        scene.sun.shadow_splits = splits;
+        scene.sun.set_rotation({-0.92f, 3.14159f, 0});  // high up, behind the pillar
+        Node* pillar =
+            scene.root.add_child(Node::make_box({0.8f, 3.0f, 0.8f}, Color::hex(0x9e9e9e)));
+        pillar->position = {-1.5f, 1.5f, -2.0f};
+        Node* torch = scene.root.add_child(Node::make_light(Color::hex(0xffab40), 1.7f, 6.5f));
+        torch->position = {2.0f, 0.6f, 1.0f};
+        Image shot = draw(scene, "shadow_and_light_" + std::to_string(splits));
+        EXPECT_EQ(renderer->stats().shadow_cascades, splits);
+        // The shadow falls towards +z (away from the sun), in front of the pillar.
+        Color shaded = pixel_at(shot, on_screen(scene, {-1.5f, 0.0f, -0.6f}));
+        Color open = pixel_at(shot, on_screen(scene, {0.0f, 0.0f, -0.6f}));
+        EXPECT_LT(luma(shaded), luma(open) - 0.05f) << splits;
+        EXPECT_GT(luma(shaded), 0.05f);  // shadows take away only part of the sun
+        Color lit = pixel_at(shot, on_screen(scene, {2.0f, 0.0f, 1.0f}));
+        EXPECT_GT(lit.r - lit.b, open.r - open.b + 0.05f);  // warmed by the torch
+    }
+}
+
+TEST_F(RendererTest, TheWideShadowKeepsItsPictureOfTheWorldUntilItMovesOrChanges) {
+    Overworld ow;
+    auto frame = [&]() {
+        renderer->render(ow.scene, WIDTH, HEIGHT);
+        return renderer->stats().shadow_static_redraws;
+    };
+    frame();
+    Image kept_before = renderer->read_pixels();
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(renderer->read_pixels(), kept_before);
+    ow.scene.camera.look_at({20.0f, 10.0f, 90.0f});  // turning keeps it
+    EXPECT_EQ(frame(), 0);
+    ow.scene.camera.position.x += 3 * ShadowCascades::WIDE_STEP;  // walking off its step does not
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(frame(), 0);
+    ow.world.set_block(40, 20, 60, 3);  // nor does a changed chunk
+    ow.mesher.rebuild_dirty();
+    EXPECT_EQ(frame(), 1);
 }
 
 TEST_F(RendererTest, OneShadowSplitDrawsFewerCallsThanTwo) {

@@ -15,6 +15,7 @@
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer, glBindRenderbuffer)                         \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                        \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)                            \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)                            \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate)                      \
     X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                           \
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                                  \

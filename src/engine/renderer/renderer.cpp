@@ -250,7 +250,7 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
     gl::ActiveTexture(GL_TEXTURE0);
     if (cascades > 0) {
         glm::mat4 to_atlas[ShadowCascades::MAX];
-        glm::vec2 ends(0.0f), texels(0.0f);
+        glm::vec2 texels(0.0f);
         for (int i = 0; i < cascades; ++i) {
             // Clip space −1 … 1 to this cascade's square of the atlas, depth to 0 … 1.
             float w = 1.0f / static_cast<float>(cascades);
@@ -260,13 +260,13 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
             bias[2][2] = 0.5f;
             bias[3] = glm::vec4(0.5f * w + w * static_cast<float>(i), 0.5f, 0.5f, 1.0f);
             to_atlas[i] = bias * _cascades[i].view_proj;
-            ends[i] = _cascades[i].end;
             texels[i] = _cascades[i].texel_world;
         }
         _world.set_array("u_shadow_matrix", to_atlas, cascades);
-        _world.set("u_shadow_end", ends);
+        _world.set("u_shadow_split", cascades > 1 ? _cascades[0].end : 0.0f);
         _world.set("u_shadow_texel", texels);
-        float blend_zone = sun.shadow_blend_splits && cascades > 1 ? 0.15f * ends[0] : 0.0f;
+        float blend_zone =
+            sun.shadow_blend_splits && cascades > 1 ? 0.15f * _cascades[0].end : 0.0f;
         _world.set("u_shadow_params",
                    glm::vec4(sun.shadow_fade_start * sun.shadow_max_distance,
                              sun.shadow_max_distance, sun.shadow_opacity, blend_zone));

@@ -31,6 +31,7 @@ struct RenderStats {
     int labels = 0;
     int lights = 0;
     int shadow_cascades = 0;
+    int shadow_static_redraws = 0;  // times the wide cascade's static picture was drawn afresh
 };
 
 // Draws a Scene with OpenGL ES 3.0 (or desktop GL 3.3 core with the same shaders): the sun's
@@ -91,6 +92,9 @@ class Renderer {
 
     // renderer_passes.cpp: the passes.
     void _shadow_pass();
+    std::uint64_t _static_caster_key() const;
+    // Draws the shadow casters seen by `view_proj`: the world's chunk meshes and/or what moves.
+    void _draw_casters(const glm::mat4& view_proj, bool world, bool moving);
     void _sky_pass(const Scene& scene);
     void _mesh_pass(const std::vector<MeshDraw>& meshes);
     void _box_pass(const std::vector<BoxRun>& runs);

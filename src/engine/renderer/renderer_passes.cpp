@@ -55,39 +55,66 @@ void Renderer::_set_cull(bool cull_back) {
         gl::Disable(GL_CULL_FACE);
 }
 
+std::uint64_t Renderer::_static_caster_key() const {
+    // Order-free, since the meshes are sorted by distance each frame: a replaced chunk mesh is a
+    // new object and changes the key.
+    std::uint64_t key = 0;
+    for (const MeshDraw& draw : _list.opaque_meshes) {
+        if (!draw.world || !draw.material->casts_shadow) continue;
+        std::uint64_t x = reinterpret_cast<std::uintptr_t>(draw.mesh.get()) + 0x9e3779b97f4a7c15ull;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        key += x ^ (x >> 31);
+    }
+    return key;
+}
+
+void Renderer::_draw_casters(const glm::mat4& view_proj, bool world, bool moving) {
+    _depth.set("u_view_proj", view_proj);
+    Planes planes = _frustum_planes(view_proj);
+    for (const MeshDraw& draw : _list.opaque_meshes) {
+        if (!draw.material->casts_shadow || (draw.world ? !world : !moving)) continue;
+        const GpuMeshCache::Entry* e = _visible(draw, planes, true);
+        if (!e) continue;
+        for (int c = 0; c < 4; ++c) {
+            glm::vec4 col = draw.transform[c];
+            gl::VertexAttrib4f(ShaderProgram::MODEL0 + c, col.x, col.y, col.z, col.w);
+        }
+        gl::BindVertexArray(e->vao);
+        gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
+    }
+    if (!moving) return;
+    for (const BoxRun& run : _opaque_runs) {
+        // Casters come first in each run.
+        int casting = 0;
+        while (casting < run.count &&
+               _list.opaque_boxes[run.first + casting].material->casts_shadow)
+            ++casting;
+        _boxes.draw(run.first, casting);
+    }
+}
+
 void Renderer::_shadow_pass() {
     if (!_shadows_on) return;
-    _shadow_map.begin();
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_BLEND);
     // Both sides cast: chunk meshes leave out faces between blocks, so a caster may be open.
     _set_cull(false);
     _depth.use();
+    int wide = _cascades.count() - 1;
+    const glm::mat4& wide_vp = _cascades[wide].view_proj;
+    std::uint64_t world_key = _static_caster_key();
+    if (!_shadow_map.static_matches(wide_vp, world_key)) {
+        _shadow_map.begin_static(wide_vp, world_key);
+        _draw_casters(wide_vp, true, false);
+        ++_stats.shadow_static_redraws;
+    }
+    _shadow_map.begin();
+    _shadow_map.copy_static(wide);
     for (int i = 0; i < _cascades.count(); ++i) {
         _shadow_map.bind_cascade(i);
-        const glm::mat4& vp = _cascades[i].view_proj;
-        _depth.set("u_view_proj", vp);
-        Planes planes = _frustum_planes(vp);
-        for (const MeshDraw& draw : _list.opaque_meshes) {
-            if (!draw.material->casts_shadow) continue;
-            const GpuMeshCache::Entry* e = _visible(draw, planes, true);
-            if (!e) continue;
-            for (int c = 0; c < 4; ++c) {
-                glm::vec4 col = draw.transform[c];
-                gl::VertexAttrib4f(ShaderProgram::MODEL0 + c, col.x, col.y, col.z, col.w);
-            }
-            gl::BindVertexArray(e->vao);
-            gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
-        }
-        for (const BoxRun& run : _opaque_runs) {
-            // Casters come first in each run, and runs are all-casting up to the first that is not.
-            int casting = 0;
-            while (casting < run.count &&
-                   _list.opaque_boxes[run.first + casting].material->casts_shadow)
-                ++casting;
-            _boxes.draw(run.first, casting);
-        }
+        _draw_casters(_cascades[i].view_proj, i != wide, true);
     }
     gl::BindVertexArray(0);
 }

@@ -64,11 +64,11 @@ uniform vec3 u_fog_color;
 uniform float u_output_scale;
 
 uniform sampler2DShadow u_shadow_map;
-uniform int u_shadow_count;      // 0: no shadows
+uniform int u_shadow_count;      // 0: no shadows; with 2 the first is the near cascade
 uniform mat4 u_shadow_matrix[2]; // world → shadow atlas (uv, depth)
-uniform vec2 u_shadow_end;       // view distance where each cascade ends
+uniform float u_shadow_split;    // view depth where the near cascade ends
 uniform vec2 u_shadow_texel;     // world size of a texel, per cascade
-uniform vec4 u_shadow_params;    // fade begin, fade end, opacity, blend zone
+uniform vec4 u_shadow_params;    // fade begin, fade end (distance), opacity, blend zone
 uniform vec2 u_shadow_bias;      // along the light (world), along the normal (texels)
 uniform vec2 u_shadow_filter;    // filter tap offset in atlas uv
 uniform vec3 u_camera_forward;
@@ -98,18 +98,25 @@ float shadow_tap(int cascade, vec3 normal) {
 // 1 in full sun, down to 1 − opacity in shadow.
 float sun_visibility(vec3 normal) {
     if (u_shadow_count == 0) return 1.0;
-    float depth = dot(v_world - u_camera_pos, u_camera_forward);
-    if (depth >= u_shadow_params.y) return 1.0;
+    vec3 rel = v_world - u_camera_pos;
+    float dist = length(rel);
+    if (dist >= u_shadow_params.y) return 1.0;
     float lit;
-    if (u_shadow_count == 1 || depth < u_shadow_end.x - u_shadow_params.w) {
+    if (u_shadow_count == 1) {
         lit = shadow_tap(0, normal);
-    } else if (depth < u_shadow_end.x) {
-        float f = (depth - (u_shadow_end.x - u_shadow_params.w)) / u_shadow_params.w;
-        lit = mix(shadow_tap(0, normal), shadow_tap(1, normal), f);
     } else {
-        lit = shadow_tap(1, normal);
+        float depth = dot(rel, u_camera_forward);
+        float blend_begin = u_shadow_split - u_shadow_params.w;
+        if (depth < blend_begin) {
+            lit = shadow_tap(0, normal);
+        } else if (depth < u_shadow_split) {
+            float f = (depth - blend_begin) / u_shadow_params.w;
+            lit = mix(shadow_tap(0, normal), shadow_tap(1, normal), f);
+        } else {
+            lit = shadow_tap(1, normal);
+        }
     }
-    float fade = clamp((depth - u_shadow_params.x) / (u_shadow_params.y - u_shadow_params.x), 0.0, 1.0);
+    float fade = clamp((dist - u_shadow_params.x) / (u_shadow_params.y - u_shadow_params.x), 0.0, 1.0);
     return 1.0 - u_shadow_params.z * (1.0 - lit) * (1.0 - fade);
 }
 
