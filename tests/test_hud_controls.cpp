@@ -159,6 +159,59 @@ TEST(HudLook, NothingSteersBeforeTheGameStarts) {
     EXPECT_TRUE(rig.hud.is_modal_open());
 }
 
+TEST(HudLayout, ResizeRedoesTheLayoutAndScalesTouches) {
+    HudRig rig;
+    rig.device.set_size(800, 600);
+    for (const platform::InputEvent& e : rig.device.poll_events()) rig.hud.handle_input(e);
+    float k = 800.0f / 960.0f;
+    EXPECT_FLOAT_EQ(rig.hud.ui_scale(), k);
+    EXPECT_EQ(rig.hud.screen_size(), vec2(960, 720));
+    EXPECT_EQ(rig.joystick(), vec2(96, 624));
+    rig.press(0, (rig.joystick() + vec2(0, -64)) * k);  // window pixels in, UI pixels inside
+    EXPECT_NEAR(rig.hud.joy_vec.y, 1.0f, 1e-4f);
+    rig.release(0, vec2(0));
+    ui::Rect bar = rig.widget("him").global_rect();
+    ui::Rect cluster = rig.widget("jump").global_rect();
+    EXPECT_LE(cluster.end().x, 960.0f - 13.0f);
+    EXPECT_LE(cluster.end().y, 720.0f - 13.0f);
+    EXPECT_GE(bar.pos.x, rig.widget("status").global_rect().end().x);
+    vec2 slot = rig.center_of("slot0") * k;
+    rig.tap(slot);
+    EXPECT_EQ(rig.raised.back().name, "item_selected");
+}
+
+TEST(HudLayout, NothingOverlapsAtEitherSize) {
+    for (vec2 window : {vec2(1280, 720), vec2(800, 600)}) {
+        HudRig rig(true, static_cast<int>(window.x), static_cast<int>(window.y));
+        rig.state.survival = rig.state.flying = rig.state.in_ancient = rig.state.sneaking = true;
+        rig.state.health = 4;
+        rig.state.status_line =
+            "⚠️ 远古城市 · 尖啸警报 2/3 · "
+            "踩羊毛或开『潜行静音』避开监守者！";
+        rig.state.selected_item = B::TNT;
+        rig.frames(1);
+        rig.hud.show_toast(
+            "🤫 已开启潜行静音！现在走在哪都不会惊动幽匿尖啸体！");
+        std::vector<std::pair<std::string, ui::Rect>> shown;
+        for (const char* name :
+             {"status", "hearts", "banner", "toast", "item_pill", "top_bar", "hotbar", "cluster"}) {
+            ASSERT_TRUE(rig.widget(name).is_visible_in_tree()) << name;
+            shown.emplace_back(name, rig.widget(name).global_rect());
+        }
+        shown.emplace_back("joystick", ui::Rect(rig.joystick() - vec2(64), vec2(128)));
+        ui::Rect screen(vec2(0), rig.hud.screen_size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto& [name, r] = shown[i];
+            EXPECT_EQ(screen.intersected(r), r) << name << " leaves the screen at " << window.x;
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                ui::Rect overlap = r.intersected(shown[j].second);
+                EXPECT_TRUE(overlap.size.x == 0 || overlap.size.y == 0)
+                    << name << " overlaps " << shown[j].first << " at " << window.x;
+            }
+        }
+    }
+}
+
 TEST(HudHotbar, QuickSlotBeforeTheFirstUpdateSelectsGrass) {
     HudRig rig(false);
     rig.hud.hide_start_screen();

@@ -142,6 +142,15 @@ TEST_F(UiLayout, LabelWrapsAtItsMaximumWidthAndAligns) {
     EXPECT_EQ(texts[1]->pos, vec2(40, 20));
 }
 
+TEST_F(UiLayout, BalancedLabelSharesTheTextEvenly) {
+    auto* label = root.base().add<ui::Label>(metrics, "一二三四五六七八九十", ui::FontStyle{10});
+    label->max_width = 90;
+    EXPECT_EQ(label->lines(), (std::vector<std::string>{"一二三四五六七八九", "十"}));
+    label->balanced = true;
+    EXPECT_EQ(label->lines(), (std::vector<std::string>{"一二三四五", "六七八九十"}));
+    EXPECT_EQ(label->min_size(), vec2(50, 20));
+}
+
 TEST_F(UiLayout, LabelDrawsItsShadowFirstAndOffset) {
     ui::FontStyle font{42, Color(1, 1, 1, 1), 6, Color::hex(0x1b4d18)};
     auto* title = root.base().add<ui::Label>(metrics, "小棠", font);
@@ -405,16 +414,16 @@ TEST_F(UiTextField, HidingTheFieldLetsGoOfTheKeyboard) {
     EXPECT_EQ(root.focused(), nullptr);
 }
 
-TEST(UiScale, FitsTheMinimumUiIntoTheWindow) {
+TEST(UiScale, ShrinksSmallWindowsAndGrowsLargeOnes) {
     struct Case {
         glm::vec2 window;
-        float density, scale;
+        float scale;
     };
-    for (Case c : {Case{{1280, 720}, 1.0f, 1.0f}, Case{{800, 600}, 1.0f, 800.0f / 1100.0f},
-                   Case{{2560, 1440}, 2.0f, 2.0f}, Case{{2560, 1440}, 3.0f, 2.25f},
-                   Case{{300, 200}, 1.0f, 0.5f}, Case{{1280, 720}, 0.0f, 1.0f}})
-        EXPECT_FLOAT_EQ(ui::Root::scale_for(c.window, c.density), c.scale)
-            << c.window.x << "x" << c.window.y << " @" << c.density;
+    for (Case c :
+         {Case{{1280, 720}, 1.0f}, Case{{800, 600}, 800.0f / 960.0f}, Case{{1100, 700}, 1.0f},
+          Case{{1280, 600}, 600.0f / 640.0f}, Case{{1920, 1080}, 1.5f},
+          Case{{2560, 1200}, 1200.0f / 720.0f}, Case{{300, 200}, 0.5f}})
+        EXPECT_FLOAT_EQ(ui::Root::scale_for(c.window), c.scale) << c.window.x << "x" << c.window.y;
 }
 
 }  // namespace

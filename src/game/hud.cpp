@@ -82,6 +82,7 @@ void GameHUD::_build_toast() {
     _toast_panel->name = "toast";
     _toast_label = _make_label(*_toast_panel, "", 16);
     _toast_label->max_width = TOAST_MAX;
+    _toast_label->balanced = true;
     _toast_label->h_align = ui::Align::Center;
     _toast_panel->visible = false;
 }
@@ -178,7 +179,7 @@ bool GameHUD::_on_key(const platform::InputEvent& event) {
 // ---- Layout ------------------------------------------------------------------------------
 
 void GameHUD::_fit_to_window(glm::vec2 window) {
-    _scale = ui::Root::scale_for(window, _platform.display_scale());
+    _scale = ui::Root::scale_for(window);
     _root.set_size(window / _scale);
 }
 
@@ -212,14 +213,16 @@ void GameHUD::_arrange() {
     float below_pill = TOP + _status_pill->size.y + ROW_GAP;
     place(*_hearts_pill, glm::vec2(EDGE, below_pill));
 
+    // The banner and the toast share the middle, clear of the hearts on the left.
     float left_used = _hearts_pill->visible ? EDGE + _hearts_pill->size.x + ROW_GAP : EDGE;
-    float banner_room = std::min(BANNER_MAX, screen.x - 2.0f * left_used);
-    _banner_label->max_width = std::max(160.0f, banner_room - _banner->style.margin_size().x);
+    float middle = screen.x - 2.0f * left_used;
+    _banner_label->max_width =
+        std::max(160.0f, std::min(BANNER_MAX, middle) - _banner->style.margin_size().x);
     float second_row = std::max(below_pill, TOP + bar.y + ROW_GAP);
     place(*_banner, glm::vec2((screen.x - _banner->min_size().x) * 0.5f, second_row));
     float toast_top = _banner->visible ? second_row + _banner->size.y + ROW_GAP : second_row;
     _toast_label->max_width =
-        std::min(TOAST_MAX, screen.x - 2 * EDGE - _toast_panel->style.margin_size().x);
+        std::max(160.0f, std::min(TOAST_MAX, middle - _toast_panel->style.margin_size().x));
     place(*_toast_panel, glm::vec2((screen.x - _toast_panel->min_size().x) * 0.5f, toast_top));
 
     glm::vec2 hotbar = _hotbar->min_size();
@@ -289,6 +292,7 @@ void GameHUD::show_start_screen() {
 }
 
 void GameHUD::hide_start_screen() {
+    _root.drop_focus();  // a half-typed name must not keep the keyboard in play
     start_screen_visible = false;
     _playing = true;
     _sync_panels();

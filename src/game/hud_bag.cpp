@@ -29,7 +29,7 @@ void GameHUD::_build_bag() {
     backdrop->on_pressed = [this] { _close_bag(); };
 
     _bag_card =
-        _bag->add<ui::Panel>(_style_box(Color(0.05f, 0.13f, 0.2f, 0.94f), Color(1, 1, 1, 0.25f), 22,
+        _bag->add<ui::Panel>(_style_box(Color(0.05f, 0.13f, 0.2f, 0.97f), Color(1, 1, 1, 0.25f), 22,
                                         2, 0, Color(0, 0, 0, 0.28f), 14, 10));
     _bag_card->name = "bag_card";
     _bag_card->mouse_filter = ui::MouseFilter::Stop;

@@ -73,6 +73,7 @@ void GameHUD::_build_controls() {
 
 void GameHUD::_build_top_bar(ui::Widget& parent) {
     _top_bar = parent.add<ui::BoxContainer>(false, 6.0f);
+    _top_bar->name = "top_bar";
     auto add = [&](const char* name, const char* caption, std::function<void()> press) {
         ui::Button* b = _make_circle_icon_btn(*_top_bar, caption, 42);
         b->name = name;
@@ -106,6 +107,7 @@ void GameHUD::_build_top_bar(ui::Widget& parent) {
 
 void GameHUD::_build_hotbar(ui::Widget& parent) {
     _hotbar = parent.add<ui::BoxContainer>(false, 10.0f);
+    _hotbar->name = "hotbar";
     for (std::size_t i = 0; i < _slot_btns.size(); ++i) {
         auto* b = _hotbar->add<ui::Button>(_fonts);
         b->name = "slot" + std::to_string(i);
@@ -127,6 +129,7 @@ void GameHUD::_build_hotbar(ui::Widget& parent) {
 
 void GameHUD::_build_action_cluster(ui::Widget& parent) {
     _cluster = parent.add<ui::BoxContainer>(true, 8.0f);
+    _cluster->name = "cluster";
     _cluster->cross_align = ui::Align::End;
     auto row = [&] {
         auto* r = _cluster->add<ui::BoxContainer>(false, 8.0f);

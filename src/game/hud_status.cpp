@@ -96,6 +96,7 @@ void GameHUD::_build_status() {
     _banner->name = "banner";
     _banner_label = _make_label(*_banner, "", 15, Color::hex(0xffe082));
     _banner_label->h_align = ui::Align::Center;
+    _banner_label->balanced = true;
     _banner->visible = false;
     _item_pill = _make_pill(*_ingame, Color(0, 0, 0, 0.5f), Color(1, 1, 1, 0.16f), 12);
     _item_pill->name = "item_pill";

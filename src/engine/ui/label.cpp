@@ -17,13 +17,14 @@ void Label::set_text(std::string text) {
 const Label::Layout& Label::_layout() const {
     Layout& c = _cache;
     if (c.valid && c.text == _text && c.size == font.size && c.outline == font.outline &&
-        c.max_width == max_width)
+        c.max_width == max_width && c.balanced == balanced)
         return c;
     c.text = _text;
     c.size = font.size;
     c.outline = font.outline;
     c.max_width = max_width;
-    c.lines = wrap_text(_text, max_width, font.size, font.outline, _metrics);
+    c.balanced = balanced;
+    c.lines = _wrapped();
     c.widths.clear();
     c.line_height = _metrics.measure(" ", font.size, font.outline).height;
     for (const std::string& line : c.lines) {
@@ -33,6 +34,21 @@ const Label::Layout& Label::_layout() const {
     }
     c.valid = true;
     return c;
+}
+
+std::vector<std::string> Label::_wrapped() const {
+    auto wrap = [&](float width) {
+        return wrap_text(_text, width, font.size, font.outline, _metrics);
+    };
+    std::vector<std::string> lines = wrap(max_width);
+    if (!balanced || max_width <= 0.0f || lines.size() < 2) return lines;
+    // The narrowest width that still needs no more lines, to a pixel.
+    float lo = 0.0f, hi = max_width;
+    while (hi - lo > 1.0f) {
+        float mid = (lo + hi) * 0.5f;
+        (wrap(mid).size() <= lines.size() ? hi : lo) = mid;
+    }
+    return wrap(hi);
 }
 
 const std::vector<std::string>& Label::lines() const {

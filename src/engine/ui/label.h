@@ -21,6 +21,8 @@ class Label : public Widget {
     Align h_align = Align::Begin;
     Align v_align = Align::Center;
     float max_width = 0.0f;  // wrap wider lines; 0: only "\n" breaks
+    // Wrapped lines share the text evenly instead of leaving a short last line.
+    bool balanced = false;
     float line_spacing = 0.0f;
     Color shadow_color = Color(0, 0, 0, 0);
     glm::vec2 shadow_offset{0.0f, 2.0f};
@@ -36,12 +38,14 @@ class Label : public Widget {
         std::string text;
         int size = 0, outline = 0;
         float max_width = 0.0f;
+        bool balanced = false;
         std::vector<std::string> lines;
         std::vector<float> widths;
         float line_height = 0.0f;
         bool valid = false;
     };
     const Layout& _layout() const;
+    std::vector<std::string> _wrapped() const;
 
     const FontMetrics& _metrics;
     std::string _text;

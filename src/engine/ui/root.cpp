@@ -6,10 +6,10 @@
 
 namespace ui {
 
-float Root::scale_for(glm::vec2 window, float density) {
-    float fit = std::min(window.x / MIN_WIDTH, window.y / MIN_HEIGHT);
-    float wanted = density > 0.0f ? density : 1.0f;  // a backend that cannot tell means 1
-    return std::max(MIN_SCALE, std::min(wanted, fit));
+float Root::scale_for(glm::vec2 window) {
+    float shrink = std::min(window.x / MIN_WIDTH, window.y / MIN_HEIGHT);
+    float grow = std::min(window.x / DESIGN_WIDTH, window.y / DESIGN_HEIGHT);
+    return std::max(MIN_SCALE, shrink < 1.0f ? shrink : std::max(1.0f, grow));
 }
 
 Root::Root() : _base(std::make_shared<Widget>()) {
