@@ -299,3 +299,35 @@ TEST(MainActions, ToastsAreSpokenWithTheRateLimit) {
     EXPECT_EQ(d["toasts"][1], "叠高高模式已关闭");
     EXPECT_LE(d["spoken"].size(), 1u);
 }
+
+TEST(MainSaving, ClosingInTheMiddleOfABurstKeepsEveryEdit) {
+    std::string dir;
+    std::vector<glm::ivec3> placed;
+    {
+        GameHarness h;
+        dir = h.dir();
+        h.script(
+            "event start_game_pressed\n"
+            "frames 2\n"
+            "event item_selected 8\n"
+            "set ppitch -1.0\n"
+            "frames 1\n"
+            "event action_place_pressed\n"
+            "frames 5\n"
+            "set pyaw 1.57\n"
+            "frames 1\n"
+            "event action_place_pressed\n"
+            "frames 5\n");
+        for (const auto& [index, id] : h.game.overworld.edits) {
+            EXPECT_EQ(id, Blocks::BRICK);
+            placed.emplace_back(index % 128, index / 16384, (index / 128) % 128);
+        }
+        ASSERT_EQ(placed.size(), 2u);
+        EXPECT_TRUE(h.game.save_dirty);  // the countdown has not run out yet
+        h.script("lifecycle close\nframes 1\n");
+        EXPECT_TRUE(h.game.quit_requested());
+        EXPECT_FALSE(h.game.save_dirty);
+    }
+    GameHarness h(dir);
+    for (glm::ivec3 c : placed) EXPECT_EQ(h.game.overworld.get_block(c.x, c.y, c.z), Blocks::BRICK);
+}

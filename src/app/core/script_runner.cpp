@@ -201,6 +201,17 @@ bool ScriptRunner::_run_line(const std::vector<std::string>& w) {
         return true;
     }
     if (cmd == "set") return need(3) && _set_field(w);
+    if (cmd == "lifecycle") {
+        if (!need(2)) return false;
+        using Kind = platform::InputEvent::Kind;
+        platform::InputEvent e;
+        if (w[1] == "pause") e.kind = Kind::Paused;
+        else if (w[1] == "focus_lost") e.kind = Kind::FocusLost;
+        else if (w[1] == "close") e.kind = Kind::CloseRequested;
+        else return _fail("lifecycle takes pause, focus_lost or close"), false;
+        _platform.inject_event(e);
+        return true;
+    }
     if (cmd == "world_at") {
         int x = 0, y = 0, z = 0;
         if (!need(4)) return false;

@@ -13,6 +13,7 @@ class Platform;
 // Plays a script against a running Main, one frame at a time. Lines:
 //   frames N | event NAME ARGS... | key K down|up|press | touch F press|drag|release X Y
 //   joy X Y | look DX DY | set FIELD VALUES... | world_at X Y Z | dump
+//   lifecycle pause|focus_lost|close
 // Blank lines and lines starting with '#' are skipped. A bad line stops the script with an error.
 class ScriptRunner {
 public:
