@@ -214,6 +214,13 @@ TEST_F(RendererTest, OverworldStartViewStaysWithinTheDrawCallBudget) {
     EXPECT_LE(renderer->stats().draw_calls, 200);
     EXPECT_GT(renderer->stats().meshes_culled, 0);  // chunk columns behind the camera are skipped
     EXPECT_EQ(renderer->stats().shadow_cascades, 2);
+    EXPECT_TRUE(renderer->hdr_float_target());  // Mesa renders to half floats
+    // A smaller drawable (a resized window) gets a picture of its own size.
+    renderer->render(ow.scene, WIDTH / 2, HEIGHT / 2);
+    Image half = renderer->read_pixels();
+    EXPECT_EQ(half.width(), WIDTH / 2);
+    EXPECT_EQ(half.height(), HEIGHT / 2);
+    expect_sky_over_ground(half);
 }
 
 TEST_F(RendererTest, ALostContextIsRebuiltFromTheCpuCopies) {

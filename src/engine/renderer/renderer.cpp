@@ -23,7 +23,6 @@ Renderer::~Renderer() {
 
 bool Renderer::init(gl::ProcLoader loader, bool gles) {
     _ready = false;
-    _gles = gles;
     if (!gl::load(loader)) {
         _error = "the GL context lacks an entry point this renderer needs";
         return false;
@@ -162,9 +161,6 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _view_proj = scene.camera.projection_matrix(aspect) * scene.camera.view_matrix();
     _view_planes = _frustum_planes(_view_proj);
     _build_box_instances();
-    _stats.lights = static_cast<int>(_list.lights.size());
-    _stats.labels = static_cast<int>(_list.labels.size());
-    _stats.boxes = static_cast<int>(_list.opaque_boxes.size() + _list.blended_boxes.size());
     SunLight sun = scene.sun;
     sun.shadow_splits = std::clamp(sun.shadow_splits, 1, _max_shadow_splits);
     _shadows_on = sun.shadows && sun.energy > 0.0f && _shadow_map.prepare(sun.shadow_splits);

@@ -27,9 +27,6 @@ struct RenderStats {
     int draw_calls = 0;
     int meshes_drawn = 0;   // chunk and node meshes in the view
     int meshes_culled = 0;  // outside the view
-    int boxes = 0;
-    int labels = 0;
-    int lights = 0;
     int shadow_cascades = 0;
     int shadow_static_redraws = 0;  // times the wide cascade's static picture was drawn afresh
 };
@@ -132,7 +129,6 @@ class Renderer {
     double _timed_seconds = 0.0;
 
     bool _ready = false;
-    bool _gles = true;
     RenderStats _stats;
     std::string _error;
     std::string _gl_description;

@@ -84,10 +84,12 @@ out vec4 o_color;
 
 float shadow_tap(int cascade, vec3 normal) {
     vec3 offset = normal * (u_shadow_bias.y * u_shadow_texel[cascade]) + u_to_sun * u_shadow_bias.x;
-    vec4 p = u_shadow_matrix[cascade] * vec4(v_world + offset, 1.0);
-    vec3 uvz = p.xyz / p.w;
-    vec2 r = u_shadow_filter;
+    vec3 uvz = (u_shadow_matrix[cascade] * vec4(v_world + offset, 1.0)).xyz;  // orthographic
     float lit = texture(u_shadow_map, uvz);
+    // The wide cascade's texels are far smaller than a pixel where it is used: one filtered
+    // tap is as soft there as five.
+    if (cascade == u_shadow_count - 1 && u_shadow_count > 1) return lit;
+    vec2 r = u_shadow_filter;
     lit += texture(u_shadow_map, uvz + vec3(r.x, 0.0, 0.0));
     lit += texture(u_shadow_map, uvz + vec3(-r.x, 0.0, 0.0));
     lit += texture(u_shadow_map, uvz + vec3(0.0, r.y, 0.0));
