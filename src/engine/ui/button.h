@@ -26,7 +26,6 @@ class Button : public Widget {
     std::function<void()> on_pressed, on_down, on_up;
 
     bool is_held() const { return _finger >= 0; }
-    bool is_hovered() const { return _hovered; }
     const BoxStyle& current_style() const;
 
     glm::vec2 content_min_size() const override;

@@ -125,9 +125,4 @@ bool Root::text_input(std::string_view text) {
     return true;
 }
 
-Widget* Root::owner_of(int finger) const {
-    auto it = _fingers.find(finger);
-    return it == _fingers.end() ? nullptr : it->second.owner.lock().get();
-}
-
 }  // namespace ui

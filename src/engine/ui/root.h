@@ -51,9 +51,6 @@ class Root {
     bool key_press(Key key);
     bool text_input(std::string_view text);
 
-    // The widget a finger is holding, or null.
-    Widget* owner_of(int finger) const;
-
   private:
     struct Finger {
         std::weak_ptr<Widget> owner;
