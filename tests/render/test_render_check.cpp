@@ -536,15 +536,23 @@ TEST_F(InputTest, TextAndLifecycleNoticesArriveInOrder) {
     SDL_Event background{};
     background.type = SDL_APP_WILLENTERBACKGROUND;
     push(background);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    push(quit);
+    SDL_Event minimised{};
+    minimised.type = SDL_WINDOWEVENT;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(minimised);
+    for (Uint32 type : {SDL_APP_TERMINATING, SDL_QUIT}) {
+        SDL_Event e{};
+        e.type = type;
+        push(e);
+    }
     auto got = device->poll_events();
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].kind, K::TextInput);
     EXPECT_EQ(got[0].text, "小棠");
     EXPECT_EQ(got[1].kind, K::Paused);
-    EXPECT_EQ(got[2].kind, K::CloseRequested);
+    EXPECT_EQ(got[2].kind, K::Paused);
+    EXPECT_EQ(got[3].kind, K::CloseRequested);
+    EXPECT_EQ(got[4].kind, K::CloseRequested);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,6 +614,12 @@ TEST_F(TextTest, PicturesCarryTheFillTheOutlineAndTheEmojisOwnColours) {
     EXPECT_GT(outline, white);  // an 8 px outline around thin strokes covers more than they do
     EXPECT_GT(yellow, 100);     // the moon keeps its colour
     EXPECT_LT(img.get_pixel(0, 0).a, 0.1f);  // corners stay clear
+    platform::TextStyle sign_style{68, 0xfff59dff, 16, 0x2b1c14ff};
+    Image sign = text.render("✨ 爸爸的星星蛋（走近点孵）", sign_style);
+    platform::TextMetrics m = text.measure("✨ 爸爸的星星蛋（走近点孵）", sign_style);
+    EXPECT_EQ(sign.width(), m.width);
+    EXPECT_EQ(sign.height(), m.height);
+    sign.write_png(OUT + "/text_sign.png");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -328,6 +328,7 @@ void SdlPlatform::_translate(const SDL_Event& ev, std::vector<InputEvent>& out) 
             notice(Kind::Paused);
             return;
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:  // a phone ending the app: the last chance to save
             notice(Kind::CloseRequested);
             return;
         default:

@@ -149,12 +149,16 @@ void add_outline(Image& img, int radius, Color color) {
     pass(w, h, [w](int x, int y) { return y * w + x; });
     pass(h, w, [w](int y, int x) { return y * w + x; });
     Image out(w, h);
+    const double reach = (radius + 0.5) * (radius + 0.5);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            float cover = std::clamp(radius + 0.5f - static_cast<float>(std::sqrt(dist[y * w + x])),
-                                     0.0f, 1.0f);
-            if (cover > 0.0f) out.set_pixel(x, y, color.with_alpha(color.a * cover));
-            out.blend_pixel(x, y, img.get_pixel(x, y));
+            double d2 = dist[y * w + x];
+            Color fill = img.get_pixel(x, y);
+            if (d2 >= reach && fill.a <= 0.0f) continue;  // far from all ink: stays clear
+            float cover = std::clamp(radius + 0.5f - static_cast<float>(std::sqrt(d2)), 0.0f, 1.0f);
+            if (cover > 0.0f && fill.a < 1.0f)
+                out.set_pixel(x, y, color.with_alpha(color.a * cover));
+            if (fill.a > 0.0f) out.blend_pixel(x, y, fill);
         }
     }
     img = std::move(out);
@@ -177,11 +181,14 @@ SdlText::SdlText() {
             break;
         }
     }
+    if (_cjk_face >= 0) _cjk_probe = TTF_OpenFontIndex(CJK_FONT, 16, _cjk_face);
     _emoji = TTF_OpenFont(EMOJI_FONT, EMOJI_STRIKE);
 }
 
 SdlText::~SdlText() {
-    for (auto& [size, font] : _cjk_fonts) TTF_CloseFont(font);
+    for (auto& [size, font] : _cjk_fonts)
+        if (font) TTF_CloseFont(font);
+    if (_cjk_probe) TTF_CloseFont(_cjk_probe);
     if (_emoji) TTF_CloseFont(_emoji);
     if (_ttf_started) TTF_Quit();
 }
@@ -189,6 +196,11 @@ SdlText::~SdlText() {
 TTF_Font* SdlText::_cjk(int size) {
     auto it = _cjk_fonts.find(size);
     if (it != _cjk_fonts.end()) return it->second;
+    if (_cjk_fonts.size() >= MAX_OPEN_SIZES) {
+        for (auto& [open_size, open_font] : _cjk_fonts)
+            if (open_font) TTF_CloseFont(open_font);
+        _cjk_fonts.clear();
+    }
     TTF_Font* font = TTF_OpenFontIndex(CJK_FONT, size, _cjk_face);
     _cjk_fonts.emplace(size, font);
     return font;
@@ -198,8 +210,7 @@ bool SdlText::uses_emoji_font(char32_t c, char32_t next) {
     if (!_emoji || !TTF_GlyphIsProvided32(_emoji, c)) return false;
     if (next == VARIATION_TEXT) return false;
     if (next == VARIATION_EMOJI || emoji_by_default(c)) return true;
-    TTF_Font* cjk = _cjk(16);
-    return !cjk || !TTF_GlyphIsProvided32(cjk, c);
+    return !_cjk_probe || !TTF_GlyphIsProvided32(_cjk_probe, c);
 }
 
 SdlText::Line SdlText::_layout_line(const std::vector<char32_t>& cps, int size, float emoji_scale) {

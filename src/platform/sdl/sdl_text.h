@@ -20,6 +20,8 @@ class SdlText {
     static constexpr const char* EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     static constexpr int EMOJI_STRIKE = 109;  // the only size the emoji font has
     static constexpr int MIN_SIZE = 4, MAX_SIZE = 512;
+    // Sizes kept open at once; a window being resized asks for many in turn.
+    static constexpr std::size_t MAX_OPEN_SIZES = 16;
 
     SdlText();
     ~SdlText();
@@ -58,6 +60,7 @@ class SdlText {
     bool _ttf_started = false;
     int _cjk_face = -1;  // index of the SC face in the collection
     std::map<int, TTF_Font*> _cjk_fonts;
+    TTF_Font* _cjk_probe = nullptr;  // asks which glyphs the face has
     TTF_Font* _emoji = nullptr;
 };
 
