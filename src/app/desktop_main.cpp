@@ -40,7 +40,8 @@ platform::SdlPlatform::Options platform_options(const AppOptions& options, bool 
     return o;
 }
 
-// Frames per second over the last few seconds, printed for a player who runs from a terminal.
+// Frames per second over the last few seconds, printed when BLOCKWORLD_FPS is set (the game
+// keeps no log otherwise).
 class FpsMeter {
   public:
     void tick(double now_ms, const RenderStats& stats) {
@@ -88,6 +89,7 @@ int run_desktop(const AppOptions& options) {
     game.start();
 
     FpsMeter fps;
+    bool show_fps = std::getenv("BLOCKWORLD_FPS") != nullptr;
     double last_ms = device.now_ms();
     double last_wall_ms = device.wall_ms();
     int frames = 0;
@@ -118,7 +120,7 @@ int run_desktop(const AppOptions& options) {
         }
         device.swap_window();
         double wall_ms = device.wall_ms();
-        fps.tick(wall_ms, renderer.stats());
+        if (show_fps) fps.tick(wall_ms, renderer.stats());
         // Pictures of scripted runs stay the same on every machine; play fits the device.
         if (!scripted) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;
