@@ -140,8 +140,8 @@ void main() {
             float shine = 1.0 - u_roughness;
             if (shine > 0.3) {  // only smooth surfaces (water) show the sun's highlight
                 vec3 half_way = normalize(normalize(u_camera_pos - v_world) + u_to_sun);
-                float spec = pow(max(dot(n, half_way), 0.0), 8.0 + 248.0 * shine);
-                color = u_sun_color * (spec * shine * shine * shine * shine * vis);
+                float glint = pow(max(dot(n, half_way), 0.0), 8.0 + 248.0 * shine);
+                color = u_sun_color * (glint * shine * shine * shine * shine * vis);
             }
         }
         for (int i = 0; i < MAX_LIGHTS; ++i) {
