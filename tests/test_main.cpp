@@ -236,8 +236,8 @@ TEST(MainKeys, KeyboardIsGated) {
     EXPECT_EQ(h.game.cam_mode, 2);
     h.key_press(Key::B);
     EXPECT_TRUE(h.game.hud->bag_visible);
-    h.key_press(Key::M);
-    EXPECT_TRUE(h.game.hud->map_visible);
+    h.key_press(Key::B);
+    EXPECT_FALSE(h.game.hud->bag_visible);
     h.game.in_ancient = true;
     h.key_press(Key::C);
     EXPECT_TRUE(h.game.sneaking);

@@ -79,6 +79,7 @@ void Main::_update_start_screen() {
     camera.pos = glm::vec3(48.5f + ORBIT_RADIUS * std::sin(t), 24.5f, 48.5f - ORBIT_RADIUS * std::cos(t));
     camera.target = glm::vec3(48.5f, 16.5f, 68.0f);
     camera.held_item_visible = false;
+    if (target_box) target_box->visible = false;
 }
 
 void Main::_update_play(float dt) {
@@ -102,6 +103,7 @@ void Main::_update_play(float dt) {
     _sway_held_item();
     status_line = _build_status_line();
     _push_hud_state();
+    hud->update_map_texture(*world, ppos, pyaw, false);  // the temple flag comes with the temple
 }
 
 void Main::_regenerate(float dt) {

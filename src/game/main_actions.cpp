@@ -64,7 +64,7 @@ void Main::_handle_key(const platform::InputEvent& event) {
         case Key::N: handle_action("toggle_day_night_pressed"); break;
         case Key::B:
         case Key::E: hud->toggle_bag(); break;
-        case Key::M: hud->toggle_map(); break;
+        // M opens the map once the map panel exists; an invisible modal would freeze the controls.
         default: break;
     }
 }
