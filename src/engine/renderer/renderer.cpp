@@ -222,6 +222,7 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
     _world.set("u_ambient", linear_rgb(env.ambient_color) * env.ambient_energy);
     _world.set("u_fog", fog);
     _world.set("u_fog_color", fog_color);
+    _world.set("u_sky_reflection", linear_rgb(env.sky_horizon));
     _world.set("u_output_scale", scale);
     _world.set("u_texture", 0);
     _world.set("u_shadow_map", 1);

@@ -155,6 +155,7 @@ void Renderer::_use_material(const Material& m, const glm::mat4& model) {
     bool cut = m.transparency == Material::Transparency::AlphaCut;
     _world.set("u_alpha_cut", cut ? m.alpha_cut : 0.0f);
     _world.set("u_roughness", m.roughness);
+    _world.set("u_metallic", m.metallic);
     gl::BindTexture(GL_TEXTURE_2D, _textures.get(m.texture, _frame));
 }
 
@@ -179,6 +180,7 @@ void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
     _set_cull(true);
     _world.set("u_alpha_cut", 0.0f);
     _world.set("u_roughness", 0.76f);
+    _world.set("u_metallic", 0.0f);
     for (const BoxRun& run : runs) {
         gl::BindTexture(GL_TEXTURE_2D, _textures.get(*run.texture, _frame));
         _boxes.draw(run.first, run.count);

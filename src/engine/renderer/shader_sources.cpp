@@ -52,6 +52,8 @@ const int MAX_LIGHTS = 8;
 uniform sampler2D u_texture;
 uniform float u_alpha_cut;       // 0: keep every fragment
 uniform float u_roughness;
+uniform float u_metallic;
+uniform vec3 u_sky_reflection;   // linear horizon colour, what smooth surfaces mirror
 uniform vec3 u_camera_pos;
 uniform vec3 u_to_sun;           // unit vector towards the sun
 uniform vec3 u_sun_color;        // linear, times energy
@@ -143,6 +145,12 @@ void main() {
                 float glint = pow(max(dot(n, half_way), 0.0), 8.0 + 248.0 * shine);
                 color = u_sun_color * (glint * shine * shine * shine * shine * vis);
             }
+        }
+        if (u_metallic > 0.0) {
+            // Smooth metal-like surfaces mirror the sky, the more the flatter they are seen.
+            float facing = max(dot(n, normalize(u_camera_pos - v_world)), 0.0);
+            float fresnel = pow(1.0 - facing, 5.0);
+            color += u_sky_reflection * (u_metallic * mix(0.2, 1.0, fresnel) * (1.0 - u_roughness));
         }
         for (int i = 0; i < MAX_LIGHTS; ++i) {
             if (i >= u_light_count) break;
