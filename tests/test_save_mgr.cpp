@@ -164,7 +164,52 @@ TEST_F(SaveMgrTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(mgr.save_profile("Kim", w, {}, json::object()));
     EXPECT_EQ(device.read_file("miro_v4_profile_Kim.json"), before);
     EXPECT_FALSE(device.file_exists("miro_v4_profile_Kim.json.tmp"));
-    EXPECT_TRUE(mgr.load_profile("Kim").is_object());
+    EXPECT_EQ(mgr.load_profile("Kim").edits[0].size(), 1u);
+}
+
+TEST_F(SaveMgrTest, SavedRecordsRoundTrip) {
+    WorldData w;
+    w.set_block(5, 20, 5, Blocks::GOLD);
+    w.set_block(6, 20, 5, Blocks::AIR);
+    w.doors = {{4, 15, 4, true, 1}};
+    std::map<int, int> end = {{9, Blocks::END_STONE}};
+    ASSERT_TRUE(mgr.save_profile("Kim", w, {nullptr, nullptr, nullptr, &end, nullptr},
+                                 {{"eggs", {true, false, true, false, false, false}}}));
+    SaveMgr::LoadedProfile loaded = mgr.load_profile("Kim");
+    EXPECT_EQ(loaded.edits[0], (SavedEdits{{WorldData::idx(5, 20, 5), Blocks::GOLD}}));
+    EXPECT_EQ(loaded.edits[4], (SavedEdits{{9, Blocks::END_STONE}}));
+    EXPECT_TRUE(loaded.edits[1].empty());
+    EXPECT_EQ(loaded.record["edits"], json::object());  // the log itself is not kept twice
+    EXPECT_EQ(loaded.record["eggs"][2], true);
+    EXPECT_EQ(loaded.record["doors"][0]["dir"], 1);
+    EXPECT_EQ(loaded.record["version"], 520);
+}
+
+TEST(SaveParse, EditLogsFollowTheReplayRuleWhileStreaming) {
+    struct Case {
+        std::string text;
+        bool ok;
+        SavedEdits overworld;
+    } cases[] = {
+        {R"({"edits":{"5":3,"6":72,"x":1,"7":2.0,"8":{"9":1},"10":[1,2],"11":4}})", true,
+         {{5, 3}, {7, 2}, {11, 4}}},
+        {R"({"edits":{"5":3,"5":4}})", true, {{5, 3}, {5, 4}}},  // replayed in order: last wins
+        {R"({"edits":[1,2,3]})", true, {}},
+        {R"({"edits":{"5":3})", false, {}},
+        {R"({"a":{"edits":{"5":3}}})", true, {}},  // only top-level logs are logs
+        {R"([{"edits":{"5":3}}])", false, {}},
+        {std::string(100, '[') + std::string(100, ']'), false, {}},
+        {R"({"edits":)" + std::string(100, '[') + std::string(100, ']') + "}", false, {}},
+    };
+    for (const Case& c : cases) {
+        SaveMgr::LoadedProfile out;
+        EXPECT_EQ(SaveMgr::parse_profile(c.text, out), c.ok) << c.text;
+        EXPECT_EQ(out.edits[0], c.overworld) << c.text;
+    }
+    SaveMgr::LoadedProfile nested;
+    ASSERT_TRUE(SaveMgr::parse_profile(R"({"a":{"edits":{"5":3}},"b":[1,{"c":2}]})", nested));
+    EXPECT_EQ(nested.record["a"]["edits"]["5"], 3);
+    EXPECT_EQ(nested.record["b"][1]["c"], 2);
 }
 
 TEST_F(SaveMgrTest, InvalidUtf8InTextIsWrittenAsValidJson) {

@@ -10,8 +10,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const auto& REALM_EDIT_KEYS = SaveMgr::REALM_EDIT_KEYS;
-
 template <std::size_t N>
 void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
     out.fill(false);
@@ -124,17 +122,17 @@ void Main::_take_save_state(const json& record) {
 }
 
 void Main::_load_active_profile_world(bool read_save) {
-    json record = read_save ? save_mgr.load_profile(active_profile_name()) : json::object();
+    SaveMgr::LoadedProfile saved =
+        read_save ? save_mgr.load_profile(active_profile_name()) : SaveMgr::LoadedProfile{};
     overworld.generate(WorldData::DEFAULT_SEED);
-    _take_save_state(record);
-    if (!record.empty()) overworld.apply_saved_data(record);
+    _take_save_state(saved.record);
+    if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
     // The other realms keep their own logs; their generators build them before the replay.
     WorldData* realms[5] = {&nether_world, &aether_world, &ancient_world, &end_world,
                             &shanhai_world};
     for (int i = 0; i < 5; ++i) {
         realms[i]->clear();
-        if (auto it = record.find(REALM_EDIT_KEYS[i]); it != record.end())
-            realms[i]->replay_edits(*it, false);
+        realms[i]->replay_edits(saved.edits[i + 1], false);
         realms[i]->rebuild_surface();
         realms[i]->mark_all_dirty();
     }

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 
-class WorldData;
+#include "game/world.h"
 
 // The profile list and one save file per profile, in the device's per-user data directory.
 // Files are written whole to a temporary name and renamed over the old one (the platform's
@@ -26,6 +26,15 @@ public:
     static constexpr std::array<const char*, 5> REALM_EDIT_KEYS = {
         "nether_edits", "aether_edits", "ancient_edits", "end_edits", "shanhai_edits"};
     using RealmEditLogs = std::array<const std::map<int, int>*, 5>;  // null: an empty log
+
+    // A save file as read: every key but the edit logs in `record` (where each log stands as an
+    // empty record), and the logs themselves already checked, overworld first, then the realms
+    // in REALM_EDIT_KEYS order.
+    struct LoadedProfile {
+        nlohmann::json record = nlohmann::json::object();
+        std::array<SavedEdits, 6> edits;
+        bool empty() const { return record.empty(); }
+    };
 
     struct AddResult {
         bool added = false;
@@ -61,9 +70,12 @@ public:
     // profile holds tens of thousands of entries.
     bool save_profile(const std::string& name, const WorldData& world,
                       const RealmEditLogs& realms, const nlohmann::json& state);
-    // The parsed record, or an empty object. A file that exists but does not hold a readable
-    // JSON object is first renamed aside (name + ".bad") so no later save destroys it.
-    nlohmann::json load_profile(const std::string& name);
+    // The parsed save, or an empty one. A file that exists but does not hold a readable JSON
+    // object is first renamed aside (name + ".bad") so no later save destroys it. The edit logs
+    // are read as they stream past instead of into a document: a busy profile has tens of
+    // thousands of entries.
+    LoadedProfile load_profile(const std::string& name);
+    static bool parse_profile(const std::string& text, LoadedProfile& out);
 
     // Every key of the save record with its default, for a given profile name.
     static nlohmann::json default_record(const std::string& name);

@@ -165,7 +165,7 @@ void WorldData::fill_col(int x, int z, int top_y, int top_id, int sub_id) {
 namespace {
 
 // A cell index written as decimal digits, or −1 when the text is anything else or too large.
-int parse_cell_index(const std::string& key) {
+int parse_cell_index(std::string_view key) {
     if (key.empty() || key.size() > 7) return -1;
     int value = 0;
     for (char c : key) {
@@ -181,13 +181,28 @@ int coord(const json& rec, const char* key, int fallback) {
 
 }  // namespace
 
-int WorldData::replay_edits(const json& saved, bool skip_temple_zone) {
-    if (!saved.is_object()) return 0;
-    int applied = 0;
+bool WorldData::read_saved_edit(std::string_view key, const json& value,
+                                std::pair<int, int>& edit) {
+    int i = parse_cell_index(key);
+    int id = json_read::whole_in_range(value, 0, Blocks::GRID_BLOCK_COUNT - 1, -1);
+    if (i < 0 || id < 0) return false;
+    edit = {i, id};
+    return true;
+}
+
+SavedEdits WorldData::read_saved_edits(const json& saved) {
+    SavedEdits out;
+    if (!saved.is_object()) return out;
+    std::pair<int, int> edit;
     for (auto it = saved.begin(); it != saved.end(); ++it) {
-        int i = parse_cell_index(it.key());
-        int id = json_read::whole_in_range(it.value(), 0, Blocks::GRID_BLOCK_COUNT - 1, -1);
-        if (i < 0 || id < 0) continue;
+        if (read_saved_edit(it.key(), it.value(), edit)) out.push_back(edit);
+    }
+    return out;
+}
+
+int WorldData::replay_edits(const SavedEdits& saved, bool skip_temple_zone) {
+    int applied = 0;
+    for (auto [i, id] : saved) {
         int x = i % W, z = (i % (W * W)) / W;
         if (skip_temple_zone && is_temple_zone(x, z)) continue;
         blocks[i] = static_cast<std::uint8_t>(id);
@@ -199,7 +214,13 @@ int WorldData::replay_edits(const json& saved, bool skip_temple_zone) {
 
 void WorldData::apply_saved_data(const json& data) {
     if (!data.is_object()) return;
-    if (auto it = data.find("edits"); it != data.end()) replay_edits(*it, true);
+    auto it = data.find("edits");
+    apply_saved_data(data, it != data.end() ? read_saved_edits(*it) : SavedEdits{});
+}
+
+void WorldData::apply_saved_data(const json& data, const SavedEdits& saved_edits) {
+    if (!data.is_object()) return;
+    replay_edits(saved_edits, true);
     if (auto it = data.find("torches"); it != data.end() && it->is_array()) {
         for (const json& t : *it) {
             if (!t.is_object()) continue;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -31,6 +33,9 @@ struct ChestRecord {
     int ancient_idx = -1;
     bool end_chest = false;
 };
+
+// Saved edits that passed the replay rule: (cell index, block id), in file order.
+using SavedEdits = std::vector<std::pair<int, int>>;
 
 // The voxel grid of one realm, with its edit log, surface maps, dirty chunk flags and the
 // door, torch, bed and chest records. Also carries the home district's fixed geography.
@@ -99,11 +104,20 @@ public:
     void fill_col(int x, int z, int top_y, int top_id, int sub_id);
     // Builds the overworld from the seed (world_generate.cpp).
     void generate(int s);
-    // Replays a loaded overworld save record over freshly generated terrain.
+    // Replays a loaded overworld save record over freshly generated terrain: its "edits" record,
+    // or `edits` when the loader has already read them, then torches, doors and beds.
     void apply_saved_data(const nlohmann::json& data);
-    // Replays one realm's saved "edits" record. Keys must be decimal cell indices inside the
-    // grid and values whole block ids 0–71; anything else is dropped. Returns entries applied.
-    int replay_edits(const nlohmann::json& edits, bool skip_temple_zone);
+    void apply_saved_data(const nlohmann::json& data, const SavedEdits& edits);
+    // The one replay rule for every realm: the key is a decimal cell index inside the grid and
+    // the value a whole block id 0–71; anything else is dropped.
+    static bool read_saved_edit(std::string_view key, const nlohmann::json& value,
+                                std::pair<int, int>& edit);
+    static SavedEdits read_saved_edits(const nlohmann::json& edits);
+    // Replays one realm's saved edits. Returns the entries applied.
+    int replay_edits(const SavedEdits& edits, bool skip_temple_zone);
+    int replay_edits(const nlohmann::json& edits, bool skip_temple_zone) {
+        return replay_edits(read_saved_edits(edits), skip_temple_zone);
+    }
 
 private:
     void _generate_terrain(int s);

@@ -36,14 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(game->device.store().dir() + "/" + file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    nlohmann::json record = m.save_mgr.load_profile(m.save_mgr.active_profile);
+    SaveMgr::LoadedProfile saved = m.save_mgr.load_profile(m.save_mgr.active_profile);
     m.overworld = game->generated;
-    m._take_save_state(record);
-    m.overworld.apply_saved_data(record);
-    for (const char* key : {"nether_edits", "aether_edits", "ancient_edits", "end_edits",
-                            "shanhai_edits"}) {
-        if (auto it = record.find(key); it != record.end()) m.nether_world.replay_edits(*it, false);
-    }
+    m._take_save_state(saved.record);
+    m.overworld.apply_saved_data(saved.record, saved.edits[0]);
+    for (int realm = 1; realm < 6; ++realm) m.nether_world.replay_edits(saved.edits[realm], false);
     nlohmann::json state = m._collect_save_state();
     (void)state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return 0;
