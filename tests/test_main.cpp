@@ -29,12 +29,17 @@ TEST(MainStartUp, ScriptedDumpHasTheObservableState) {
     for (const char* key : {"realm", "ppos", "pvel", "pyaw", "ppitch", "on_ground", "flying",
                             "survival", "health", "playing", "selected_item", "quick_slots",
                             "world_time", "is_night", "action_label", "status_line", "toasts",
-                            "spoken", "sfx", "vibrations"})
+                            "spoken", "sfx", "vibrations", "cam_mode", "in_water", "in_lava",
+                            "current_hit", "mining", "stack_mode", "stack_anchor", "profiles",
+                            "active_profile", "save_dirty", "screen", "joy_vec", "look_delta",
+                            "modal", "panels", "hud"})
         EXPECT_TRUE(d.contains(key)) << key;
     EXPECT_EQ(d["realm"], "overworld");
     EXPECT_EQ(d["playing"], false);
     EXPECT_EQ(d["health"], 10);
     EXPECT_NEAR(d["world_time"].get<double>(), 0.42, 1e-6);
+    EXPECT_EQ(d["mining"]["cell"], json({-1, -1, -1}));
+    EXPECT_EQ(d["profiles"], json({"小棠", "朵朵"}));
 }
 
 TEST(MainStartUp, StartScreenFreezesTimeButStillSavesAndMeshes) {
