@@ -84,42 +84,36 @@ flat in vec4 v_emission;
 
 out vec4 o_color;
 
-float shadow_tap(int cascade, vec3 normal) {
+const vec2 FILTER_TAPS[5] =
+    vec2[5](vec2(0.0), vec2(1.0, 0.0), vec2(-1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, -1.0));
+
+// How lit the fragment is in one cascade, over `taps` filtered taps (0 gives 0). A software
+// rasteriser runs both sides of every `if` for its whole block of pixels, but leaves a loop once
+// no pixel wants more, so the cost here is only the taps actually asked for.
+float shadow_taps(int cascade, vec3 normal, int taps) {
     vec3 offset = normal * (u_shadow_bias.y * u_shadow_texel[cascade]) + u_to_sun * u_shadow_bias.x;
     vec3 uvz = (u_shadow_matrix[cascade] * vec4(v_world + offset, 1.0)).xyz;  // orthographic
-    float lit = texture(u_shadow_map, uvz);
-    // The wide cascade's texels are far smaller than a pixel where it is used: one filtered
-    // tap is as soft there as five.
-    if (cascade == u_shadow_count - 1 && u_shadow_count > 1) return lit;
-    vec2 r = u_shadow_filter;
-    lit += texture(u_shadow_map, uvz + vec3(r.x, 0.0, 0.0));
-    lit += texture(u_shadow_map, uvz + vec3(-r.x, 0.0, 0.0));
-    lit += texture(u_shadow_map, uvz + vec3(0.0, r.y, 0.0));
-    lit += texture(u_shadow_map, uvz + vec3(0.0, -r.y, 0.0));
-    return lit * 0.2;
+    float lit = 0.0;
+    for (int k = 0; k < taps; ++k)
+        lit += texture(u_shadow_map, uvz + vec3(FILTER_TAPS[k] * u_shadow_filter, 0.0));
+    return lit / float(max(taps, 1));
 }
 
 // 1 in full sun, down to 1 − opacity in shadow.
 float sun_visibility(vec3 normal) {
-    if (u_shadow_count == 0) return 1.0;
     vec3 rel = v_world - u_camera_pos;
     float dist = length(rel);
-    if (dist >= u_shadow_params.y) return 1.0;
-    float lit;
-    if (u_shadow_count == 1) {
-        lit = shadow_tap(0, normal);
-    } else {
-        float depth = dot(rel, u_camera_forward);
-        float blend_begin = u_shadow_split - u_shadow_params.w;
-        if (depth < blend_begin) {
-            lit = shadow_tap(0, normal);
-        } else if (depth < u_shadow_split) {
-            float f = (depth - blend_begin) / u_shadow_params.w;
-            lit = mix(shadow_tap(0, normal), shadow_tap(1, normal), f);
-        } else {
-            lit = shadow_tap(1, normal);
-        }
-    }
+    if (u_shadow_count == 0 || dist >= u_shadow_params.y) return 1.0;
+    // The near cascade (or the only one) takes five taps. The wide cascade's texels are far
+    // smaller than a pixel where it is used, so one filtered tap is as soft there.
+    float depth = dot(rel, u_camera_forward);
+    bool near = u_shadow_count == 1 || depth < u_shadow_split;
+    float lit = shadow_taps(near ? 0 : 1, normal, near ? 5 : 1);
+    // Over the last stretch of the near cascade its shadows hand over to the wide one's.
+    float blend = u_shadow_count == 2
+        ? clamp((depth - u_shadow_split) / max(u_shadow_params.w, 1e-4) + 1.0, 0.0, 1.0) : 0.0;
+    int blend_taps = near && blend > 0.0 ? 1 : 0;
+    lit = mix(lit, shadow_taps(1, normal, blend_taps), blend * float(blend_taps));
     float fade = clamp((dist - u_shadow_params.x) / (u_shadow_params.y - u_shadow_params.x), 0.0, 1.0);
     return 1.0 - u_shadow_params.z * (1.0 - lit) * (1.0 - fade);
 }
