@@ -50,7 +50,8 @@ SdlPlatform::SdlPlatform(const Options& options)
     // Touch and mouse each arrive once: no synthetic mouse from touches, no touches from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // Sharp on high-density screens: Windows otherwise stretches a low-resolution picture.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     _video_started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!_video_started) {
         _error = std::string("SDL video: ") + SDL_GetError();
