@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "platform/file_store.h"
 
 namespace platform {
 
@@ -101,11 +102,20 @@ public:
     // Per-user storage. Names are plain file names inside the data directory; a name with a path
     // separator or starting with '.' is refused. Writes go to a temporary file that is synced and
     // renamed over the old one, so a crash mid-write leaves the previous file whole.
-    virtual bool file_exists(const std::string& name) const = 0;
-    virtual std::optional<std::string> read_file(const std::string& name) const = 0;
-    virtual bool write_file(const std::string& name, const std::string& data) = 0;
-    virtual bool remove_file(const std::string& name) = 0;
-    virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+    // Every backend keeps its files in one FileStore (a folder of its own on each device).
+    virtual FileStore& store() = 0;
+    virtual const FileStore& store() const = 0;
+    bool file_exists(const std::string& name) const { return store().exists(name); }
+    std::optional<std::string> read_file(const std::string& name) const {
+        return store().read(name);
+    }
+    bool write_file(const std::string& name, const std::string& data) {
+        return store().write(name, data);
+    }
+    bool remove_file(const std::string& name) { return store().remove(name); }
+    bool rename_file(const std::string& from, const std::string& to) {
+        return store().rename(from, to);
+    }
 
     // Text rasterising; an empty image where the backend has no fonts.
     virtual TextMetrics measure_text(const std::string& utf8, const TextStyle& style) = 0;

@@ -46,7 +46,6 @@ public:
     void advance_ms(double ms);  // moves the clock and drains the audio streams in real time
     void set_size(int width, int height);
     void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
-    FileStore& store() { return _store; }
 
     // What the game did, in order.
     std::vector<SpeechRequest> spoken;
@@ -72,17 +71,8 @@ public:
     void speak(const SpeechRequest& request) override { spoken.push_back(request); }
     void stop_speaking() override { ++speech_stops; }
     void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
-    bool file_exists(const std::string& name) const override { return _store.exists(name); }
-    std::optional<std::string> read_file(const std::string& name) const override {
-        return _store.read(name);
-    }
-    bool write_file(const std::string& name, const std::string& data) override {
-        return _store.write(name, data);
-    }
-    bool remove_file(const std::string& name) override { return _store.remove(name); }
-    bool rename_file(const std::string& from, const std::string& to) override {
-        return _store.rename(from, to);
-    }
+    FileStore& store() override { return _store; }
+    const FileStore& store() const override { return _store; }
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;
     Image render_text(const std::string& utf8, const TextStyle& style) override;
     Image load_asset_image(const std::string& name) override;

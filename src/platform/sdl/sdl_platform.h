@@ -68,17 +68,8 @@ class SdlPlatform : public Platform {
     void stop_speaking() override;
     void vibrate(int milliseconds) override;
 
-    bool file_exists(const std::string& name) const override { return _store.exists(name); }
-    std::optional<std::string> read_file(const std::string& name) const override {
-        return _store.read(name);
-    }
-    bool write_file(const std::string& name, const std::string& data) override {
-        return _store.write(name, data);
-    }
-    bool remove_file(const std::string& name) override { return _store.remove(name); }
-    bool rename_file(const std::string& from, const std::string& to) override {
-        return _store.rename(from, to);
-    }
+    FileStore& store() override { return _store; }
+    const FileStore& store() const override { return _store; }
 
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override {
         return _text.measure(utf8, style);
