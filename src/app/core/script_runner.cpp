@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -66,6 +67,21 @@ std::vector<T> take(std::vector<T>& log) {
 }
 
 json vec3_json(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+std::string html(Color c) {
+    char text[8];
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+json sky_json(const SkyState& sky) {
+    return {{"top", html(sky.top)},
+            {"horizon", html(sky.horizon)},
+            {"fog_color", html(sky.fog_color)},
+            {"fog_range", {sky.fog_begin, sky.fog_end}},
+            {"sun_energy", sky.sun_energy}};
+}
 
 json ray_hit_json(const RayHit& h) {
     if (!h.hit) return {{"hit", false}};
@@ -293,6 +309,7 @@ json ScriptRunner::dump_state() {
         {"profiles", m.save_mgr.profiles},
         {"active_profile", m.save_mgr.active_profile},
         {"save_dirty", m.save_dirty},
+        {"sky", sky_json(m.sky)},
         {"mining",
          {{"cell", {m.mining_pos.x, m.mining_pos.y, m.mining_pos.z}},
           {"elapsed", m.mining_elapsed},

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "harness/game_harness.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+struct SkyTest : ::testing::Test {
+    SkyTest() { h.start_playing(); }
+    json sky_at(float time) {
+        h.game.time_auto = false;
+        h.game.world_time = time;
+        h.frames(1);
+        return h.dump()["sky"];
+    }
+    GameHarness h;
+};
+
+}  // namespace
+
+TEST_F(SkyTest, OverworldThroughTheDay) {
+    struct Case {
+        float time;
+        bool night;
+        const char* top;
+        const char* horizon;
+        float sun_energy;
+    } cases[] = {
+        {0.5f, false, "#2d7be8", "#bce6ff", 0.88f},   // noon: full daylight
+        {0.0f, true, "#122048", "#213668", 0.46f},    // midnight
+        {0.02f, true, "#122048", "#213668", 0.46f},   // the day–night button's night
+        {0.45f, false, "#2d7be8", "#bce6ff", 0.88f},  // and its morning (d clamps to 1)
+    };
+    for (const Case& c : cases) {
+        json sky = sky_at(c.time);
+        EXPECT_EQ(h.game.is_night, c.night) << c.time;
+        EXPECT_EQ(sky["top"], c.top) << c.time;
+        EXPECT_EQ(sky["horizon"], c.horizon) << c.time;
+        EXPECT_EQ(sky["fog_color"], c.horizon) << c.time;  // the fog takes the horizon colour
+        EXPECT_EQ(sky["fog_range"], json({58.0, 138.0}));
+        EXPECT_NEAR(sky["sun_energy"].get<float>(), c.sun_energy, 1e-4f) << c.time;
+    }
+}
+
+TEST_F(SkyTest, TwilightTintsTheSkyAndNightFallsAtTheRightTime) {
+    json dusk = sky_at(0.75f);  // sunset: twilight at full strength
+    EXPECT_NE(dusk["top"], "#122048");
+    EXPECT_NE(dusk["top"], "#2d7be8");
+    sky_at(0.76f);
+    EXPECT_FALSE(h.game.is_night);  // night begins at about 0.765
+    sky_at(0.77f);
+    EXPECT_TRUE(h.game.is_night);
+    sky_at(0.23f);
+    EXPECT_TRUE(h.game.is_night);
+    sky_at(0.24f);
+    EXPECT_FALSE(h.game.is_night);
+}
+
+TEST_F(SkyTest, ADayLasts360Seconds) {
+    h.game.time_auto = true;
+    h.game.world_time = 0.42f;
+    h.frames(600);  // 10 s
+    EXPECT_NEAR(h.game.world_time, 0.42f + 10.0f / 360.0f, 1e-4f);
+}
+
+TEST_F(SkyTest, EveryRealmHasItsFixedLook) {
+    struct Case {
+        bool Main::*flag;
+        const char* top;
+        const char* fog;
+        float fog_begin;
+        int night;  // 1 night, 0 day, −1 keeps the overworld's flag
+    } cases[] = {
+        {&Main::in_shanhai, "#1fa8c9", "#c8f2e4", 42, 0},
+        {&Main::in_end, "#0c071c", "#1e123a", 28, 1},
+        {&Main::in_ancient, "#07151c", "#0d2630", 16, 0},
+        {&Main::in_aether, "#3ea6ff", "#d8f3ff", 38, 0},
+        {&Main::in_nether, "#2e0707", "#5c150f", 20, -1},
+    };
+    for (const Case& c : cases) {
+        for (bool was_night : {false, true}) {
+            sky_at(was_night ? 0.0f : 0.5f);
+            h.game.*c.flag = true;
+            float time = h.game.world_time;
+            h.game.time_auto = true;
+            h.frames(60);
+            json sky = h.dump()["sky"];
+            EXPECT_EQ(sky["top"], c.top);
+            EXPECT_EQ(sky["fog_color"], c.fog);
+            EXPECT_FLOAT_EQ(sky["fog_range"][0].get<float>(), c.fog_begin);
+            EXPECT_EQ(h.game.is_night, c.night < 0 ? was_night : c.night == 1) << c.top;
+            EXPECT_FLOAT_EQ(h.game.world_time, time);  // the overworld's clock stands still
+            h.game.*c.flag = false;
+        }
+    }
+}
+
+TEST_F(SkyTest, DayNightButtonOutsideTheOverworldFollowsTheRealm) {
+    h.game.in_end = true;
+    h.frames(1);
+    h.action("toggle_day_night_pressed");
+    EXPECT_EQ(h.last_toast(), "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！");
+    h.action("toggle_day_night_pressed");
+    EXPECT_EQ(h.last_toast(), "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！");
+    h.game.in_end = false;
+    h.game.in_aether = true;
+    h.action("toggle_day_night_pressed");
+    EXPECT_EQ(h.last_toast(), "☀️ 天亮啦！");
+}
