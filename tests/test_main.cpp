@@ -336,3 +336,16 @@ TEST(MainSaving, ClosingInTheMiddleOfABurstKeepsEveryEdit) {
     GameHarness h(dir);
     for (glm::ivec3 c : placed) EXPECT_EQ(h.game.overworld.get_block(c.x, c.y, c.z), Blocks::BRICK);
 }
+
+TEST(MainLoop, StatusLineFollowsWhereThePlayerStands) {
+    GameHarness h;
+    h.start_playing();
+    EXPECT_EQ(h.game.hud->state().status_line, "");
+    h.game.ppos = glm::vec3(110.5f, 16.0f, 100.5f);  // out in the desert
+    h.frames(2);
+    EXPECT_EQ(h.game.hud->state().status_line,
+              "🏜️ 黄金沙漠 · 晚上对着唱片机点两下『播』召唤 24 号神殿");
+    h.game.in_nether = true;
+    h.frames(1);
+    EXPECT_EQ(h.game.status_line, "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界");
+}
