@@ -18,8 +18,8 @@ struct BusyProfile {
           device((std::filesystem::remove_all(dir), dir)),
           game(device, Rng(7)) {
         game.start();
-        WorldData* realms[6] = {&game.overworld,  &game.nether_world, &game.aether_world,
-                                &game.ancient_world, &game.end_world, &game.shanhai_world};
+        WorldData* realms[6] = {&game.overworld,     &game.nether_world, &game.aether_world,
+                                &game.ancient_world, &game.end_world,    &game.shanhai_world};
         Rng rng(99);
         for (int i = 0; i < EDITS; ++i) {
             WorldData& w = *realms[i % 6];

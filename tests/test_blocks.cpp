@@ -21,12 +21,17 @@ TEST(Blocks, FlagCombinationsOtherSystemsRelyOn) {
         int id;
         bool solid, opaque, plant, liquid;
     } cases[] = {
-        {B::GLASS, true, false, false, false},       {B::LAVA, false, true, false, true},
-        {B::WATER, false, false, false, true},       {B::COBWEB, false, false, true, false},
+        {B::GLASS, true, false, false, false},
+        {B::LAVA, false, true, false, true},
+        {B::WATER, false, false, false, true},
+        {B::COBWEB, false, false, true, false},
         {B::PRESSURE_PLATE, false, false, false, false},
-        {B::NETHER_PORTAL, false, false, false, false}, {B::END_PORTAL, false, false, false, false},
-        {B::LEAVES, true, true, false, false},       {B::CACTUS, true, true, false, false},
-        {B::RAIL_TRACK, true, true, false, false},   {B::LUCKY_BLOCK, true, true, false, false},
+        {B::NETHER_PORTAL, false, false, false, false},
+        {B::END_PORTAL, false, false, false, false},
+        {B::LEAVES, true, true, false, false},
+        {B::CACTUS, true, true, false, false},
+        {B::RAIL_TRACK, true, true, false, false},
+        {B::LUCKY_BLOCK, true, true, false, false},
         {B::TORCH_ITEM, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -93,7 +98,7 @@ TEST(Blocks, BaseTimesAgreeWithHardnessTags) {
     for (int id = 0; id < B::GRID_BLOCK_COUNT; ++id) {
         float b = B::get_base_break_time(id);
         std::string_view tag = B::get_hardness_tag(id);
-        std::string_view expected = b <= 0   ? "秒碎"
+        std::string_view expected = b <= 0      ? "秒碎"
                                     : b <= 0.4f ? "松软"
                                     : b <= 0.8f ? "木石"
                                     : b <= 1.4f ? "坚硬"

@@ -53,13 +53,14 @@ TEST(Noise, PinnedValuesAndRange) {
             float v = height.get(static_cast<float>(x), static_cast<float>(z));
             lo = std::min(lo, v);
             hi = std::max(hi, v);
-            max_step = std::max(max_step, std::fabs(v - height.get(x + 1.0f, static_cast<float>(z))));
+            max_step =
+                std::max(max_step, std::fabs(v - height.get(x + 1.0f, static_cast<float>(z))));
         }
     }
     EXPECT_GE(lo, -1.0f);
     EXPECT_LE(hi, 1.0f);
-    EXPECT_GT(hi - lo, 0.5f);     // it does vary across the map
-    EXPECT_LT(max_step, 0.15f);   // and smoothly from one cell to the next
+    EXPECT_GT(hi - lo, 0.5f);    // it does vary across the map
+    EXPECT_LT(max_step, 0.15f);  // and smoothly from one cell to the next
 }
 
 TEST(Image, BlendIsSourceOver) {
@@ -107,12 +108,20 @@ TEST(JsonRead, NumbersAreRangeCheckedBeforeConversion) {
         json value;
         int expected;
     } cases[] = {
-        {json(5), 5},           {json(5.0), 5},       {json(5.5), -1},
-        {json(-1), -1},         {json(1e300), -1},    {json(std::numeric_limits<double>::quiet_NaN()), -1},
-        {json(18446744073709551615ull), -1},          {json("5"), -1},
-        {json(true), -1},       {json(71), 71},       {json(72), -1},
+        {json(5), 5},
+        {json(5.0), 5},
+        {json(5.5), -1},
+        {json(-1), -1},
+        {json(1e300), -1},
+        {json(std::numeric_limits<double>::quiet_NaN()), -1},
+        {json(18446744073709551615ull), -1},
+        {json("5"), -1},
+        {json(true), -1},
+        {json(71), 71},
+        {json(72), -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(json_read::whole_in_range(c.value, 0, 71, -1), c.expected) << c.value.dump();
+    for (const Case& c : cases)
+        EXPECT_EQ(json_read::whole_in_range(c.value, 0, 71, -1), c.expected) << c.value.dump();
 }
 
 TEST(JsonRead, ParseRejectsGarbageAndDeepNesting) {

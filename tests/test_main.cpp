@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/blocks.h"
 #include "game/audio_mgr.h"
+#include "game/blocks.h"
 #include "game/chunk_mesher.h"
 #include "harness/game_harness.h"
 
@@ -26,13 +26,15 @@ TEST(MainStartUp, ScriptedDumpHasTheObservableState) {
     GameHarness h;
     h.script("frames 30\ndump\n");
     json d = json::parse(h.out.str());
-    for (const char* key : {"realm", "ppos", "pvel", "pyaw", "ppitch", "on_ground", "flying",
-                            "survival", "health", "playing", "selected_item", "quick_slots",
-                            "world_time", "is_night", "action_label", "status_line", "toasts",
-                            "spoken", "sfx", "vibrations", "cam_mode", "in_water", "in_lava",
-                            "current_hit", "mining", "stack_mode", "stack_anchor", "profiles",
-                            "active_profile", "save_dirty", "screen", "joy_vec", "look_delta",
-                            "modal", "panels", "hud"})
+    for (const char* key : {"realm",          "ppos",       "pvel",          "pyaw",
+                            "ppitch",         "on_ground",  "flying",        "survival",
+                            "health",         "playing",    "selected_item", "quick_slots",
+                            "world_time",     "is_night",   "action_label",  "status_line",
+                            "toasts",         "spoken",     "sfx",           "vibrations",
+                            "cam_mode",       "in_water",   "in_lava",       "current_hit",
+                            "mining",         "stack_mode", "stack_anchor",  "profiles",
+                            "active_profile", "save_dirty", "screen",        "joy_vec",
+                            "look_delta",     "modal",      "panels",        "hud"})
         EXPECT_TRUE(d.contains(key)) << key;
     EXPECT_EQ(d["realm"], "overworld");
     EXPECT_EQ(d["playing"], false);
@@ -45,8 +47,8 @@ TEST(MainStartUp, ScriptedDumpHasTheObservableState) {
 TEST(MainStartUp, StartScreenFreezesTimeButStillSavesAndMeshes) {
     GameHarness h;
     h.frames(2);
-    EXPECT_EQ(std::count(h.game.overworld.dirty_chunks.begin(),
-                         h.game.overworld.dirty_chunks.end(), true),
+    EXPECT_EQ(std::count(h.game.overworld.dirty_chunks.begin(), h.game.overworld.dirty_chunks.end(),
+                         true),
               64 - 12);
     h.action("mode_changed", {"true"});
     h.frames(60);
@@ -257,7 +259,9 @@ TEST(MainActions, FlyingIsRefusedInSurvival) {
     EXPECT_FALSE(h.game.flying);
     h.action("action_fly_toggled");
     EXPECT_FALSE(h.game.flying);
-    EXPECT_EQ(h.last_toast(), "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM 就能飞啦！");
+    EXPECT_EQ(h.last_toast(),
+              "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM "
+              "就能飞啦！");
 }
 
 TEST(MainActions, DayNightButtonStopsTheClock) {
@@ -286,7 +290,9 @@ TEST(MainActions, MiningHintShownOncePerRun) {
         h.action("action_break_held_changed", {"false"});
     };
     release_mid_mining();
-    EXPECT_EQ(h.last_toast(), "⛏️ 按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
+    EXPECT_EQ(h.last_toast(),
+              "⛏️ "
+              "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
     EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));
     h.action("profile_selected", {"朵朵"});
     release_mid_mining();

@@ -63,7 +63,9 @@ TEST_F(MiningTest, ATapStartsAndTheReleaseResets) {
     release();
     EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));
     EXPECT_EQ(w().get_block(48, 14, 48), B::STONE);
-    EXPECT_EQ(h.last_toast(), "⛏️ 按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
+    EXPECT_EQ(h.last_toast(),
+              "⛏️ "
+              "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
 }
 
 TEST_F(MiningTest, ChangingTheToolKeepsTheElapsedTime) {

@@ -130,7 +130,7 @@ TEST_F(PlacingTest, ABedAtNightIsSleptInAtOnce) {
     EXPECT_FLOAT_EQ(h.game.world_time, 0.45f);
     EXPECT_EQ(h.game.health, 10);
     EXPECT_EQ(h.last_toast(), "🛏️ 睡了一觉，天亮啦！");
-    place();  // one bed per cell
+    place();                         // one bed per cell
     EXPECT_EQ(w().beds.size(), 2u);  // the home's built-in bed and this one
 }
 
@@ -154,8 +154,10 @@ TEST_F(PlacingTest, ToolHints) {
         int item;
         const char* toast;
     } cases[] = {
-        {B::WATER_BUCKET_ITEM, "💧 水桶可以对准『萤石门框』开启天堂传送门，或对准地面倒出一格清水！"},
-        {B::TRIAL_KEY_ITEM, "🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！"},
+        {B::WATER_BUCKET_ITEM,
+         "💧 水桶可以对准『萤石门框』开启天堂传送门，或对准地面倒出一格清水！"},
+        {B::TRIAL_KEY_ITEM,
+         "🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！"},
     };
     for (const Case& c : cases) {
         hold(c.item);
@@ -176,7 +178,8 @@ TEST_F(PlacingTest, WindChargeLooksDownToLaunch) {
     hold(B::WIND_CHARGE_ITEM);
     h.action("action_place_pressed");
     EXPECT_FLOAT_EQ(h.game.pvel.y, 16.5f);
-    EXPECT_EQ(h.last_toast(), "🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
+    EXPECT_EQ(h.last_toast(),
+              "🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
 }
 
 TEST(HeldItem, ModelFollowsTheSelectedItem) {
@@ -185,7 +188,7 @@ TEST(HeldItem, ModelFollowsTheSelectedItem) {
         int id;
         std::size_t parts;
         float first_glow;
-    } cases[] = {{B::SWORD_ITEM, 4, 2.2f}, {B::AXE_ITEM, 2, 0.0f},  {B::TORCH_ITEM, 2, 0.0f},
+    } cases[] = {{B::SWORD_ITEM, 4, 2.2f},   {B::AXE_ITEM, 2, 0.0f},       {B::TORCH_ITEM, 2, 0.0f},
                  {B::DISC_13_ITEM, 2, 0.2f}, {B::HIM_STAFF_ITEM, 3, 0.8f}, {B::GLOWSTONE, 1, 1.5f},
                  {B::STONE, 1, 0.0f}};
     for (const Case& c : cases) {
@@ -197,6 +200,5 @@ TEST(HeldItem, ModelFollowsTheSelectedItem) {
         EXPECT_FALSE(m.casts_shadow);
         EXPECT_FLOAT_EQ(m.roughness, 0.72f);
     }
-    EXPECT_EQ(h.game.held_root->children()[0]->box()->material->albedo,
-              B::get_def(B::STONE).color);
+    EXPECT_EQ(h.game.held_root->children()[0]->box()->material->albedo, B::get_def(B::STONE).color);
 }

@@ -35,11 +35,12 @@ struct SaveMgrTest : ::testing::Test {
 TEST(SaveKey, Rule) {
     struct Case {
         std::string name, key;
-    } cases[] = {
-        {"小棠", "小棠"},       {"Tom 2", "Tom_2"},     {"Tom_2", "Tom_2"},
-        {"", "default"},        {"😀", "_"},             {"a/../b", "a____b"},
-        {"ＡＢ", "__"},           {"丂龿", "丂龿"},           // the ends of the ideograph block
-    };
+    } cases[] =
+        {
+            {"小棠", "小棠"}, {"Tom 2", "Tom_2"}, {"Tom_2", "Tom_2"},
+            {"", "default"},  {"😀", "_"},         {"a/../b", "a____b"},
+            {"ＡＢ", "__"},   {"丂龿", "丂龿"},  // the ends of the ideograph block
+        };
     for (const Case& c : cases) EXPECT_EQ(SaveMgr::_safe_key(c.name), c.key) << c.name;
 }
 
@@ -87,8 +88,8 @@ TEST_F(SaveMgrTest, NamesThatWouldShareAFileAreRefused) {
     struct Case {
         std::string name;
         bool added;
-    } cases[] = {{"Tom_2", false}, {"tom 2", false}, {"TOM!2", false}, {"Tom 2", true},
-                 {"Tom 3", true}};
+    } cases[] = {
+        {"Tom_2", false}, {"tom 2", false}, {"TOM!2", false}, {"Tom 2", true}, {"Tom 3", true}};
     for (const Case& c : cases) {
         SaveMgr::AddResult r = mgr.add_profile(c.name);
         EXPECT_EQ(r.added, c.added) << c.name;
@@ -191,7 +192,8 @@ TEST(SaveParse, EditLogsFollowTheReplayRuleWhileStreaming) {
         bool ok;
         SavedEdits overworld;
     } cases[] = {
-        {R"({"edits":{"5":3,"6":72,"x":1,"7":2.0,"8":{"9":1},"10":[1,2],"11":4}})", true,
+        {R"({"edits":{"5":3,"6":72,"x":1,"7":2.0,"8":{"9":1},"10":[1,2],"11":4}})",
+         true,
          {{5, 3}, {7, 2}, {11, 4}}},
         {R"({"edits":{"5":3,"5":4}})", true, {{5, 3}, {5, 4}}},  // replayed in order: last wins
         {R"({"edits":[1,2,3]})", true, {}},

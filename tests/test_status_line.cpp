@@ -24,7 +24,8 @@ TEST(StatusLine, FirstCaseThatHoldsWins) {
         {"nether beats HIM", with([](StatusFacts& f) { f.in_nether = f.him_mode = true; }),
          "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界"},
         {"aether", with([](StatusFacts& f) { f.in_aether = true; }),
-         "☁️ 天境（天堂） · 黄金天境神殿与弹性云海浮空岛，走回天蓝传送门返回主世界"},
+         "☁️ 天境（天堂） · "
+         "黄金天境神殿与弹性云海浮空岛，走回天蓝传送门返回主世界"},
         {"dragon fight", with([](StatusFacts& f) {
              f.in_end = f.dragon_fight_on = true;
              f.dragon_hp = 17;
@@ -34,7 +35,8 @@ TEST(StatusLine, FirstCaseThatHoldsWins) {
         {"dragon gone", with([](StatusFacts& f) { f.in_end = true; }),
          "🏆 末影龙已击败！点击中央『末影龙蛋』玩瞬移，跳进星空泉水凯旋回家！"},
         {"shanhai", with([](StatusFacts& f) { f.in_shanhai = true; }),
-         "⛰️ 山界 · 山海大陆 · 登昆仑仙山玉殿 · 赏蓬莱九尾白狐与北溟巨鲲，走回山界门回家"},
+         "⛰️ 山界 · 山海大陆 · 登昆仑仙山玉殿 · "
+         "赏蓬莱九尾白狐与北溟巨鲲，走回山界门回家"},
         {"warden awake", with([](StatusFacts& f) {
              f.in_ancient = f.warden_awake = true;
              f.warden_hp = 9;
@@ -45,16 +47,18 @@ TEST(StatusLine, FirstCaseThatHoldsWins) {
              f.in_ancient = true;
              f.alarm_level = 2;
          }),
-         "⚠️ 远古城市 · 尖啸警报 2/3 · 踩羊毛或开『潜行静音』避开监守者！"},
-        {"realm portal lit, quiet", with([](StatusFacts& f) {
-             f.in_ancient = f.realm_portal_lit = f.quiet = true;
-         }),
-         "⛰️ 山界传送门已激活 · 走进巨口彩光直通『山海大陆』！（🤫 静音中）"},
+         "⚠️ 远古城市 · 尖啸警报 2/3 · "
+         "踩羊毛或开『潜行静音』避开监守者！"},
+        {"realm portal lit, quiet",
+         with([](StatusFacts& f) { f.in_ancient = f.realm_portal_lit = f.quiet = true; }),
+         "⛰️ 山界传送门已激活 · 走进巨口彩光直通『山海大陆』！（🤫 "
+         "静音中）"},
         {"ancient city", with([](StatusFacts& f) {
              f.in_ancient = true;
              f.echo_shards = 4;
          }),
-         "🏛️ 远古城市 · 去巨口雕像点『激』开启山界传送门！（🔊 注意脚步声 · 碎片 4）"},
+         "🏛️ 远古城市 · 去巨口雕像点『激』开启山界传送门！（🔊 注意脚步声 · 碎片 "
+         "4）"},
         {"lava get ready, rounded up", with([](StatusFacts& f) {
              f.lava_phase = 1;
              f.lava_timer = 2.1f;

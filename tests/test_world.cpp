@@ -63,10 +63,8 @@ TEST_F(CleanWorld, EditsMarkFaceNeighbourChunks) {
         int x, z;
         std::vector<int> chunks;
     } cases[] = {
-        {16, 40, {16, 17}},   // cx 1 and its west neighbour 0, row cz 2
-        {15, 40, {16, 17}},
-        {17, 40, {17}},
-        {0, 40, {16}},        // the world edge has no neighbour
+        {16, 40, {16, 17}},  // cx 1 and its west neighbour 0, row cz 2
+        {15, 40, {16, 17}},  {17, 40, {17}}, {0, 40, {16}},  // the world edge has no neighbour
         {16, 16, {9, 8, 1}},  // a corner marks three columns, no diagonal
         {127, 127, {63}},
     };
@@ -136,11 +134,27 @@ TEST(WorldSavedData, ReplayDropsEverythingThatIsNotACellAndABlock) {
     WorldData w;
     json data = {
         {"edits",
-         {{"100", 3}, {"786431", 5}, {"786432", 3}, {"99", 72}, {"98", 99}, {"97", -1},
-          {"96", 2.5}, {"95", "3"}, {"-5", 3}, {"0x10", 3}, {"1e3", 3}, {" 12", 3}, {"", 3},
-          {"94", 1e300}, {std::to_string(WorldData::idx(100, 20, 80)), 3}, {"93", 100}}},
-        {"torches", json::array({{{"x", 1}, {"y", 2}, {"z", 3}}, {{"x", 1}, {"y", 2}, {"z", 3}},
-                                 {{"x", 500}, {"y", 2}, {"z", 3}}, 7, {{"y", 2}}})},
+         {{"100", 3},
+          {"786431", 5},
+          {"786432", 3},
+          {"99", 72},
+          {"98", 99},
+          {"97", -1},
+          {"96", 2.5},
+          {"95", "3"},
+          {"-5", 3},
+          {"0x10", 3},
+          {"1e3", 3},
+          {" 12", 3},
+          {"", 3},
+          {"94", 1e300},
+          {std::to_string(WorldData::idx(100, 20, 80)), 3},
+          {"93", 100}}},
+        {"torches", json::array({{{"x", 1}, {"y", 2}, {"z", 3}},
+                                 {{"x", 1}, {"y", 2}, {"z", 3}},
+                                 {{"x", 500}, {"y", 2}, {"z", 3}},
+                                 7,
+                                 {{"y", 2}}})},
         {"doors", json::array({{{"x", 4}, {"open", true}}, "nope"})},
         {"beds", json::array({json::object()})},
     };

@@ -63,7 +63,9 @@ void Image::fill_rect(int x, int y, int w, int h, Color c) {
     }
 }
 
-void Image::fill(Color c) { fill_rect(0, 0, _width, _height, c); }
+void Image::fill(Color c) {
+    fill_rect(0, 0, _width, _height, c);
+}
 
 bool Image::write_png(const std::string& path) const {
     if (empty()) return false;

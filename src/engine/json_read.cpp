@@ -58,7 +58,8 @@ json parse(const std::string& text, int max_depth) {
     int depth = 0;
     bool too_deep = false;
     json::parser_callback_t limit = [&](int d, json::parse_event_t event, json&) {
-        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+        if (event == json::parse_event_t::object_start ||
+            event == json::parse_event_t::array_start) {
             depth = d + 1;
             if (depth > max_depth) too_deep = true;
         }

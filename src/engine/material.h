@@ -9,8 +9,8 @@ struct Material {
     enum class Transparency { None, AlphaCut, AlphaBlend };
 
     Transparency transparency = Transparency::None;
-    float alpha_cut = 0.45f;   // AlphaCut: fragments below are discarded
-    bool cull_back = true;     // false draws both sides
+    float alpha_cut = 0.45f;  // AlphaCut: fragments below are discarded
+    bool cull_back = true;    // false draws both sides
     float roughness = 1.0f;
     float metallic = 0.0f;
     Color albedo = Color(1, 1, 1, 1);
@@ -18,7 +18,7 @@ struct Material {
     float emission_energy = 0.0f;
     bool casts_shadow = true;
     bool unshaded = false;
-    TextureRef texture;        // null: albedo colour only
+    TextureRef texture;  // null: albedo colour only
 };
 
 using MaterialRef = std::shared_ptr<Material>;

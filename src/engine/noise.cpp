@@ -31,14 +31,22 @@ std::int32_t floor_to_int(float v) {
     return i - (v < static_cast<float>(i) ? 1 : 0);
 }
 
-float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
 Noise::Noise(std::int32_t seed, float frequency, int octaves, float lacunarity, float gain)
-    : _seed(seed), _frequency(frequency), _octaves(octaves < 1 ? 1 : octaves),
-      _lacunarity(lacunarity), _gain(gain), _amplitude_sum(0.0f) {
+    : _seed(seed),
+      _frequency(frequency),
+      _octaves(octaves < 1 ? 1 : octaves),
+      _lacunarity(lacunarity),
+      _gain(gain),
+      _amplitude_sum(0.0f) {
     float amp = 1.0f;
     for (int i = 0; i < _octaves; ++i) {
         _amplitude_sum += amp;

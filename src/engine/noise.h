@@ -9,7 +9,7 @@
 // edits made over that terrain: any change here moves the ground under every child's world.
 // Tests pin a few values.
 class Noise {
-public:
+  public:
     explicit Noise(std::int32_t seed = 0, float frequency = 0.01f, int octaves = 5,
                    float lacunarity = 2.0f, float gain = 0.5f);
 
@@ -18,7 +18,7 @@ public:
     std::int32_t seed() const { return _seed; }
     float frequency() const { return _frequency; }
 
-private:
+  private:
     float _single(std::int32_t seed, float x, float y) const;
 
     std::int32_t _seed;

@@ -11,8 +11,7 @@ constexpr std::uint64_t PCG_STREAM = 1442695040888963407ULL;
 Rng Rng::from_entropy() {
     std::random_device device;
     std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    seed ^= static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    seed ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return Rng(seed);
 }
 
@@ -33,7 +32,9 @@ std::uint32_t Rng::randi() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-double Rng::randf() { return randi() * (1.0 / 4294967296.0); }
+double Rng::randf() {
+    return randi() * (1.0 / 4294967296.0);
+}
 
 int Rng::randi_range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -41,4 +42,6 @@ int Rng::randi_range(int lo, int hi) {
     return static_cast<int>(lo + static_cast<std::int64_t>(randi() % span));
 }
 
-double Rng::randf_range(double lo, double hi) { return lo + (hi - lo) * randf(); }
+double Rng::randf_range(double lo, double hi) {
+    return lo + (hi - lo) * randf();
+}

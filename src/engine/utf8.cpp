@@ -80,7 +80,9 @@ std::string encode(const std::vector<char32_t>& code_points) {
     return out;
 }
 
-std::size_t length(std::string_view text) { return decode(text).size(); }
+std::size_t length(std::string_view text) {
+    return decode(text).size();
+}
 
 std::string truncate(std::string_view text, std::size_t max_code_points) {
     std::vector<char32_t> cps = decode(text);

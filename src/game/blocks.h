@@ -6,20 +6,20 @@
 
 // One record of the block and item table.
 struct BlockDef {
-    std::string_view name;  // shown in the bag and the item pill, spoken when picked
+    std::string_view name;              // shown in the bag and the item pill, spoken when picked
     int top = 0, side = 0, bottom = 0;  // atlas tile indices
-    bool solid = false;     // collides; counts as ground for the surface maps
-    bool opaque = false;    // hides neighbouring faces and darkens ambient occlusion
-    bool plant = false;     // drawn as crossed quads with alpha cut-out
-    bool liquid = false;    // WATER and LAVA only
-    bool emissive = false;  // drawn brighter; the held model glows
-    Color color;            // map pixel, particles, held cube
+    bool solid = false;                 // collides; counts as ground for the surface maps
+    bool opaque = false;                // hides neighbouring faces and darkens ambient occlusion
+    bool plant = false;                 // drawn as crossed quads with alpha cut-out
+    bool liquid = false;                // WATER and LAVA only
+    bool emissive = false;              // drawn brighter; the held model glows
+    Color color;                        // map pixel, particles, held cube
 };
 
 // The game's vocabulary: every block that can stand in a cell (0–71) and every held item
 // (100–115). Stateless; everything is static and pure.
 class Blocks {
-public:
+  public:
     static constexpr int AIR = 0;
     static constexpr int GRASS = 1;
     static constexpr int DIRT = 2;
@@ -110,7 +110,7 @@ public:
     static constexpr int TRIAL_KEY_ITEM = 114;
     static constexpr int HIM_STAFF_ITEM = 115;
 
-    static constexpr int GRID_BLOCK_COUNT = 72;   // ids 0–71 fit in a cell
+    static constexpr int GRID_BLOCK_COUNT = 72;  // ids 0–71 fit in a cell
     static constexpr int FIRST_ITEM = 100;
     static constexpr int LAST_ITEM = 115;
 

@@ -76,7 +76,8 @@ void Main::_run_save_countdown(float dt) {
 void Main::_update_start_screen() {
     _update_sky(0.0f);
     auto t = static_cast<float>(_platform.now_ms() * ORBIT_SPEED);
-    camera.pos = glm::vec3(48.5f + ORBIT_RADIUS * std::sin(t), 24.5f, 48.5f - ORBIT_RADIUS * std::cos(t));
+    camera.pos =
+        glm::vec3(48.5f + ORBIT_RADIUS * std::sin(t), 24.5f, 48.5f - ORBIT_RADIUS * std::cos(t));
     camera.target = glm::vec3(48.5f, 16.5f, 68.0f);
     camera.held_item_visible = false;
     if (target_box) target_box->visible = false;

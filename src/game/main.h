@@ -63,7 +63,7 @@ struct ProfileProgress {
 // loop in its fixed order, turns the HUD's action events and keys into game actions, and
 // decides when the active child's world is saved.
 class Main {
-public:
+  public:
     static constexpr float SAVE_DELAY = 1.2f;
     static constexpr float MAX_FRAME_TIME = 0.05f;
     static constexpr int MESH_BUDGET = 6;
@@ -131,7 +131,7 @@ public:
     bool pet_visible = true;
 
     // Held item and building.
-    int selected_item = 1;  // grass
+    int selected_item = 1;                      // grass
     std::vector<int> quick_slots{1, 101, 103};  // grass, torch, axe
     bool stack_mode = false;
     glm::ivec3 stack_anchor{-1, -1, -1};
@@ -206,7 +206,7 @@ public:
     platform::Platform& platform() { return _platform; }
     Rng& gameplay_rng() { return _rng; }
 
-private:
+  private:
     void _connect_hud();
     void _setup_crack_overlay();
     void _start_breaking(glm::ivec3 cell, int id);

@@ -54,18 +54,29 @@ void Main::handle_input(const platform::InputEvent& event) {
 void Main::_handle_key(const platform::InputEvent& event) {
     if (event.repeat || !playing || !_started || hud->wants_keyboard()) return;
     switch (event.key) {
-        case Key::F: handle_action("action_fly_toggled"); break;
-        case Key::H: handle_action("toggle_him_pressed"); break;
+        case Key::F:
+            handle_action("action_fly_toggled");
+            break;
+        case Key::H:
+            handle_action("toggle_him_pressed");
+            break;
         case Key::C:
             if (in_ancient) handle_action("action_sneak_toggled");
             break;
         case Key::V:
-        case Key::F5: handle_action("toggle_view_pressed"); break;
-        case Key::N: handle_action("toggle_day_night_pressed"); break;
+        case Key::F5:
+            handle_action("toggle_view_pressed");
+            break;
+        case Key::N:
+            handle_action("toggle_day_night_pressed");
+            break;
         case Key::B:
-        case Key::E: hud->toggle_bag(); break;
+        case Key::E:
+            hud->toggle_bag();
+            break;
         // M opens the map once the map panel exists; an invisible modal would freeze the controls.
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -174,7 +185,9 @@ void Main::_on_break_held_changed(bool held) {
     if (!held && break_held && mining_pos.x >= 0 && mining_elapsed > 0.02f &&
         mining_elapsed < mining_total && !_mine_hold_hint_shown) {
         _mine_hold_hint_shown = true;
-        _notify("⛏️ 按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
+        _notify(
+            "⛏️ "
+            "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
     }
     break_held = held;
     if (!held) _reset_mining();
@@ -183,23 +196,29 @@ void Main::_on_break_held_changed(bool held) {
 void Main::_on_stack_toggled() {
     stack_mode = !stack_mode;
     stack_anchor = glm::ivec3(-1, -1, -1);
-    _notify(stack_mode ? "🧱 叠高高开启！对地面放第一块后，按住『放』就能一直往上叠！"
+    _notify(stack_mode ? "🧱 "
+                         "叠高高开启！对地面放第一块后，按住『放』就能一直往上叠！"
                        : "叠高高模式已关闭");
 }
 
 void Main::_on_fly_toggled() {
     if (survival && !him_mode) {
-        _notify("⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM 就能飞啦！");
+        _notify(
+            "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM "
+            "就能飞啦！");
         return;
     }
     flying = !flying;
     pvel.y = 0.0f;
-    _notify(flying ? "✈️ 起飞啦！右边按『⬆升』飞高，按『⬇降』飞低！" : "👟 已稳稳落地");
+    _notify(flying ? "✈️ 起飞啦！右边按『⬆升』飞高，按『⬇降』飞低！"
+                   : "👟 已稳稳落地");
 }
 
 void Main::_on_sneak_toggled() {
     sneaking = !sneaking;
-    _notify(sneaking ? "🤫 已开启潜行静音！现在走在哪都不会惊动幽匿尖啸体！" : "🏃 已恢复正常脚步");
+    _notify(sneaking
+                ? "🤫 已开启潜行静音！现在走在哪都不会惊动幽匿尖啸体！"
+                : "🏃 已恢复正常脚步");
 }
 
 void Main::_on_toggle_view() {
@@ -217,7 +236,8 @@ void Main::_on_toggle_day_night() {
     time_auto = false;
     world_time = is_night ? 0.45f : 0.02f;
     _update_sky(0.0f);
-    _notify(is_night ? "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！" : "☀️ 天亮啦！");
+    _notify(is_night ? "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！"
+                     : "☀️ 天亮啦！");
 }
 
 void Main::_on_sound_switch(const std::string& which) {

@@ -11,8 +11,8 @@ namespace {
 
 using B = Blocks;
 
-constexpr float INSTANT_BREAK = 0.05f;      // break times at or below this need no mining
-constexpr float INSTANT_COOLDOWN = 0.16f;   // so holding on plants clears about six a second
+constexpr float INSTANT_BREAK = 0.05f;     // break times at or below this need no mining
+constexpr float INSTANT_COOLDOWN = 0.16f;  // so holding on plants clears about six a second
 constexpr float MINING_FX_PERIOD = 0.2f;
 constexpr float CRACK_BOX_SIZE = 1.012f;
 constexpr int CRACK_STAGES = 6;
@@ -30,8 +30,20 @@ const std::vector<std::vector<glm::ivec2>>& crack_points() {
         {{4, 5}, {5, 4}, {11, 5}, {10, 11}, {5, 11}, {4, 9}, {12, 8}, {8, 4}},
         {{3, 3}, {4, 4}, {12, 4}, {11, 12}, {4, 12}, {3, 10}, {13, 7}, {8, 2}, {8, 13}, {2, 7}},
         {{2, 2}, {13, 2}, {13, 13}, {2, 13}, {1, 6}, {14, 6}, {6, 1}, {10, 14}, {1, 10}, {14, 10}},
-        {{1, 1}, {14, 1}, {14, 14}, {1, 14}, {3, 6}, {12, 6}, {6, 3}, {6, 12}, {10, 3}, {10, 12},
-         {1, 8}, {14, 8}, {8, 1}, {8, 14}},
+        {{1, 1},
+         {14, 1},
+         {14, 14},
+         {1, 14},
+         {3, 6},
+         {12, 6},
+         {6, 3},
+         {6, 12},
+         {10, 3},
+         {10, 12},
+         {1, 8},
+         {14, 8},
+         {8, 1},
+         {8, 14}},
     };
     return lists;
 }
@@ -113,8 +125,8 @@ void Main::_do_break_long() {
 
 void Main::_update_mining(float dt) {
     _mine_instant_cd -= dt;
-    bool can_mine = break_held && playing && !hud->is_modal_open() && action_label == "挖" &&
-                    current_hit.hit;
+    bool can_mine =
+        break_held && playing && !hud->is_modal_open() && action_label == "挖" && current_hit.hit;
     if (!can_mine || current_hit.pos.y <= 0 || is_never_mined(current_hit.id)) {
         if (mining_pos.x >= 0) _reset_mining();
         return;

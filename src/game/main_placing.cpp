@@ -100,7 +100,9 @@ void Main::_place_bed(glm::ivec3 cell) {
     respawn_pos = glm::vec3(cell.x + 0.5f, cell.y + 0.2f, cell.z + 1.4f);
     audio->play_sfx("place");
     _mark_save_dirty();
-    if (!is_night) return _notify("🛏️ 小床放好啦！晚上对着床点『睡』就能一觉到天亮！");
+    if (!is_night)
+        return _notify(
+            "🛏️ 小床放好啦！晚上对着床点『睡』就能一觉到天亮！");
     time_auto = false;
     world_time = 0.45f;
     _update_sky(0.0f);
@@ -160,10 +162,14 @@ bool Main::_try_use_water_bucket() {
 bool Main::_try_use_eye() {
     if (selected_item != B::EYE_OF_ENDER_ITEM) return false;
     if (!eye_target.hit) {
-        _notify("👁️ 拿着『末影之眼』去西北方末地要塞祭坛（点地图『🐉 末地』直达）点亮末地传送门吧！");
+        _notify(
+            "👁️ 拿着『末影之眼』去西北方末地要塞祭坛（点地图『🐉 "
+            "末地』直达）点亮末地传送门吧！");
         return true;
     }
     // The end portal lights through the end once it exists.
-    _notify("🐉 需要用 12 块『末地门框』围成 3×3 空心方框（或者去西北要塞祭坛），再点末影之眼就能点亮！");
+    _notify(
+        "🐉 需要用 12 块『末地门框』围成 3×3 "
+        "空心方框（或者去西北要塞祭坛），再点末影之眼就能点亮！");
     return true;
 }

@@ -57,8 +57,8 @@ bool Main::_save_now() {
     SaveMgr::RealmEditLogs realm_logs = {&nether_world.edits, &aether_world.edits,
                                          &ancient_world.edits, &end_world.edits,
                                          &shanhai_world.edits};
-    bool written = save_mgr.save_profile(active_profile_name(), overworld, realm_logs,
-                                         _collect_save_state());
+    bool written =
+        save_mgr.save_profile(active_profile_name(), overworld, realm_logs, _collect_save_state());
     // A failed write keeps the flag and tries again after the usual delay.
     if (written) {
         save_dirty = false;
@@ -117,7 +117,8 @@ void Main::_take_save_state(const json& record) {
     progress.ancient_echo_shards = json_read::int_at(record, "ancient_echo_shards", 0, 1000000, 0);
     progress.ancient_portal_lit = json_read::flag_at(record, "ancient_portal_lit", false);
     if (auto it = record.find("ancient_chests"); it != record.end() && it->is_array()) {
-        for (const json& v : *it) progress.ancient_chests.push_back(v.is_boolean() && v.get<bool>());
+        for (const json& v : *it)
+            progress.ancient_chests.push_back(v.is_boolean() && v.get<bool>());
     }
 }
 
@@ -138,10 +139,10 @@ void Main::_load_active_profile_world(bool read_save) {
     }
     world = &overworld;
     mesher->setup(&overworld, &atlas);
-    ppos = glm::vec3(WorldData::SPAWN_X + 0.5f,
-                     static_cast<float>(overworld.get_surface_y(WorldData::SPAWN_X,
-                                                                WorldData::SPAWN_Z)),
-                     WorldData::SPAWN_Z + 0.5f);
+    ppos = glm::vec3(
+        WorldData::SPAWN_X + 0.5f,
+        static_cast<float>(overworld.get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z)),
+        WorldData::SPAWN_Z + 0.5f);
     pvel = glm::vec3(0.0f);
     if (selected_item == Blocks::SWORD_ITEM && !progress.golden_sword_unlocked)
         _select_item(Blocks::GRASS);

@@ -23,16 +23,16 @@ struct RealmLook {
     float ambient_energy;
 };
 
-constexpr RealmLook SHANHAI_LOOK{0x1fa8c9, 0xd4f7e8, 0xc8f2e4, 42, 132, {-0.84f, 0.52f, 0},
-                                 0.92f, 0xfff6d6, 0xb2ebd8, 0.52f};
-constexpr RealmLook END_LOOK{0x0c071c, 0x241545, 0x1e123a, 28, 105, {-0.9f, 0.55f, 0},
-                             0.68f, 0xe1c8ff, 0x624d8a, 0.66f};
-constexpr RealmLook ANCIENT_LOOK{0x07151c, 0x0f2b36, 0x0d2630, 16, 68, {-0.92f, 0.58f, 0},
-                                 0.58f, 0x8ee6f0, 0x346373, 0.64f};
-constexpr RealmLook AETHER_LOOK{0x3ea6ff, 0xd8f3ff, 0xd8f3ff, 38, 122, {-0.92f, 0.58f, 0},
-                                0.88f, 0xfff6dc, 0xcbe8ff, 0.48f};
-constexpr RealmLook NETHER_LOOK{0x2e0707, 0x5c150f, 0x5c150f, 20, 78, {-0.78f, 0.45f, 0},
-                                0.48f, 0xff8a50, 0xb8624f, 0.64f};
+constexpr RealmLook SHANHAI_LOOK{0x1fa8c9,           0xd4f7e8, 0xc8f2e4, 42,       132,
+                                 {-0.84f, 0.52f, 0}, 0.92f,    0xfff6d6, 0xb2ebd8, 0.52f};
+constexpr RealmLook END_LOOK{0x0c071c,          0x241545, 0x1e123a, 28,       105,
+                             {-0.9f, 0.55f, 0}, 0.68f,    0xe1c8ff, 0x624d8a, 0.66f};
+constexpr RealmLook ANCIENT_LOOK{0x07151c,           0x0f2b36, 0x0d2630, 16,       68,
+                                 {-0.92f, 0.58f, 0}, 0.58f,    0x8ee6f0, 0x346373, 0.64f};
+constexpr RealmLook AETHER_LOOK{0x3ea6ff,           0xd8f3ff, 0xd8f3ff, 38,       122,
+                                {-0.92f, 0.58f, 0}, 0.88f,    0xfff6dc, 0xcbe8ff, 0.48f};
+constexpr RealmLook NETHER_LOOK{0x2e0707,           0x5c150f, 0x5c150f, 20,       78,
+                                {-0.78f, 0.45f, 0}, 0.48f,    0xff8a50, 0xb8624f, 0.64f};
 
 void apply_look(SkyState& sky, const RealmLook& look) {
     sky.top = Color::hex(look.top);
@@ -103,7 +103,8 @@ void Main::_update_sky(float dt) {
     } else {
         sky.sun_rotation = glm::vec3(-0.92f, 0.58f, 0.0f);
         sky.sun_energy = 0.38f + 0.5f * d;
-        sky.sun_color = mix(Color::hex(0xffae66), Color::hex(0xfff2d6), std::clamp(1.3f * d, 0.0f, 1.0f));
+        sky.sun_color =
+            mix(Color::hex(0xffae66), Color::hex(0xfff2d6), std::clamp(1.3f * d, 0.0f, 1.0f));
         sky.ambient_color = Color::hex(0xb4d0ec);
         sky.ambient_energy = 0.35f;
     }

@@ -54,19 +54,21 @@ void append_edits(std::string& out, const std::map<int, int>* edits) {
 }
 
 bool is_edit_key(const std::string& key) {
-    return key == "edits" || std::find(SaveMgr::REALM_EDIT_KEYS.begin(),
-                                       SaveMgr::REALM_EDIT_KEYS.end(), key) !=
-                                 SaveMgr::REALM_EDIT_KEYS.end();
+    return key == "edits" ||
+           std::find(SaveMgr::REALM_EDIT_KEYS.begin(), SaveMgr::REALM_EDIT_KEYS.end(), key) !=
+               SaveMgr::REALM_EDIT_KEYS.end();
 }
 
-json list_of(bool value, int count) { return json(std::vector<bool>(count, value)); }
+json list_of(bool value, int count) {
+    return json(std::vector<bool>(count, value));
+}
 
 constexpr int MAX_DEPTH = 64;
 
 // Builds the save record as a document, except the top-level edit logs, whose entries are checked
 // and collected as they arrive. Nesting deeper than MAX_DEPTH stops the parse.
 class SaveFileReader : public nlohmann::json_sax<json> {
-public:
+  public:
     explicit SaveFileReader(SaveMgr::LoadedProfile& out) : _out(out) {}
 
     bool null() override { return _value(json()); }
@@ -88,7 +90,7 @@ public:
         return false;
     }
 
-private:
+  private:
     int _depth() const { return static_cast<int>(_stack.size()) + _skipped; }
 
     // Which edit log a top-level key names: 0 the overworld, 1–5 the realms, −1 none.

@@ -14,7 +14,7 @@
 // Files are written whole to a temporary name and renamed over the old one (the platform's
 // write_file), so a crash mid-save never leaves a broken file.
 class SaveMgr {
-public:
+  public:
     static constexpr int SAVE_VERSION = 520;
     static constexpr int MAX_NAME_CODE_POINTS = 8;
     static constexpr const char* META_FILE = "miro_v4_meta.json";
@@ -38,8 +38,8 @@ public:
 
     struct AddResult {
         bool added = false;
-        std::string name;      // the active name afterwards
-        std::string clash;     // the listed profile whose file the new name would have shared
+        std::string name;   // the active name afterwards
+        std::string clash;  // the listed profile whose file the new name would have shared
     };
 
     explicit SaveMgr(platform::Platform& platform);
@@ -68,8 +68,8 @@ public:
     // overworld), the other realms' logs from `realms`, every other key from `state`, with
     // defaults where `state` lacks one. The edit logs are written straight to text: a busy
     // profile holds tens of thousands of entries.
-    bool save_profile(const std::string& name, const WorldData& world,
-                      const RealmEditLogs& realms, const nlohmann::json& state);
+    bool save_profile(const std::string& name, const WorldData& world, const RealmEditLogs& realms,
+                      const nlohmann::json& state);
     // The parsed save, or an empty one. A file that exists but does not hold a readable JSON
     // object is first renamed aside (name + ".bad") so no later save destroys it. The edit logs
     // are read as they stream past instead of into a document: a busy profile has tens of
@@ -80,6 +80,6 @@ public:
     // Every key of the save record with its default, for a given profile name.
     static nlohmann::json default_record(const std::string& name);
 
-private:
+  private:
     platform::Platform& _platform;
 };

@@ -28,6 +28,6 @@ struct StatusFacts {
 
 // The one-line banner: the first case that holds wins; an empty line hides the banner.
 class StatusLine {
-public:
+  public:
     static std::string build(const StatusFacts& facts);
 };

@@ -41,7 +41,9 @@ void WorldData::mark_chunk_at(int x, int z) {
     if (z % CHUNK == CHUNK - 1) mark_chunk(cx, cz + 1);
 }
 
-void WorldData::mark_all_dirty() { dirty_chunks.fill(true); }
+void WorldData::mark_all_dirty() {
+    dirty_chunks.fill(true);
+}
 
 namespace {
 
@@ -114,16 +116,17 @@ bool WorldData::door_blocks_at(int x, int y, int z) const {
 }
 
 bool WorldData::has_torch_at(int x, int y, int z) const {
-    return std::any_of(torches.begin(), torches.end(), [&](const TorchRecord& t) {
-        return t.x == x && t.y == y && t.z == z;
-    });
+    return std::any_of(torches.begin(), torches.end(),
+                       [&](const TorchRecord& t) { return t.x == x && t.y == y && t.z == z; });
 }
 
 bool WorldData::is_desert(int x, int z) {
     return x >= DESERT_X1 - 2 && x <= DESERT_X2 + 2 && z >= DESERT_Z1 - 2 && z <= DESERT_Z2 + 2;
 }
 
-bool WorldData::is_temple_zone(int x, int z) { return x >= 93 && x <= 115 && z >= 74 && z <= 97; }
+bool WorldData::is_temple_zone(int x, int z) {
+    return x >= 93 && x <= 115 && z >= 74 && z <= 97;
+}
 
 bool WorldData::is_safe_zone(float x, float z) {
     auto within = [&](float x1, float x2, float z1, float z2) {
@@ -232,7 +235,8 @@ void WorldData::apply_saved_data(const json& data, const SavedEdits& saved_edits
         for (const json& d : *it) {
             if (!d.is_object()) continue;
             doors.push_back({coord(d, "x", 0), coord(d, "y", 14), coord(d, "z", 0),
-                             json_read::flag_at(d, "open", false), coord(d, "dir", 0) == 1 ? 1 : 0});
+                             json_read::flag_at(d, "open", false),
+                             coord(d, "dir", 0) == 1 ? 1 : 0});
         }
     }
     if (auto it = data.find("beds"); it != data.end() && it->is_array()) {

@@ -28,8 +28,8 @@ struct BedRecord {
 struct ChestRecord {
     int x = 0, y = 0, z = 0;
     bool opened = false;
-    int index = -1;        // desert temple 0–3, nether fortress 100 and 101
-    std::string reward;    // ancient city and end chests
+    int index = -1;      // desert temple 0–3, nether fortress 100 and 101
+    std::string reward;  // ancient city and end chests
     int ancient_idx = -1;
     bool end_chest = false;
 };
@@ -40,7 +40,7 @@ using SavedEdits = std::vector<std::pair<int, int>>;
 // The voxel grid of one realm, with its edit log, surface maps, dirty chunk flags and the
 // door, torch, bed and chest records. Also carries the home district's fixed geography.
 class WorldData {
-public:
+  public:
     static constexpr int W = 128;
     static constexpr int H = 48;
     static constexpr int SEA = 10;
@@ -119,7 +119,7 @@ public:
         return replay_edits(read_saved_edits(edits), skip_temple_zone);
     }
 
-private:
+  private:
     void _generate_terrain(int s);
     void _generate_spawn_square();
     void _generate_pond();

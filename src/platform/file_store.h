@@ -8,7 +8,7 @@ namespace platform {
 // is flushed and synced, then renamed over the old file, and the directory is synced. A crash or
 // power loss mid-write leaves the previous file whole.
 class FileStore {
-public:
+  public:
     explicit FileStore(std::string dir);
 
     const std::string& dir() const { return _dir; }
@@ -21,7 +21,7 @@ public:
     // Test hook: the next write stops after this many bytes and fails, as a crash would.
     void fail_next_write_after(long bytes) { _fail_after_bytes = bytes; }
 
-private:
+  private:
     std::string _path(const std::string& name) const { return _dir + "/" + name; }
 
     std::string _dir;

@@ -14,20 +14,41 @@ namespace platform {
 
 enum class Key {
     Unknown,
-    W, A, S, D, Up, Down, Left, Right, Space, Shift,
-    F, H, C, V, N, B, E, M, F5, Escape, Enter, Backspace, Tab,
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Shift,
+    F,
+    H,
+    C,
+    V,
+    N,
+    B,
+    E,
+    M,
+    F5,
+    Escape,
+    Enter,
+    Backspace,
+    Tab,
 };
 
 struct InputEvent {
     enum class Kind {
-        TouchPress,    // finger, x, y (logical pixels)
+        TouchPress,  // finger, x, y (logical pixels)
         TouchDrag,
         TouchRelease,
-        KeyDown,       // key, repeat
+        KeyDown,  // key, repeat
         KeyUp,
-        TextInput,     // text (UTF-8, from the IME)
-        Resize,        // x, y hold the new logical size
-        Paused,        // the app went to the background
+        TextInput,  // text (UTF-8, from the IME)
+        Resize,     // x, y hold the new logical size
+        Paused,     // the app went to the background
         FocusLost,
         CloseRequested,
     };
@@ -42,7 +63,7 @@ struct InputEvent {
 // A stream of stereo 16-bit frames at 22 050 Hz that reports how many frames it can take,
 // so the game synthesises exactly what fits.
 class AudioStream {
-public:
+  public:
     static constexpr int SAMPLE_RATE = 22050;
     virtual ~AudioStream() = default;
     virtual int frames_available() const = 0;
@@ -61,7 +82,7 @@ struct SpeechRequest {
 // Text rendered by the platform's fonts (CJK and colour emoji), for labels and the HUD.
 struct TextStyle {
     int size_px = 16;
-    std::uint32_t color = 0xffffffff;    // 0xRRGGBBAA
+    std::uint32_t color = 0xffffffff;  // 0xRRGGBBAA
     int outline_px = 0;
     std::uint32_t outline_color = 0x000000ff;
 };
@@ -73,12 +94,12 @@ struct TextMetrics {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Clock and screen.
-    virtual double now_ms() const = 0;             // milliseconds since start
-    virtual int screen_width() const = 0;          // logical pixels
+    virtual double now_ms() const = 0;     // milliseconds since start
+    virtual int screen_width() const = 0;  // logical pixels
     virtual int screen_height() const = 0;
     virtual float display_scale() const { return 1.0f; }
 

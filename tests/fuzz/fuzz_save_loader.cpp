@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Main& m = game->main;
     std::string file = m.save_mgr.get_save_path(m.save_mgr.active_profile);
     {
-        std::ofstream out(game->device.store().dir() + "/" + file, std::ios::binary | std::ios::trunc);
+        std::ofstream out(game->device.store().dir() + "/" + file,
+                          std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     SaveMgr::LoadedProfile saved = m.save_mgr.load_profile(m.save_mgr.active_profile);

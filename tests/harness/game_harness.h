@@ -14,7 +14,7 @@
 #include "platform/headless/headless_platform.h"
 
 class GameHarness {
-public:
+  public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     // A fresh data folder per test unless `data_dir` names one to share between runs.
@@ -79,7 +79,7 @@ public:
 
     std::string last_toast() { return game.hud->current_toast(); }
 
-private:
+  private:
     static int& _counter() {
         static int counter = 0;
         return counter;
@@ -87,7 +87,7 @@ private:
 
     std::string _dir;
 
-public:
+  public:
     platform::HeadlessPlatform device;
     Main game;
     std::ostringstream out;

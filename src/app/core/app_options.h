@@ -5,7 +5,7 @@
 // Command-line options shared by every way of starting the game.
 struct AppOptions {
     bool headless = false;
-    std::string data_dir;      // empty: the platform's per-user directory
+    std::string data_dir;  // empty: the platform's per-user directory
     std::string script_file;
     std::string export_atlas;  // write the block atlas PNG and exit
     std::string export_icons;  // write every item icon into this folder and exit
@@ -14,7 +14,7 @@ struct AppOptions {
     int frames = 0;
     int width = 1280, height = 720;
     std::optional<std::uint64_t> seed;  // gameplay randomness, for repeatable runs
-    std::string error;         // set when the command line could not be read
+    std::string error;                  // set when the command line could not be read
 
     static AppOptions parse(int argc, char** argv);
     static const char* usage();

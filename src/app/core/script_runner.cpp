@@ -21,12 +21,18 @@ using platform::Key;
 
 const std::map<std::string, Key>& key_names() {
     static const std::map<std::string, Key> names = {
-        {"W", Key::W},         {"A", Key::A},         {"S", Key::S},         {"D", Key::D},
-        {"UP", Key::Up},       {"DOWN", Key::Down},   {"LEFT", Key::Left},   {"RIGHT", Key::Right},
-        {"SPACE", Key::Space}, {"SHIFT", Key::Shift}, {"F", Key::F},         {"H", Key::H},
-        {"C", Key::C},         {"V", Key::V},         {"N", Key::N},         {"B", Key::B},
-        {"E", Key::E},         {"M", Key::M},         {"F5", Key::F5},       {"ESCAPE", Key::Escape},
-        {"ENTER", Key::Enter}, {"BACKSPACE", Key::Backspace}, {"TAB", Key::Tab},
+        {"W", Key::W},         {"A", Key::A},
+        {"S", Key::S},         {"D", Key::D},
+        {"UP", Key::Up},       {"DOWN", Key::Down},
+        {"LEFT", Key::Left},   {"RIGHT", Key::Right},
+        {"SPACE", Key::Space}, {"SHIFT", Key::Shift},
+        {"F", Key::F},         {"H", Key::H},
+        {"C", Key::C},         {"V", Key::V},
+        {"N", Key::N},         {"B", Key::B},
+        {"E", Key::E},         {"M", Key::M},
+        {"F5", Key::F5},       {"ESCAPE", Key::Escape},
+        {"ENTER", Key::Enter}, {"BACKSPACE", Key::Backspace},
+        {"TAB", Key::Tab},
     };
     return names;
 }
@@ -66,11 +72,15 @@ std::vector<T> take(std::vector<T>& log) {
     return out;
 }
 
-json vec3_json(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+json vec3_json(const glm::vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 std::string html(Color c) {
     char text[8];
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
     return text;
 }
@@ -199,10 +209,14 @@ bool ScriptRunner::_run_line(const std::vector<std::string>& w) {
         if (!parse_int(w[1], finger) || !parse_float(w[3], e.x) || !parse_float(w[4], e.y))
             return _fail("bad touch arguments"), false;
         using Kind = platform::InputEvent::Kind;
-        if (w[2] == "press") e.kind = Kind::TouchPress;
-        else if (w[2] == "drag") e.kind = Kind::TouchDrag;
-        else if (w[2] == "release") e.kind = Kind::TouchRelease;
-        else return _fail("touch action must be press, drag or release"), false;
+        if (w[2] == "press")
+            e.kind = Kind::TouchPress;
+        else if (w[2] == "drag")
+            e.kind = Kind::TouchDrag;
+        else if (w[2] == "release")
+            e.kind = Kind::TouchRelease;
+        else
+            return _fail("touch action must be press, drag or release"), false;
         e.finger = finger;
         _platform.inject_event(e);
         return true;
@@ -212,8 +226,10 @@ bool ScriptRunner::_run_line(const std::vector<std::string>& w) {
         if (!need(3)) return false;
         if (!parse_float(w[1], x) || !parse_float(w[2], y))
             return _fail("bad " + cmd + " arguments"), false;
-        if (cmd == "joy") _main.hud->joy_vec = glm::vec2(x, y);
-        else _main.hud->look_delta += glm::vec2(x, y);
+        if (cmd == "joy")
+            _main.hud->joy_vec = glm::vec2(x, y);
+        else
+            _main.hud->look_delta += glm::vec2(x, y);
         return true;
     }
     if (cmd == "set") return need(3) && _set_field(w);
@@ -221,10 +237,14 @@ bool ScriptRunner::_run_line(const std::vector<std::string>& w) {
         if (!need(2)) return false;
         using Kind = platform::InputEvent::Kind;
         platform::InputEvent e;
-        if (w[1] == "pause") e.kind = Kind::Paused;
-        else if (w[1] == "focus_lost") e.kind = Kind::FocusLost;
-        else if (w[1] == "close") e.kind = Kind::CloseRequested;
-        else return _fail("lifecycle takes pause, focus_lost or close"), false;
+        if (w[1] == "pause")
+            e.kind = Kind::Paused;
+        else if (w[1] == "focus_lost")
+            e.kind = Kind::FocusLost;
+        else if (w[1] == "close")
+            e.kind = Kind::CloseRequested;
+        else
+            return _fail("lifecycle takes pause, focus_lost or close"), false;
         _platform.inject_event(e);
         return true;
     }
@@ -323,8 +343,10 @@ json ScriptRunner::dump_state() {
         {"panels", m.hud->visible_panels()},
     };
     HudTexts hud = m.hud->texts();
-    d["hud"] = {{"break", hud.break_caption}, {"place", hud.place_caption},
-                {"status", hud.status},       {"banner", hud.banner},
+    d["hud"] = {{"break", hud.break_caption},
+                {"place", hud.place_caption},
+                {"status", hud.status},
+                {"banner", hud.banner},
                 {"toast", hud.toast}};
     return d;
 }

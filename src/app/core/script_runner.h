@@ -16,7 +16,7 @@ class Platform;
 //   lifecycle pause|focus_lost|close
 // Blank lines and lines starting with '#' are skipped. A bad line stops the script with an error.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Main& main, platform::Platform& platform, std::ostream& out);
 
     bool load_file(const std::string& path);
@@ -32,7 +32,7 @@ public:
     // are those since the previous dump.
     nlohmann::json dump_state();
 
-private:
+  private:
     bool _run_line(const std::vector<std::string>& words);
     bool _set_field(const std::vector<std::string>& words);
     void _fail(const std::string& message);

@@ -12,20 +12,22 @@ namespace platform {
 // An audio stream that a fixed-rate clock drains: what was pushed is kept for inspection
 // (and for writing a WAV of a scripted run) instead of being played.
 class RecordingAudioStream : public AudioStream {
-public:
+  public:
     explicit RecordingAudioStream(int capacity_frames) : _capacity(capacity_frames) {}
 
-    int frames_available() const override { return _capacity - static_cast<int>(_queued.size() / 2); }
+    int frames_available() const override {
+        return _capacity - static_cast<int>(_queued.size() / 2);
+    }
     void push_frames(const float* interleaved_stereo, int frames) override;
 
     // Plays `frames` frames: they leave the queue and join the recording (silence if underrun).
     void drain(int frames);
     int capacity() const { return _capacity; }
-    const std::vector<float>& played() const { return _played; }   // interleaved stereo
+    const std::vector<float>& played() const { return _played; }  // interleaved stereo
     std::size_t pushed_frames() const { return _pushed_frames; }
     void set_recording(bool on) { _recording = on; }
 
-private:
+  private:
     int _capacity;
     std::deque<float> _queued;
     std::vector<float> _played;
@@ -36,7 +38,7 @@ private:
 // The backend for tests and tools: a fixed screen, a clock the runner advances, files in a given
 // folder, and everything audible or tangible recorded instead of played.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     static constexpr int MUSIC_BUFFER_FRAMES = 5512;    // 0.25 s
     static constexpr int EFFECTS_BUFFER_FRAMES = 7717;  // 0.35 s
 
@@ -77,7 +79,7 @@ public:
     Image render_text(const std::string& utf8, const TextStyle& style) override;
     Image load_asset_image(const std::string& name) override;
 
-private:
+  private:
     FileStore _store;
     int _width, _height;
     double _now_ms = 0.0;
