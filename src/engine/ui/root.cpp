@@ -8,7 +8,7 @@ namespace ui {
 
 float Root::scale_for(glm::vec2 window) {
     float shrink = std::min(window.x / MIN_WIDTH, window.y / MIN_HEIGHT);
-    float grow = std::min(window.x / DESIGN_WIDTH, window.y / DESIGN_HEIGHT);
+    float grow = std::min(window.x / LAYOUT_WIDTH, window.y / LAYOUT_HEIGHT);
     return std::max(MIN_SCALE, shrink < 1.0f ? shrink : std::max(1.0f, grow));
 }
 
