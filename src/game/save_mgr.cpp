@@ -5,6 +5,7 @@
 
 #include "engine/json_read.h"
 #include "engine/utf8.h"
+#include "game/save_file_reader.h"
 #include "game/world.h"
 
 using json = nlohmann::json;
@@ -62,106 +63,6 @@ bool is_edit_key(const std::string& key) {
 json list_of(bool value, int count) {
     return json(std::vector<bool>(count, value));
 }
-
-constexpr int MAX_DEPTH = 64;
-
-// Builds the save record as a document, except the top-level edit logs, whose entries are checked
-// and collected as they arrive. Nesting deeper than MAX_DEPTH stops the parse.
-class SaveFileReader : public nlohmann::json_sax<json> {
-  public:
-    explicit SaveFileReader(SaveMgr::LoadedProfile& out) : _out(out) {}
-
-    bool null() override { return _value(json()); }
-    bool boolean(bool v) override { return _value(json(v)); }
-    bool number_integer(number_integer_t v) override { return _value(json(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return _value(json(v)); }
-    bool number_float(number_float_t v, const string_t&) override { return _value(json(v)); }
-    bool string(string_t& v) override { return _value(json(std::move(v))); }
-    bool binary(binary_t&) override { return false; }
-    bool key(string_t& k) override {
-        _key = std::move(k);
-        return true;
-    }
-    bool start_object(std::size_t) override { return _open(json::object()); }
-    bool start_array(std::size_t) override { return _open(json::array()); }
-    bool end_object() override { return _close(); }
-    bool end_array() override { return _close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-  private:
-    int _depth() const { return static_cast<int>(_stack.size()) + _skipped; }
-
-    // Which edit log a top-level key names: 0 the overworld, 1–5 the realms, −1 none.
-    static int _log_slot(const std::string& key) {
-        if (key == "edits") return 0;
-        for (std::size_t i = 0; i < SaveMgr::REALM_EDIT_KEYS.size(); ++i)
-            if (key == SaveMgr::REALM_EDIT_KEYS[i]) return static_cast<int>(i) + 1;
-        return -1;
-    }
-
-    bool _value(json v) {
-        if (_log >= 0) {
-            std::pair<int, int> edit;
-            if (_skipped == 0 && WorldData::read_saved_edit(_key, v, edit))
-                _out.edits[_log].push_back(edit);
-            return true;
-        }
-        _place(std::move(v));
-        return true;
-    }
-
-    bool _open(json container) {
-        if (_depth() >= MAX_DEPTH) return false;
-        if (_log >= 0) {
-            ++_skipped;  // something nested inside an edit log is no edit
-            return true;
-        }
-        bool is_log = _stack.size() == 1 && _stack.back()->is_object() && container.is_object() &&
-                      _log_slot(_key) >= 0;
-        json* placed = _place(std::move(container));
-        if (is_log) {
-            _log = _log_slot(_key);
-            _out.edits[_log].clear();
-            return true;
-        }
-        _stack.push_back(placed);
-        return true;
-    }
-
-    bool _close() {
-        if (_skipped > 0) {
-            --_skipped;
-        } else if (_log >= 0) {
-            _log = -1;
-        } else {
-            _stack.pop_back();
-        }
-        return true;
-    }
-
-    json* _place(json v) {
-        if (_stack.empty()) {
-            _out.record = std::move(v);
-            return &_out.record;
-        }
-        json& parent = *_stack.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(v));
-            return &parent.back();
-        }
-        json& slot = parent[_key];
-        slot = std::move(v);
-        return &slot;
-    }
-
-    SaveMgr::LoadedProfile& _out;
-    std::vector<json*> _stack;
-    std::string _key;
-    int _log = -1;     // the edit log being read, or −1
-    int _skipped = 0;  // containers open inside an edit log
-};
 
 }  // namespace
 
