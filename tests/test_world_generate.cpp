@@ -480,3 +480,16 @@ TEST(OverworldGenerate, TopDownMapForInspection) {
     std::string path = ::testing::TempDir() + "overworld_map.png";
     EXPECT_TRUE(top_down_map(default_world(), 4).write_png(path)) << path;
 }
+
+// Saves hold only edits over the generated district, so the home world is frozen: the noise, the
+// random generator and every building step must give these exact cells for the fixed seed.
+TEST(OverworldGenerate, TheHomeWorldIsFrozen) {
+    WorldData w;
+    w.generate(WorldData::DEFAULT_SEED);
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the whole grid
+    for (std::uint8_t b : w.blocks) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    EXPECT_EQ(hash, 13566111239508084730ull);
+}
