@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/text_format.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_rect.h"
@@ -43,9 +44,7 @@ PortalTint portal_tint(const std::string& kind, float ratio, float t) {
 }
 
 std::string count_of(const char* pattern, int n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    return buffer;
+    return format_text(pattern, n);
 }
 
 ui::BoxStyle slot_style(bool selected) {

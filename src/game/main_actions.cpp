@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "engine/text_format.h"
 #include "game/audio_mgr.h"
 #include "game/blocks.h"
 #include "game/main.h"
@@ -24,9 +25,7 @@ int arg_int(const std::vector<std::string>& args, std::size_t i, int fallback) {
 }
 
 std::string with_name(const char* pattern, const std::string& name) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, name.c_str());
-    return buffer;
+    return format_text(pattern, name.c_str());
 }
 
 }  // namespace
@@ -204,7 +203,8 @@ void Main::_on_stack_toggled() {
 void Main::_on_fly_toggled() {
     if (survival && !him_mode) {
         _notify(
-            "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM "
+            "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 "
+            "HIM "
             "就能飞啦！");
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/node.h"
+#include "engine/text_format.h"
 #include "game/audio_mgr.h"
 #include "game/blocks.h"
 #include "game/main.h"
@@ -184,10 +185,9 @@ void Main::_sync_mining_visual(glm::ivec3 cell, int id, float ratio) {
         _crack_box->box()->material->texture = _crack_textures[stage];
     }
     const BlockDef& def = B::get_def(id);
-    char text[256];
-    std::snprintf(text, sizeof text, "⛏️ %s · %s  %d%%", std::string(def.name).c_str(),
-                  std::string(B::get_hardness_tag(id)).c_str(),
-                  static_cast<int>(std::lround(ratio * 100.0f)));
+    std::string text = format_text("⛏️ %s · %s  %d%%", std::string(def.name).c_str(),
+                                   std::string(B::get_hardness_tag(id)).c_str(),
+                                   static_cast<int>(std::lround(ratio * 100.0f)));
     hud->set_mining_progress(ratio, text);
 }
 
