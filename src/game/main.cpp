@@ -6,6 +6,7 @@
 #include "game/audio_mgr.h"
 #include "game/blocks.h"
 #include "game/chunk_mesher.h"
+#include "game/entities.h"
 
 namespace {
 constexpr float ORBIT_RADIUS = 14.0f;
@@ -31,6 +32,7 @@ void Main::start() {
     _update_sky(0.0f);
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
+    entities = std::make_unique<EntityMgr>(scene.root);
     hud = std::make_unique<GameHUD>(_platform);
     _setup_camera_and_held();
     _refresh_held_mesh();

@@ -21,6 +21,7 @@
 
 class AudioMgr;
 class ChunkMesher;
+class EntityMgr;
 
 // What the sky, fog, sun and ambient light look like this frame.
 struct SkyState {
@@ -88,6 +89,7 @@ class Main {
     SaveMgr save_mgr;
     std::unique_ptr<AudioMgr> audio;
     std::unique_ptr<ChunkMesher> mesher;
+    std::unique_ptr<EntityMgr> entities;
     std::unique_ptr<GameHUD> hud;
     ProfileProgress progress;
     SkyState sky;

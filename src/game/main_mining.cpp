@@ -6,6 +6,7 @@
 #include "engine/text_format.h"
 #include "game/audio_mgr.h"
 #include "game/blocks.h"
+#include "game/entities.h"
 #include "game/main.h"
 
 namespace {
@@ -118,6 +119,7 @@ void Main::_do_break_long() {
     if (near_door_idx < 0 || near_door_idx >= static_cast<int>(world->doors.size())) return;
     world->doors.erase(world->doors.begin() + near_door_idx);
     near_door_idx = -1;
+    entities->sync_props();
     audio->play_sfx("break");
     audio->buzz(35);
     _notify("🚪 木门拆下来收好啦！");

@@ -3,6 +3,7 @@
 
 #include "game/audio_mgr.h"
 #include "game/blocks.h"
+#include "game/entities.h"
 #include "game/main.h"
 
 namespace {
@@ -64,6 +65,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
     if (held == B::TORCH_ITEM) {
         if (world->has_torch_at(cell.x, cell.y, cell.z)) return;
         world->torches.push_back({cell.x, cell.y, cell.z, false});
+        entities->sync_props();
         audio->play_sfx("place");
         return _mark_save_dirty();
     }
@@ -71,6 +73,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
         if (count_at(world->doors, cell) >= MAX_DOORS_PER_CELL) return;
         int dir = std::fabs(std::sin(pyaw)) < std::fabs(std::cos(pyaw)) ? 0 : 1;
         world->doors.push_back({cell.x, cell.y, cell.z, false, dir});
+        entities->sync_props();
         audio->play_sfx("place");
         _notify("🚪 木门放好啦！对准它点一下开/关，长按拆门");
         return _mark_save_dirty();
@@ -97,6 +100,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
 void Main::_place_bed(glm::ivec3 cell) {
     if (count_at(world->beds, cell) >= MAX_BEDS_PER_CELL) return;
     world->beds.push_back({cell.x, cell.y, cell.z, false});
+    entities->sync_props();
     respawn_pos = glm::vec3(cell.x + 0.5f, cell.y + 0.2f, cell.z + 1.4f);
     audio->play_sfx("place");
     _mark_save_dirty();

@@ -4,6 +4,7 @@
 #include "game/audio_mgr.h"
 #include "game/blocks.h"
 #include "game/chunk_mesher.h"
+#include "game/entities.h"
 #include "game/main.h"
 
 using json = nlohmann::json;
@@ -139,6 +140,7 @@ void Main::_load_active_profile_world(bool read_save) {
     }
     world = &overworld;
     mesher->setup(&overworld, &atlas);
+    entities->setup(&overworld);
     ppos = glm::vec3(
         WorldData::SPAWN_X + 0.5f,
         static_cast<float>(overworld.get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z)),
