@@ -202,3 +202,50 @@ TEST(HeldItem, ModelFollowsTheSelectedItem) {
     }
     EXPECT_EQ(h.game.held_root->children()[0]->box()->material->albedo, B::get_def(B::STONE).color);
 }
+
+TEST_F(PlacingTest, TappingADoorOpensAndShutsItInsteadOfBreakingBehindIt) {
+    stand_at(46.5f, 48.5f, -1.0f);
+    hold(B::DOOR_ITEM);
+    place();
+    ASSERT_EQ(w().doors.size(), 1u);
+    h.game.ppitch = -0.3f;
+    h.frames(1);
+    ASSERT_GE(h.game.near_door_idx, 0);
+    auto edits = w().edits.size();
+    h.action("action_break_pressed");
+    EXPECT_TRUE(w().doors[0].open);
+    h.action("action_break_pressed");
+    EXPECT_FALSE(w().doors[0].open);
+    EXPECT_EQ(w().edits.size(), edits);  // nothing behind the door was broken
+    EXPECT_TRUE(h.game.save_dirty);
+}
+
+TEST_F(PlacingTest, PlacedTorchesCanBeTakenBackBuiltInOnesCannot) {
+    stand_at(46.5f, 48.5f, -1.0f);
+    hold(B::TORCH_ITEM);
+    place();
+    auto placed = std::count_if(w().torches.begin(), w().torches.end(),
+                                [](const TorchRecord& t) { return !t.builtin; });
+    ASSERT_EQ(placed, 1);
+    h.game.ppitch = -0.6f;
+    h.frames(1);
+    ASSERT_GE(h.game.near_torch_idx, 0);
+    h.action("action_break_pressed");
+    EXPECT_EQ(h.last_toast(), "🔥 火把收起来啦");
+    EXPECT_EQ(w().torches.size(), 6u);  // the district's own torches stay
+}
+
+TEST_F(PlacingTest, ATapNearABedAtNightSleepsTillMorning) {
+    h.action("mode_changed", {"true"});
+    h.game.health = 4;
+    h.action("toggle_day_night_pressed");
+    h.game.ppos = glm::vec3(12.5f, 15.0f, 97.5f);  // beside the home's bed
+    h.game.ppitch = -0.5f;
+    h.frames(1);
+    ASSERT_GE(h.game.near_bed_idx, 0);
+    h.action("action_break_pressed");
+    EXPECT_FALSE(h.game.is_night);
+    EXPECT_EQ(h.game.health, 10);
+    EXPECT_EQ(h.last_toast(), "🛏️ 舒舒服服睡到天亮啦，红心满满！");
+    EXPECT_EQ(h.game.respawn_pos, glm::vec3(11.5f, 15.2f, 98.4f));
+}

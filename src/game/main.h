@@ -185,6 +185,10 @@ class Main {
     bool _try_use_water_bucket();
     bool _try_use_eye();
     void _refresh_held_mesh();  // main_held_item.cpp
+    // Doors, beds and torches answer the break button (main_interactions.cpp).
+    void _toggle_aimed_door();
+    void _sleep_in_bed();
+    void _take_aimed_torch();
     // The save record's controller and progress keys, out of and back into the running game.
     nlohmann::json _collect_save_state() const;
     void _take_save_state(const nlohmann::json& record);

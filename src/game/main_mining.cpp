@@ -89,8 +89,15 @@ void Main::_do_break() {
     if (held == B::FLINT_ITEM && flint_target.hit) return void(_try_use_flint());
     if (held == B::WATER_BUCKET_ITEM && water_target.hit) return void(_try_use_water_bucket());
     if (held == B::EYE_OF_ENDER_ITEM && eye_target.hit) return void(_try_use_eye());
-    // Rides, melee, the altar, villains, chests, attractions, doors, beds and torches answer
-    // here, in that order, as their systems arrive.
+    // Rides, melee, the altar, the star egg, villains, chests and the attractions answer here,
+    // in that order, as their systems arrive.
+    if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size()))
+        return _toggle_aimed_door();
+    if (is_night && near_bed_idx >= 0 && near_bed_idx < static_cast<int>(world->beds.size()))
+        return _sleep_in_bed();
+    if (near_torch_idx >= 0 && near_torch_idx < static_cast<int>(world->torches.size()))
+        return _take_aimed_torch();
+    // The HIM staff's shadow blink comes with HIM mode.
     if (!current_hit.hit) return;
     int id = current_hit.id;
     if (held == B::FLINT_ITEM && (id == B::TNT || id == B::GOLD)) return _do_place();
