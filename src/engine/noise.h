@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 // Seeded 2D gradient noise (Perlin style, quintic fade, 8 unit gradients) summed as fractal
 // Brownian motion: by default 5 octaves, lacunarity 2, gain 0.5, normalised by the amplitude sum.
@@ -14,12 +15,18 @@ class Noise {
                    float lacunarity = 2.0f, float gain = 0.5f);
 
     float get(float x, float y) const;
+    // out[i] = get(xs[i], ys[i]), bit for bit, four points at a time where SSE2 is there.
+    // The spans have the same length.
+    void get_many(std::span<const float> xs, std::span<const float> ys, std::span<float> out) const;
 
     std::int32_t seed() const { return _seed; }
     float frequency() const { return _frequency; }
 
   private:
     float _single(std::int32_t seed, float x, float y) const;
+#if defined(__SSE2__)
+    void _get4(const float* xs, const float* ys, float* out) const;
+#endif
 
     std::int32_t _seed;
     float _frequency;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <type_traits>
 
 #include "engine/noise.h"
@@ -107,9 +108,13 @@ struct TerrainColumn {
     std::array<int, 4> below{B::STONE, B::STONE, B::STONE, B::STONE};
 };
 
+// Natural tops below the beach line are sand and from the snow line up snow, whatever the patch
+// field says; only the heights between read it.
+constexpr int BEACH_LINE = 11, SNOW_LINE = 21;
+
 int natural_top(int h, float p) {
-    if (h <= 11) return B::SAND;
-    if (h >= 21) return B::SNOW_BLOCK;
+    if (h <= BEACH_LINE) return B::SAND;
+    if (h >= SNOW_LINE) return B::SNOW_BLOCK;
     if (h >= 18) return p > 0.2f ? B::COBBLESTONE : B::STONE;
     if (p > 0.44f) return B::DIRT_PATH;
     if (p < -0.52f) return h >= 16 ? B::COBBLESTONE : B::DIRT;
@@ -118,7 +123,7 @@ int natural_top(int h, float p) {
 
 int natural_under(int h) {
     if (h >= 18) return B::STONE;
-    if (h <= 11) return B::SAND;
+    if (h <= BEACH_LINE) return B::SAND;
     return B::DIRT;
 }
 
@@ -134,40 +139,96 @@ bool is_desert_border(int x, int z) {
     return x >= 82 && z >= 60 && z <= 113;
 }
 
-TerrainColumn terrain_column(const Noise& height, const Noise& patch, int x, int z) {
+// Where the height field is sampled for a column: the desert's dunes are a finer pattern.
+float height_sample(int v, bool desert) {
+    return desert ? 1.4f * v : static_cast<float>(v);
+}
+
+// The height of a column from the height field's value n there.
+int terrain_height(int x, int z, float n) {
+    if (WorldData::is_desert(x, z))
+        return std::clamp(round_half_away(14.5 + 2.0 * n), DESERT_MIN, DESERT_MAX);
+    int h = round_half_away(13.6 + 4.8 * n);
+    // Northern hills; the gap keeps the camp's valley low.
+    if (z < 18 && (x < 68 || x > 88)) {
+        int ridge = round_half_away((18 - z) * 0.55 + std::fabs(n) * 5.0);
+        h = std::max(h, 15 + ridge);
+    }
+    return std::clamp(h, MIN_TERRAIN, MAX_TERRAIN);
+}
+
+bool top_reads_patch(int x, int z, int h) {
+    if (WorldData::is_desert(x, z)) return false;
+    return is_desert_border(x, z) || (h > BEACH_LINE && h < SNOW_LINE);
+}
+
+// p is the patch field's value, read only where top_reads_patch says so.
+TerrainColumn terrain_column(int x, int z, int h, float p) {
     TerrainColumn c;
+    c.h = h;
     if (WorldData::is_desert(x, z)) {
-        float n = height.get(1.4f * x, 1.4f * z);
-        c.h = std::clamp(round_half_away(14.5 + 2.0 * n), DESERT_MIN, DESERT_MAX);
         c.top = B::SAND;
         c.below = {B::SAND, B::SANDSTONE, B::SANDSTONE, B::SANDSTONE};
         return c;
     }
-    float n = height.get(static_cast<float>(x), static_cast<float>(z));
-    c.h = round_half_away(13.6 + 4.8 * n);
-    // Northern hills; the gap keeps the camp's valley low.
-    if (z < 18 && (x < 68 || x > 88)) {
-        int ridge = round_half_away((18 - z) * 0.55 + std::fabs(n) * 5.0);
-        c.h = std::max(c.h, 15 + ridge);
-    }
-    c.h = std::clamp(c.h, MIN_TERRAIN, MAX_TERRAIN);
-    float p = patch.get(static_cast<float>(x), static_cast<float>(z));
-    c.top = is_desert_border(x, z) ? border_top(p) : natural_top(c.h, p);
-    int under = natural_under(c.h);
+    c.top = is_desert_border(x, z) ? border_top(p) : natural_top(h, p);
+    int under = natural_under(h);
     c.below = {under, under, B::STONE, B::STONE};
     return c;
 }
 
-// The grid is still all air here, so only the cells up to the top (and the sea) are written.
-void write_terrain_column(WorldData& w, int x, int z, const TerrainColumn& c) {
-    std::uint8_t* column = &w.blocks[WorldData::idx(x, 0, z)];
-    constexpr int LAYER = WorldData::W * WorldData::W;  // from one cell to the one above it
-    int layered = c.h - static_cast<int>(c.below.size());
-    for (int y = 0; y < layered; ++y) column[y * LAYER] = B::STONE;
-    for (int y = layered; y < c.h; ++y)
-        column[y * LAYER] = static_cast<std::uint8_t>(c.below[c.h - 1 - y]);
-    column[c.h * LAYER] = static_cast<std::uint8_t>(c.top);
-    for (int y = c.h + 1; y <= WorldData::SEA; ++y) column[y * LAYER] = B::WATER;
+using Row = std::array<float, WorldData::W>;
+
+// The heights of the row of columns at z; the noise is sampled a whole row at a time.
+std::array<int, WorldData::W> row_heights(const Noise& height, int z) {
+    Row xs, zs, n;
+    for (int x = 0; x < WorldData::W; ++x) {
+        bool desert = WorldData::is_desert(x, z);
+        xs[x] = height_sample(x, desert);
+        zs[x] = height_sample(z, desert);
+    }
+    height.get_many(xs, zs, n);
+    std::array<int, WorldData::W> h;
+    for (int x = 0; x < WorldData::W; ++x) h[x] = terrain_height(x, z, n[x]);
+    return h;
+}
+
+// The patch field along the row at z, sampled only for the columns whose top reads it (the
+// others are left 0).
+Row row_patch(const Noise& patch, int z, const std::array<int, WorldData::W>& heights) {
+    Row xs, zs, p;
+    std::array<int, WorldData::W> column;
+    std::size_t count = 0;
+    for (int x = 0; x < WorldData::W; ++x) {
+        if (!top_reads_patch(x, z, heights[x])) continue;
+        xs[count] = static_cast<float>(x);
+        zs[count] = static_cast<float>(z);
+        column[count++] = x;
+    }
+    patch.get_many(std::span(xs).first(count), std::span(zs).first(count),
+                   std::span(p).first(count));
+    Row row{};
+    for (std::size_t i = 0; i < count; ++i) row[column[i]] = p[i];
+    return row;
+}
+
+// The cell at height y of a natural column: stone deep down, the layers under the top, the top,
+// then sea water up to the sea level and air above.
+int terrain_cell(const TerrainColumn& c, int y) {
+    if (y > c.h) return y <= WorldData::SEA ? B::WATER : B::AIR;
+    if (y == c.h) return c.top;
+    auto depth = static_cast<std::size_t>(c.h - 1 - y);
+    return depth < c.below.size() ? c.below[depth] : B::STONE;
+}
+
+// A row of natural terrain, written a layer at a time so that the writes run along x, which is
+// the grid's innermost axis. Nothing natural reaches above the highest terrain.
+void write_terrain_row(WorldData& w, int z, const std::array<TerrainColumn, WorldData::W>& row) {
+    for (int y = 0; y <= std::max(MAX_TERRAIN, WorldData::SEA); ++y) {
+        std::uint8_t* layer = &w.blocks[WorldData::idx(0, y, z)];
+        for (int x = 0; x < WorldData::W; ++x)
+            layer[x] = static_cast<std::uint8_t>(terrain_cell(row[x], y));
+    }
 }
 
 // ---- flora ----
@@ -259,9 +320,13 @@ void WorldData::generate(int s) {
 void WorldData::_generate_terrain(int s) {
     Noise height(s, HEIGHT_FREQUENCY);
     Noise patch(s ^ PATCH_SEED_XOR, PATCH_FREQUENCY);
-    for_columns({0, W - 1, 0, W - 1}, [&](int x, int z) {
-        write_terrain_column(*this, x, z, terrain_column(height, patch, x, z));
-    });
+    for (int z = 0; z < W; ++z) {
+        std::array<int, W> heights = row_heights(height, z);
+        Row p = row_patch(patch, z, heights);
+        std::array<TerrainColumn, W> row;
+        for (int x = 0; x < W; ++x) row[x] = terrain_column(x, z, heights[x], p[x]);
+        write_terrain_row(*this, z, row);
+    }
 }
 
 void WorldData::_generate_spawn_square() {
