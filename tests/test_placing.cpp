@@ -24,6 +24,14 @@ struct PlacingTest : ::testing::Test {
         h.action("action_place_pressed");
         h.frames(1);
     }
+    // Puts a door on the ground a step ahead and raises the eyes to it.
+    void place_door_and_look_at_it() {
+        stand_at(46.5f, 48.5f, -1.0f);
+        hold(B::DOOR_ITEM);
+        place();
+        h.game.ppitch = -0.3f;
+        h.frames(1);
+    }
     GameHarness h;
 };
 
@@ -135,13 +143,9 @@ TEST_F(PlacingTest, ABedAtNightIsSleptInAtOnce) {
 }
 
 TEST_F(PlacingTest, LongPressTakesTheAimedDoorDown) {
-    stand_at(46.5f, 48.5f, -1.0f);
-    hold(B::DOOR_ITEM);
-    place();
+    place_door_and_look_at_it();
     ASSERT_EQ(w().doors.size(), 1u);
-    h.game.ppitch = -0.3f;
-    h.frames(1);
-    if (h.game.near_door_idx < 0) GTEST_SKIP() << "door not aimed from here";
+    ASSERT_GE(h.game.near_door_idx, 0);
     h.action("action_break_long_pressed");
     EXPECT_TRUE(w().doors.empty());
     EXPECT_EQ(h.last_toast(), "🚪 木门拆下来收好啦！");
@@ -204,12 +208,8 @@ TEST(HeldItem, ModelFollowsTheSelectedItem) {
 }
 
 TEST_F(PlacingTest, TappingADoorOpensAndShutsItInsteadOfBreakingBehindIt) {
-    stand_at(46.5f, 48.5f, -1.0f);
-    hold(B::DOOR_ITEM);
-    place();
+    place_door_and_look_at_it();
     ASSERT_EQ(w().doors.size(), 1u);
-    h.game.ppitch = -0.3f;
-    h.frames(1);
     ASSERT_GE(h.game.near_door_idx, 0);
     auto edits = w().edits.size();
     h.action("action_break_pressed");
