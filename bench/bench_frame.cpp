@@ -3,24 +3,18 @@
 // on the headless backend so no GL time is counted.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "game/main.h"
-#include "platform/headless/headless_platform.h"
+#include "bench_game.h"
 
 namespace {
 
 void BM_PlayFrame(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "blockworld_bench_frame").string();
-    std::filesystem::remove_all(dir);
-    platform::HeadlessPlatform device(dir);
-    Main game(device, Rng(3));
-    game.start();
+    BenchGame bench("frame");
+    Main& game = bench.game;
     game.handle_action("start_game_pressed");
     for (int i = 0; i < 20; ++i) game.frame(1.0 / 60.0);  // every chunk column meshed
     game.hud->joy_vec = glm::vec2(0.3f, 0.8f);            // walking, so movement and the ray work
     for (auto _ : state) {
-        device.advance_ms(1000.0 / 60.0);
+        bench.device.advance_ms(1000.0 / 60.0);
         game.frame(1.0 / 60.0);
         game.hud->look_delta = glm::vec2(1.5f, 0.0f);
     }

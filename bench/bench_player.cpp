@@ -3,20 +3,13 @@
 // obsidian and gold, and one collision test of the player box.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench_game.h"
 #include "game/blocks.h"
-#include "game/main.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
-struct AimingScene {
-    AimingScene()
-        : dir((std::filesystem::temp_directory_path() / "blockworld_bench_player").string()),
-          device((std::filesystem::remove_all(dir), dir)),
-          game(device, Rng(7)) {
-        game.start();
+struct AimingScene : BenchGame {
+    AimingScene() : BenchGame("player") {
         WorldData& w = *game.world;
         // Open sky above a floor at y = 29, with tool blocks scattered around the player.
         for (int y = 29; y < WorldData::H; ++y)
@@ -34,9 +27,6 @@ struct AimingScene {
         game.ppitch = 0.0f;
         game.selected_item = Blocks::FLINT_ITEM;
     }
-    std::string dir;
-    platform::HeadlessPlatform device;
-    Main game;
 };
 
 AimingScene& scene() {

@@ -3,21 +3,14 @@
 // replay the logs, set up the mesher).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "game/main.h"
-#include "platform/headless/headless_platform.h"
+#include "bench_game.h"
 
 namespace {
 
 constexpr int EDITS = 50000;
 
-struct BusyProfile {
-    BusyProfile()
-        : dir((std::filesystem::temp_directory_path() / "blockworld_bench_save").string()),
-          device((std::filesystem::remove_all(dir), dir)),
-          game(device, Rng(7)) {
-        game.start();
+struct BusyProfile : BenchGame {
+    BusyProfile() : BenchGame("save") {
         WorldData* realms[6] = {&game.overworld,     &game.nether_world, &game.aether_world,
                                 &game.ancient_world, &game.end_world,    &game.shanhai_world};
         Rng rng(99);
@@ -28,9 +21,6 @@ struct BusyProfile {
         }
         game._save_now();
     }
-    std::string dir;
-    platform::HeadlessPlatform device;
-    Main game;
 };
 
 BusyProfile& profile() {
