@@ -2,7 +2,7 @@
 // or after a stall) and the longest effect.
 #include <benchmark/benchmark.h>
 
-#include "game/audio_mgr.h"
+#include "game/audio/audio_mgr.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/main.h"
+#include "game/controller/main.h"
 #include "platform/headless/headless_platform.h"
 
 struct BenchGame {

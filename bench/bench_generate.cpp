@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/world.h"
+#include "game/world/world.h"
 
 namespace {
 

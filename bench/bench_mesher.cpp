@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "game/chunk_mesher.h"
-#include "game/texture_atlas.h"
-#include "game/world.h"
+#include "game/look/chunk_mesher.h"
+#include "game/look/texture_atlas.h"
+#include "game/world/world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
-#include "game/blocks.h"
+#include "game/world/blocks.h"
 
 namespace {
 

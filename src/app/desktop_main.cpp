@@ -8,7 +8,7 @@
 #include "app/core/app_options.h"
 #include "app/core/script_runner.h"
 #include "engine/renderer/renderer.h"
-#include "game/main.h"
+#include "game/controller/main.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {

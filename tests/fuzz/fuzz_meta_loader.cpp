@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/save_mgr.h"
+#include "game/save/save_mgr.h"
 #include "platform/headless/headless_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/main.h"
+#include "game/controller/main.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/script_runner.h"
-#include "game/main.h"
+#include "game/controller/main.h"
 #include "platform/headless/headless_platform.h"
 
 class GameHarness {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/widget.h"
-#include "game/hud.h"
-#include "game/texture_atlas.h"
+#include "game/hud/hud.h"
+#include "game/look/texture_atlas.h"
 #include "platform/headless/headless_platform.h"
 
 class HudRig {

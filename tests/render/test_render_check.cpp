@@ -15,9 +15,9 @@
 #include "engine/renderer/renderer.h"
 #include "engine/scene.h"
 #include "engine/ui/draw_list.h"
-#include "game/chunk_mesher.h"
-#include "game/texture_atlas.h"
-#include "game/world.h"
+#include "game/look/chunk_mesher.h"
+#include "game/look/texture_atlas.h"
+#include "game/world/world.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace fs = std::filesystem;

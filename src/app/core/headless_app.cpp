@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/core/script_runner.h"
-#include "game/main.h"
+#include "game/controller/main.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

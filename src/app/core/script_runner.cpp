@@ -9,8 +9,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "game/audio_mgr.h"
-#include "game/main.h"
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
 #include "platform/platform.h"
 
 using json = nlohmann::json;

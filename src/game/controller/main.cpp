@@ -1,0 +1,200 @@
+#include "game/controller/main.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/audio_mgr.h"
+#include "game/world/blocks.h"
+#include "game/look/chunk_mesher.h"
+#include "game/entities/entities.h"
+
+namespace {
+constexpr float ORBIT_RADIUS = 14.0f;
+constexpr float ORBIT_SPEED = 0.00022f;  // radians per millisecond
+constexpr float REGEN_SECONDS = 8.0f;
+constexpr float SHAKE_DECAY = 2.4f;
+constexpr float SWING_DECAY = 4.5f;
+constexpr float YAW_PER_PIXEL = 0.0048f;
+constexpr float PITCH_PER_PIXEL = 0.0044f;
+constexpr float PITCH_LIMIT = 1.42f;
+constexpr float STACK_ANCHOR_RANGE = 8.5f;
+}  // namespace
+
+Main::Main(platform::Platform& platform, Rng gameplay_rng)
+    : save_mgr(platform), _platform(platform), _rng(gameplay_rng) {}
+
+Main::~Main() = default;
+
+void Main::start() {
+    if (_started) return;
+    save_mgr.load_meta();
+    atlas.build();
+    _update_sky(0.0f);
+    audio = std::make_unique<AudioMgr>(_platform);
+    mesher = std::make_unique<ChunkMesher>();
+    entities = std::make_unique<EntityMgr>(scene.root);
+    hud = std::make_unique<GameHUD>(_platform);
+    _setup_camera_and_held();
+    _refresh_held_mesh();
+    _setup_target_highlight();
+    _setup_crack_overlay();
+    hud->setup(atlas);
+    _connect_hud();
+    _started = true;
+    _load_active_profile_world();
+    _register_world_meshes();
+    hud->show_start_screen();
+    playing = false;
+}
+
+void Main::_connect_hud() {
+    hud->set_action_handler([this](const std::string& name, const std::vector<std::string>& args) {
+        handle_action(name, args);
+    });
+}
+
+void Main::frame(double raw_dt) {
+    if (!_started) return;
+    auto dt = static_cast<float>(raw_dt);
+    mesher->rebuild_dirty(MESH_BUDGET);
+    _run_save_countdown(dt);
+    hud->update(raw_dt);
+    if (!playing) {
+        _update_start_screen();
+    } else {
+        _update_play(std::min(dt, MAX_FRAME_TIME));
+    }
+    audio->update();
+    _sync_scene();
+}
+
+void Main::_run_save_countdown(float dt) {
+    if (!save_dirty) return;
+    save_timer -= dt;
+    // Never exactly 0 after subtracting dt, so "at or below".
+    if (save_timer <= 0.0f) _save_now();
+}
+
+void Main::_update_start_screen() {
+    _update_sky(0.0f);
+    auto t = static_cast<float>(_platform.now_ms() * ORBIT_SPEED);
+    camera.pos =
+        glm::vec3(48.5f + ORBIT_RADIUS * std::sin(t), 24.5f, 48.5f - ORBIT_RADIUS * std::cos(t));
+    camera.target = glm::vec3(48.5f, 16.5f, 68.0f);
+    camera.held_item_visible = false;
+    if (target_box) target_box->visible = false;
+}
+
+void Main::_update_play(float dt) {
+    camera.held_item_visible = cam_mode == 0;
+    shake = std::max(0.0f, shake - SHAKE_DECAY * dt);
+    swing_anim = std::max(0.0f, swing_anim - SWING_DECAY * dt);
+    _regenerate(dt);
+    _apply_look();
+    _update_player(dt);  // whether the player walks goes to the player's model
+    _update_sky(dt);
+    if (speed_boost_t > 0.0f) speed_boost_t = std::max(0.0f, speed_boost_t - dt);
+    _update_targeting();
+    _update_mining(dt);
+    if (stack_mode && stack_anchor.x >= 0) {
+        glm::vec3 centre = glm::vec3(stack_anchor) + glm::vec3(0.5f);
+        glm::vec3 d = ppos - centre;
+        if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > STACK_ANCHOR_RANGE)
+            stack_anchor = glm::ivec3(-1, -1, -1);
+    }
+    _place_camera();
+    _sway_held_item();
+    status_line = _build_status_line();
+    _push_hud_state();
+    hud->update_map_texture(*world, ppos, pyaw, false);  // the temple flag comes with the temple
+}
+
+void Main::_regenerate(float dt) {
+    if (!survival || is_night || health >= 10) return;
+    regen_timer += dt;
+    if (regen_timer >= REGEN_SECONDS) {
+        regen_timer = 0.0f;
+        health = std::min(10, health + 1);
+    }
+}
+
+void Main::_apply_look() {
+    pyaw -= hud->look_delta.x * YAW_PER_PIXEL;
+    ppitch = std::clamp(ppitch - hud->look_delta.y * PITCH_PER_PIXEL, -PITCH_LIMIT, PITCH_LIMIT);
+    hud->look_delta = glm::vec2(0.0f);
+}
+
+void Main::_push_hud_state() {
+    HudState s;
+    s.profile_name = active_profile_name();
+    s.eggs = static_cast<int>(std::count(progress.eggs.begin(), progress.eggs.end(), true));
+    s.villains_reformed =
+        static_cast<int>(std::count(progress.villains.begin(), progress.villains.end(), 3));
+    s.temple_badge = progress.badge_earned;
+    s.survival = survival;
+    s.health = health;
+    s.in_water = in_water;
+    s.cam_mode = cam_mode;
+    s.action_label = action_label;
+    s.quick_slots = quick_slots;
+    s.selected_item = selected_item;
+    s.stack_mode = stack_mode;
+    s.flying = flying;
+    s.is_night = is_night;
+    s.sound_on = audio->sound_enabled;
+    s.music_on = audio->music_enabled;
+    s.voice_on = audio->voice_enabled;
+    s.status_line = status_line;
+    s.golden_sword = progress.golden_sword_unlocked;
+    s.in_nether = in_nether;
+    s.portal_charge = portal_charge;
+    s.in_aether = in_aether;
+    s.portal_kind = portal_kind;
+    s.in_ancient = in_ancient;
+    s.sneaking = sneaking;
+    s.in_end = in_end;
+    s.him_mode = him_mode;
+    s.in_shanhai = in_shanhai;
+    hud->update_state(s);
+}
+
+std::string Main::_build_status_line() const {
+    StatusFacts f;
+    f.in_nether = in_nether;
+    f.in_aether = in_aether;
+    f.in_end = in_end;
+    f.dragon_fight_on = in_end && !end_dragon_defeated;
+    f.in_shanhai = in_shanhai;
+    f.in_ancient = in_ancient;
+    int below = world->get_block(static_cast<int>(std::floor(ppos.x)),
+                                 static_cast<int>(std::floor(ppos.y - 0.15f)),
+                                 static_cast<int>(std::floor(ppos.z)));
+    f.quiet = sneaking || Blocks::is_wool(below);
+    f.echo_shards = progress.ancient_echo_shards;
+    f.realm_portal_lit = progress.ancient_portal_lit;
+    f.elytra_glide_t = elytra_glide_t;
+    f.in_desert = !(in_nether || in_aether || in_end || in_shanhai || in_ancient) &&
+                  WorldData::is_desert(static_cast<int>(std::floor(ppos.x)),
+                                       static_cast<int>(std::floor(ppos.z)));
+    f.speed_boost_t = speed_boost_t;
+    f.him_mode = him_mode;
+    return StatusLine::build(f);
+}
+
+void Main::_select_item(int id) {
+    selected_item = id;
+    _refresh_held_mesh();
+    if (std::find(quick_slots.begin(), quick_slots.end(), id) != quick_slots.end()) return;
+    quick_slots.insert(quick_slots.begin(), id);
+    quick_slots.resize(3);
+}
+
+void Main::_notify(const std::string& message) {
+    hud->show_toast(message);
+    audio->speak(message, false);
+}
+
+void Main::_mark_save_dirty() {
+    save_dirty = true;
+    save_timer = SAVE_DELAY;
+}

@@ -1,0 +1,285 @@
+#pragma once
+// game/controller/: the game's controller. Main owns every grid and manager, runs the frame loop
+// and turns the HUD's action events and keys into play; its definitions spread over main_*.cpp by
+// topic. The status line builder and the targeting records live beside it. The top folder: it
+// may include every other game folder, and none of them includes it.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/color.h"
+#include "engine/rng.h"
+#include "engine/scene.h"
+#include "game/hud/hud.h"
+#include "game/save/save_mgr.h"
+#include "game/controller/status_line.h"
+#include "game/controller/target_records.h"
+#include "game/look/texture_atlas.h"
+#include "game/world/world.h"
+#include "platform/platform.h"
+
+class AudioMgr;
+class ChunkMesher;
+class EntityMgr;
+
+// What the sky, fog, sun and ambient light look like this frame.
+struct SkyState {
+    Color top, horizon;
+    Color fog_color;
+    float fog_begin = 58.0f, fog_end = 138.0f;
+    glm::vec3 sun_rotation{-0.92f, 0.58f, 0.0f};
+    float sun_energy = 1.12f;
+    Color sun_color;
+    Color ambient_color;
+    float ambient_energy = 0.35f;
+};
+
+// Where the camera is and what it looks at; the view reads it every frame.
+struct CameraPose {
+    glm::vec3 pos{48.5f, 24.5f, 34.5f};
+    glm::vec3 target{48.5f, 16.5f, 68.0f};
+    bool held_item_visible = false;
+};
+
+// Progress kept for the managers that own it (eggs, villains, cards, the temple, the ancient
+// city, fun play); loaded from and written to the save so none of it is lost.
+struct ProfileProgress {
+    std::array<bool, 6> eggs{};
+    std::array<int, 3> villains{};
+    std::array<bool, 6> cards{};
+    int ghast_stage = 0;
+    std::vector<bool> ancient_chests;
+    bool ancient_swift_sneak = false;
+    bool ancient_warden_defeated = false;
+    int ancient_echo_shards = 0;
+    bool ancient_portal_lit = false;
+    std::array<bool, 4> temple_chests{};
+    bool golden_sword_unlocked = false;
+    bool badge_earned = false;
+    bool dragon_hatched = false;
+};
+
+// The root of the running game: owns the six realm grids and every manager, runs the one frame
+// loop in its fixed order, turns the HUD's action events and keys into game actions, and
+// decides when the active child's world is saved.
+class Main {
+  public:
+    static constexpr float SAVE_DELAY = 1.2f;
+    static constexpr float MAX_FRAME_TIME = 0.05f;
+    static constexpr int MESH_BUDGET = 6;
+    static constexpr float REACH = 6.2f;
+
+    explicit Main(platform::Platform& platform, Rng gameplay_rng = Rng::from_entropy());
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    void start();
+    void frame(double dt);
+    void handle_input(const platform::InputEvent& event);
+    // An action event as the HUD raises it; arguments as text ("true", "42", a name).
+    void handle_action(const std::string& name, const std::vector<std::string>& args = {});
+    bool quit_requested() const { return _quit_requested; }
+
+    // Owned worlds and managers.
+    WorldData overworld, nether_world, aether_world, ancient_world, end_world, shanhai_world;
+    WorldData* world = &overworld;
+    TextureAtlas atlas;
+    SaveMgr save_mgr;
+    std::unique_ptr<AudioMgr> audio;
+    std::unique_ptr<ChunkMesher> mesher;
+    std::unique_ptr<EntityMgr> entities;
+    std::unique_ptr<GameHUD> hud;
+    ProfileProgress progress;
+    SkyState sky;
+    CameraPose camera;
+    Scene scene;  // what the renderer draws, brought up to date at the end of every frame
+
+    // Player.
+    glm::vec3 ppos{48.5f, 16.0f, 48.5f};
+    glm::vec3 respawn_pos{48.5f, 16.0f, 48.5f};
+    glm::vec3 pvel{0.0f};
+    float pyaw = 3.14159265f;
+    float ppitch = -0.05f;
+    bool on_ground = false, in_water = false, in_lava = false;
+    bool flying = false, sneaking = false;
+    int cam_mode = 0;
+    bool survival = false;
+    int health = 10;
+    float regen_timer = 0.0f;
+    float lava_hurt_cd = 0.0f;
+    float elytra_glide_t = 0.0f;
+    float speed_boost_t = 0.0f, _boost_spark_t = 0.0f;
+    float walk_bob = 0.0f, swing_anim = 0.0f, shake = 0.0f;
+    float _step_sound_t = 0.0f;
+    bool jump_held = false, descend_held = false;
+
+    // Realm and travel.
+    bool in_nether = false, in_aether = false, in_ancient = false, in_end = false,
+         in_shanhai = false;
+    std::string portal_kind = "nether";
+    float portal_charge = 0.0f, portal_cooldown = 0.0f;
+    glm::vec3 overworld_return_pos{48.5f, 15.2f, 50.5f};
+
+    // Progress and modes.
+    bool end_dragon_defeated = false, elytra_unlocked = false;
+    int trial_keys = 0;
+    bool him_mode = false;
+    std::string _pre_him_skin = "boy";
+    int _pre_him_cam_mode = 0;
+    float _him_spark_t = 0.0f;
+    std::string skin_id = "boy", pet_type = "dog";
+    bool pet_visible = true;
+
+    // Held item and building.
+    int selected_item = 1;                      // grass
+    std::vector<int> quick_slots{1, 101, 103};  // grass, torch, axe
+    bool stack_mode = false;
+    glm::ivec3 stack_anchor{-1, -1, -1};
+
+    bool playing = false;
+    bool save_dirty = false;
+    float save_timer = 0.0f;
+
+    // Time of day.
+    float world_time = 0.42f;
+    bool time_auto = true;
+    bool is_night = false;
+
+    // Targeting and mining.
+    std::string action_label = "挖";
+    int near_door_idx = -1, near_torch_idx = -1, near_bed_idx = -1;
+    RayHit current_hit;
+    ToolTarget flint_target, water_target, eye_target;
+    Node* held_root = nullptr;   // hangs from the camera; the held item's model is built under it
+    Node* target_box = nullptr;  // the yellow edges around the cell the buttons act on
+    bool break_held = false;
+    glm::ivec3 mining_pos{-1, -1, -1};
+    int mining_id = 0;
+    float mining_elapsed = 0.0f, mining_total = 0.0f;
+    float _mine_fx_cd = 0.0f, _mine_instant_cd = 0.0f;
+    bool _mine_hold_hint_shown = false;
+
+    std::string status_line;
+
+    void _select_item(int id);
+    void _notify(const std::string& message);
+    void _mark_save_dirty();
+    bool _save_now();
+    // `read_save` false loads a fresh world without touching the file (the world reset).
+    void _load_active_profile_world(bool read_save = true);
+    void _sync_hud_profile();
+    // Breaking and mining (main_mining.cpp).
+    static Image make_crack_image(int stage);
+    void _do_break();
+    void _do_break_long();
+    void _update_mining(float dt);
+    void _finish_break_block(glm::ivec3 cell, int id);
+    void _sync_mining_visual(glm::ivec3 cell, int id, float ratio);
+    void _reset_mining();
+    // Placing and item use (main_placing.cpp).
+    void _do_place();
+    void _place_at_cell(glm::ivec3 cell);
+    bool _try_use_flint();
+    bool _try_use_water_bucket();
+    bool _try_use_eye();
+    void _refresh_held_mesh();  // main_held_item.cpp
+    // Doors, beds and torches answer the break button (main_interactions.cpp).
+    void _toggle_aimed_door();
+    void _sleep_in_bed();
+    void _take_aimed_torch();
+    // The save record's controller and progress keys, out of and back into the running game.
+    nlohmann::json _collect_save_state() const;
+    void _take_save_state(const nlohmann::json& record);
+    void _update_sky(float dt);
+    std::string _build_status_line() const;
+
+    // Player box and camera (main_player.cpp, main_camera.cpp).
+    bool _collides(glm::vec3 feet) const;
+    bool _block_overlaps_player(glm::ivec3 cell, glm::vec3 feet) const;
+    glm::vec3 _safe_cam_pos(glm::vec3 from, glm::vec3 to) const;
+    // Aiming (main_targeting.cpp).
+    glm::vec3 _look_dir() const;
+    RayHit _raycast(float reach, bool pass_non_solid) const;
+    ToolTarget _find_flint_target() const;
+    ToolTarget _find_water_bucket_target() const;
+    ToolTarget _find_eye_target() const;
+    int _find_aimed_door() const;
+    int _find_aimed_torch() const;
+    int _find_nearby_bed() const;
+    const std::string& active_profile_name() const { return save_mgr.active_profile; }
+    platform::Platform& platform() { return _platform; }
+    Rng& gameplay_rng() { return _rng; }
+
+  private:
+    void _connect_hud();
+    void _setup_crack_overlay();
+    void _start_breaking(glm::ivec3 cell, int id);
+    void _place_bed(glm::ivec3 cell);
+    void _use_wind_charge();
+    void _use_firework();
+    void _register_world_meshes();
+    void _sync_scene();
+    void _handle_key(const platform::InputEvent& event);
+    void _run_save_countdown(float dt);
+    void _update_start_screen();
+    void _update_play(float dt);
+    void _regenerate(float dt);
+    void _apply_look();
+    void _push_hud_state();
+
+    // Moving (main_player.cpp).
+    bool _update_player(float dt);
+    glm::vec2 _read_move_input() const;
+    void _probe_liquids(float dt);
+    bool _advance_glide(float dt);
+    float _move_speed(bool air_ride) const;
+    void _update_velocity(glm::vec3 move, float dt);
+    bool _move_horizontally(float dt);  // true when an axis was blocked
+    void _move_vertically(float dt);
+    void _place_at_spawn();
+    // Camera (main_camera.cpp).
+    void _setup_camera_and_held();
+    void _place_camera();
+    void _place_front_camera(glm::vec3 eye);
+    void _sway_held_item();
+    // Aiming (main_targeting.cpp).
+    void _setup_target_highlight();
+    void _update_targeting();
+    ToolTarget _find_tool_target(int tool) const;
+    void _update_target_highlight();
+    void _update_action_label();
+    bool _near_unopened_chest() const;
+    const char* _pick_action_verb() const;
+    void _reset_transient_state();
+
+    // Action handlers.
+    void _on_start_game();
+    void _on_profile_selected(const std::string& name);
+    void _on_profile_added(const std::string& name);
+    void _on_switch_player();
+    void _on_reset_world();
+    void _on_appearance_changed(const std::vector<std::string>& args);
+    void _on_mode_changed(bool survival_mode);
+    void _on_break_held_changed(bool held);
+    void _on_stack_toggled();
+    void _on_fly_toggled();
+    void _on_sneak_toggled();
+    void _on_toggle_view();
+    void _on_toggle_day_night();
+    void _on_sound_switch(const std::string& which);
+    void _on_realm_panel_closed();
+
+    platform::Platform& _platform;
+    Rng _rng;
+    bool _started = false;
+    bool _quit_requested = false;
+    std::vector<TextureRef> _crack_textures;  // six stages, painted once
+    Node* _crack_box = nullptr;
+};

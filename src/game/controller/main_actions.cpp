@@ -1,0 +1,253 @@
+#include <cstdio>
+
+#include "engine/text_format.h"
+#include "game/audio/audio_mgr.h"
+#include "game/world/blocks.h"
+#include "game/controller/main.h"
+
+namespace {
+
+using Key = platform::Key;
+
+bool arg_flag(const std::vector<std::string>& args, std::size_t i) {
+    return i < args.size() && (args[i] == "true" || args[i] == "1");
+}
+
+std::string arg_text(const std::vector<std::string>& args, std::size_t i) {
+    return i < args.size() ? args[i] : "";
+}
+
+int arg_int(const std::vector<std::string>& args, std::size_t i, int fallback) {
+    if (i >= args.size()) return fallback;
+    int value = 0;
+    if (std::sscanf(args[i].c_str(), "%d", &value) != 1) return fallback;
+    return value;
+}
+
+std::string with_name(const char* pattern, const std::string& name) {
+    return format_text(pattern, name.c_str());
+}
+
+}  // namespace
+
+void Main::handle_input(const platform::InputEvent& event) {
+    if (_started && hud->handle_input(event)) return;
+    using Kind = platform::InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::Paused:
+        case Kind::FocusLost:
+            _save_now();
+            break;
+        case Kind::CloseRequested:
+            _save_now();
+            _quit_requested = true;
+            break;
+        case Kind::KeyDown:
+            _handle_key(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void Main::_handle_key(const platform::InputEvent& event) {
+    if (event.repeat || !playing || !_started || hud->wants_keyboard()) return;
+    switch (event.key) {
+        case Key::F:
+            handle_action("action_fly_toggled");
+            break;
+        case Key::H:
+            handle_action("toggle_him_pressed");
+            break;
+        case Key::C:
+            if (in_ancient) handle_action("action_sneak_toggled");
+            break;
+        case Key::V:
+        case Key::F5:
+            handle_action("toggle_view_pressed");
+            break;
+        case Key::N:
+            handle_action("toggle_day_night_pressed");
+            break;
+        case Key::B:
+        case Key::E:
+            hud->toggle_bag();
+            break;
+        // M opens the map once the map panel exists; an invisible modal would freeze the controls.
+        default:
+            break;
+    }
+}
+
+void Main::handle_action(const std::string& name, const std::vector<std::string>& args) {
+    if (!_started) return;
+    if (name == "start_game_pressed") return _on_start_game();
+    if (name == "profile_selected") return _on_profile_selected(arg_text(args, 0));
+    if (name == "profile_added") return _on_profile_added(arg_text(args, 0));
+    if (name == "switch_player_pressed") return _on_switch_player();
+    if (name == "reset_world_confirmed") return _on_reset_world();
+    if (name == "appearance_changed") return _on_appearance_changed(args);
+    if (name == "mode_changed") return _on_mode_changed(arg_flag(args, 0));
+    if (name == "action_break_pressed") return _do_break();
+    if (name == "action_break_long_pressed") return _do_break_long();
+    if (name == "action_place_pressed") return _do_place();
+    if (name == "action_break_held_changed") return _on_break_held_changed(arg_flag(args, 0));
+    if (name == "action_stack_toggled") return _on_stack_toggled();
+    if (name == "action_fly_toggled") return _on_fly_toggled();
+    if (name == "action_sneak_toggled") return _on_sneak_toggled();
+    if (name == "action_jump_changed") {
+        jump_held = arg_flag(args, 0);
+        return;
+    }
+    if (name == "action_descend_changed") {
+        descend_held = arg_flag(args, 0);
+        return;
+    }
+    if (name == "item_selected") {
+        int id = arg_int(args, 0, -1);
+        if (!Blocks::has_def(id) || id == Blocks::AIR) return;
+        _select_item(id);
+        audio->speak(std::string(Blocks::get_def(id).name), true);
+        return;
+    }
+    if (name == "locked_sword_clicked")
+        return _notify("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
+    if (name == "toggle_view_pressed") return _on_toggle_view();
+    if (name == "toggle_day_night_pressed") return _on_toggle_day_night();
+    if (name == "toggle_sound_pressed") return _on_sound_switch("sound");
+    if (name == "toggle_music_pressed") return _on_sound_switch("music");
+    if (name == "toggle_voice_pressed") return _on_sound_switch("voice");
+    if (name == "realm_panel_closed") return _on_realm_panel_closed();
+    // HIM mode, teleports and realm travel arrive with their systems.
+}
+
+void Main::_on_start_game() {
+    playing = true;
+    hud->hide_start_screen();
+    _notify(with_name("欢迎 %s！前面是青禾小学，左边是镜湖广场，晚上去沙漠能召唤 24 号神殿！",
+                      active_profile_name()));
+}
+
+void Main::_on_profile_selected(const std::string& name) {
+    std::string chosen = SaveMgr::clean_name(name);
+    if (chosen.empty()) return;
+    _save_now();
+    save_mgr.set_active_profile(chosen);
+    _load_active_profile_world();
+    _notify(with_name("已切换到 %s 的专属方块世界！", chosen));
+}
+
+void Main::_on_profile_added(const std::string& name) {
+    if (SaveMgr::clean_name(name).empty()) return;
+    _save_now();
+    SaveMgr::AddResult result = save_mgr.add_profile(name);
+    if (!result.added) {
+        _notify(with_name("😮 这个名字和「%s」的存档撞车啦，换一个名字吧！", result.clash));
+        return;
+    }
+    _load_active_profile_world();
+    _notify(with_name("欢迎新伙伴 %s！已为你建好专属存档！", result.name));
+}
+
+void Main::_on_switch_player() {
+    _save_now();
+    playing = false;
+    hud->show_start_screen();
+}
+
+void Main::_on_reset_world() {
+    save_mgr.delete_profile_save(active_profile_name());
+    _load_active_profile_world(false);
+    _notify("🌍 已重新生成崭新的青禾街道世界！");
+}
+
+void Main::_on_appearance_changed(const std::vector<std::string>& args) {
+    if (args.size() < 3) return;
+    skin_id = args[0];
+    pet_type = args[1];
+    pet_visible = arg_flag(args, 2);
+    // The player and pet models are rebuilt by the entity manager once it exists.
+    _sync_hud_profile();
+    _mark_save_dirty();
+}
+
+void Main::_on_mode_changed(bool survival_mode) {
+    survival = survival_mode;
+    if (survival) {
+        flying = false;
+        health = 10;
+    }
+    _mark_save_dirty();
+}
+
+void Main::_on_break_held_changed(bool held) {
+    if (!held && break_held && mining_pos.x >= 0 && mining_elapsed > 0.02f &&
+        mining_elapsed < mining_total && !_mine_hold_hint_shown) {
+        _mine_hold_hint_shown = true;
+        _notify(
+            "⛏️ "
+            "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
+    }
+    break_held = held;
+    if (!held) _reset_mining();
+}
+
+void Main::_on_stack_toggled() {
+    stack_mode = !stack_mode;
+    stack_anchor = glm::ivec3(-1, -1, -1);
+    _notify(stack_mode ? "🧱 "
+                         "叠高高开启！对地面放第一块后，按住『放』就能一直往上叠！"
+                       : "叠高高模式已关闭");
+}
+
+void Main::_on_fly_toggled() {
+    if (survival && !him_mode) {
+        _notify(
+            "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 "
+            "HIM "
+            "就能飞啦！");
+        return;
+    }
+    flying = !flying;
+    pvel.y = 0.0f;
+    _notify(flying ? "✈️ 起飞啦！右边按『⬆升』飞高，按『⬇降』飞低！"
+                   : "👟 已稳稳落地");
+}
+
+void Main::_on_sneak_toggled() {
+    sneaking = !sneaking;
+    _notify(sneaking
+                ? "🤫 已开启潜行静音！现在走在哪都不会惊动幽匿尖啸体！"
+                : "🏃 已恢复正常脚步");
+}
+
+void Main::_on_toggle_view() {
+    static const char* const VIEW_TOASTS[3] = {
+        "👀 第一人称视角",
+        "👀 第三人称背面：能看到自己的背影、宠物和装扮！",
+        "👀 第三人称正面：正脸视角，可以清楚看到白眼睛 HIM 正面啦！",
+    };
+    cam_mode = (cam_mode + 1) % 3;
+    camera.held_item_visible = cam_mode == 0;
+    _notify(VIEW_TOASTS[cam_mode]);
+}
+
+void Main::_on_toggle_day_night() {
+    time_auto = false;
+    world_time = is_night ? 0.45f : 0.02f;
+    _update_sky(0.0f);
+    _notify(is_night ? "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！"
+                     : "☀️ 天亮啦！");
+}
+
+void Main::_on_sound_switch(const std::string& which) {
+    if (which == "sound") audio->sound_enabled = !audio->sound_enabled;
+    if (which == "music") audio->music_enabled = !audio->music_enabled;
+    if (which == "voice") audio->voice_enabled = !audio->voice_enabled;
+    _mark_save_dirty();
+}
+
+void Main::_on_realm_panel_closed() {
+    portal_cooldown = 3.5f;
+    portal_charge = 0.0f;
+}

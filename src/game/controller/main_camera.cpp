@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "game/world/blocks.h"
+#include "game/controller/main.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float EYE_HEIGHT = 1.62f, SNEAK_EYE_HEIGHT = 1.36f;
+constexpr float EYE_BOB = 0.035f, SNEAK_EYE_BOB = 0.015f;
+constexpr float SHAKE_VISIBLE = 0.01f, SHAKE_REACH = 0.15f;
+
+constexpr float BEHIND_DISTANCE = 3.8f, BEHIND_LIFT = 0.22f;
+constexpr float FRONT_DISTANCE = 3.2f, FRONT_LIFT = 0.05f;
+// The front camera follows only part of the pitch and sits a little high, so the child's face
+// stays in view when looking up or down.
+constexpr float FRONT_PITCH_SHARE = 0.45f, FRONT_TILT = 0.06f;
+constexpr float FACE_HEIGHT = 1.18f;
+constexpr float MIN_LOOK_DISTANCE = 0.2f;
+
+constexpr float SHORT_SEGMENT = 0.2f;
+constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.22f, WALL_GAP = 0.35f;
+
+constexpr glm::vec3 HELD_ROOT_REST{0.56f, -0.44f, -0.88f};
+constexpr float HELD_REST_YAW = -0.38f;
+
+int cell_of(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+}  // namespace
+
+void Main::_setup_camera_and_held() {
+    held_root = scene.camera_attached.add_group("held_item_root");
+    _sway_held_item();
+    camera.held_item_visible = false;
+    // The held item's model itself is built under the root when an item is selected.
+}
+
+void Main::_place_camera() {
+    float bob = sneaking ? SNEAK_EYE_BOB : EYE_BOB;
+    glm::vec3 eye =
+        ppos + glm::vec3(0.0f,
+                         (sneaking ? SNEAK_EYE_HEIGHT : EYE_HEIGHT) + std::sin(walk_bob) * bob,
+                         0.0f);
+    if (shake > SHAKE_VISIBLE) {
+        eye.x += static_cast<float>(_rng.randf_range(-1.0, 1.0)) * shake * SHAKE_REACH;
+        eye.y += static_cast<float>(_rng.randf_range(-1.0, 1.0)) * shake * SHAKE_REACH;
+    }
+    glm::vec3 look = _look_dir();
+    if (cam_mode == 1) {
+        glm::vec3 behind = eye + glm::vec3(0.0f, BEHIND_LIFT, 0.0f) - look * BEHIND_DISTANCE;
+        camera.pos = _safe_cam_pos(eye, behind);
+        camera.target = camera.pos + look;
+    } else if (cam_mode == 2) {
+        _place_front_camera(eye);
+    } else {
+        camera.pos = eye;
+        camera.target = eye + look;
+    }
+}
+
+void Main::_place_front_camera(glm::vec3 eye) {
+    float pitch = FRONT_PITCH_SHARE * ppitch;
+    glm::vec3 front =
+        glm::normalize(glm::vec3(-std::sin(pyaw) * std::cos(pitch), std::sin(pitch) + FRONT_TILT,
+                                 -std::cos(pyaw) * std::cos(pitch)));
+    glm::vec3 last_forward = camera.target - camera.pos;
+    camera.pos =
+        _safe_cam_pos(eye, eye + glm::vec3(0.0f, FRONT_LIFT, 0.0f) + front * FRONT_DISTANCE);
+    glm::vec3 face = ppos + glm::vec3(0.0f, FACE_HEIGHT, 0.0f);
+    // Right against the face there is no sensible direction, so the view keeps its last one.
+    bool far_enough = glm::distance(camera.pos, face) > MIN_LOOK_DISTANCE;
+    camera.target = far_enough ? face : camera.pos + last_forward;
+}
+
+void Main::_sway_held_item() {
+    float s = std::sin(swing_anim * PI);
+    float bob = std::abs(std::sin(walk_bob * 0.5f)) * 0.02f;
+    held_root->position = HELD_ROOT_REST + glm::vec3(-0.14f * s, -0.09f * s - bob, -0.12f * s);
+    held_root->rotation = glm::vec3(-0.85f * s, HELD_REST_YAW - 0.5f * s, 0.0f);
+}
+
+glm::vec3 Main::_safe_cam_pos(glm::vec3 from, glm::vec3 to) const {
+    glm::vec3 segment = to - from;
+    float length = glm::length(segment);
+    if (length <= SHORT_SEGMENT) return to;
+    glm::vec3 dir = segment / length;
+    for (int i = 0;; ++i) {
+        float d = FIRST_SAMPLE + SAMPLE_STEP * static_cast<float>(i);
+        if (d >= length) break;
+        glm::vec3 p = from + dir * d;
+        // Pull in short of the wall, but never into the player's own head.
+        if (Blocks::is_solid(world->get_block(cell_of(p.x), cell_of(p.y), cell_of(p.z))))
+            return from + dir * std::max(FIRST_SAMPLE, d - WALL_GAP);
+    }
+    return to;
+}

@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/audio_mgr.h"
+#include "game/world/blocks.h"
+#include "game/entities/entities.h"
+#include "game/controller/main.h"
+
+namespace {
+
+using B = Blocks;
+
+constexpr int MAX_DOORS_PER_CELL = 2;  // two doors in one cell still work; more is a held button
+constexpr int MAX_BEDS_PER_CELL = 1;
+
+template <typename Records>
+int count_at(const Records& records, glm::ivec3 cell) {
+    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const auto& r) {
+        return r.x == cell.x && r.y == cell.y && r.z == cell.z;
+    }));
+}
+
+}  // namespace
+
+void Main::_do_place() {
+    swing_anim = 1.0f;
+    int held = selected_item;
+    // The ancient realm altar answers first once the ancient city exists.
+    if (_try_use_flint()) return;
+    if (held == B::SNOWBALL_ITEM) {
+        // Thrown by the entity manager once it exists.
+        audio->play_sfx("snowball");
+        audio->buzz(16);
+        return;
+    }
+    if (held == B::WIND_CHARGE_ITEM) return _use_wind_charge();
+    if (held == B::FIREWORK_ITEM) return _use_firework();
+    if (_try_use_eye()) return;
+    if (held == B::MACE_ITEM) return _do_break();
+    if (held == B::TRIAL_KEY_ITEM) {
+        if (current_hit.hit && current_hit.id == B::TRIAL_VAULT) return _do_break();
+        return _notify("🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！");
+    }
+    // The HIM staff calls lightning once HIM mode's powers exist.
+    if (held == B::HIM_STAFF_ITEM) return;
+    if (_try_use_water_bucket()) return;
+    bool stacking = stack_mode && stack_anchor.x >= 0 && !B::is_special(held);
+    glm::ivec3 on_anchor = stack_anchor + glm::ivec3(0, 1, 0);
+    if (!current_hit.hit) {
+        if (stacking) _place_at_cell(on_anchor);
+        return;
+    }
+    if (held == B::DISC_11_ITEM || held == B::DISC_13_ITEM) {
+        // On a jukebox the discs summon the temple at night, once the temple exists.
+        if (current_hit.id == B::JUKEBOX) return;
+        return _notify("💿 先对准神秘唱片机（或去黄金沙漠祭坛），晚上点『播』就能召唤 24 号神殿！");
+    }
+    if (held == B::AXE_ITEM || held == B::SWORD_ITEM) return;
+    _place_at_cell(stacking ? on_anchor : current_hit.pos + current_hit.nor);
+}
+
+void Main::_place_at_cell(glm::ivec3 cell) {
+    if (!WorldData::in_bounds(cell.x, cell.y, cell.z)) return;
+    int held = selected_item;
+    if (held == B::TORCH_ITEM) {
+        if (world->has_torch_at(cell.x, cell.y, cell.z)) return;
+        world->torches.push_back({cell.x, cell.y, cell.z, false});
+        entities->sync_props();
+        audio->play_sfx("place");
+        return _mark_save_dirty();
+    }
+    if (held == B::DOOR_ITEM) {
+        if (count_at(world->doors, cell) >= MAX_DOORS_PER_CELL) return;
+        int dir = std::fabs(std::sin(pyaw)) < std::fabs(std::cos(pyaw)) ? 0 : 1;
+        world->doors.push_back({cell.x, cell.y, cell.z, false, dir});
+        entities->sync_props();
+        audio->play_sfx("place");
+        _notify("🚪 木门放好啦！对准它点一下开/关，长按拆门");
+        return _mark_save_dirty();
+    }
+    if (held == B::BED_ITEM) return _place_bed(cell);
+    if (B::is_special(held)) return;
+    if (B::is_solid(held) && _block_overlaps_player(cell, ppos)) {
+        glm::vec3 lifted(ppos.x, static_cast<float>(cell.y) + 1.005f, ppos.z);
+        bool low_enough = static_cast<float>(cell.y) <= ppos.y + 0.95f;
+        if (!low_enough || _collides(lifted)) {
+            return _notify("🧱 离身体太近啦，往旁边退一步再放吧！");
+        }
+        ppos = lifted;
+        pvel.y = 0.0f;
+        on_ground = true;
+    }
+    world->set_block(cell.x, cell.y, cell.z, held);
+    stack_anchor = cell;
+    audio->play_sfx("place");
+    audio->buzz(18);
+    _mark_save_dirty();
+}
+
+void Main::_place_bed(glm::ivec3 cell) {
+    if (count_at(world->beds, cell) >= MAX_BEDS_PER_CELL) return;
+    world->beds.push_back({cell.x, cell.y, cell.z, false});
+    entities->sync_props();
+    respawn_pos = glm::vec3(cell.x + 0.5f, cell.y + 0.2f, cell.z + 1.4f);
+    audio->play_sfx("place");
+    _mark_save_dirty();
+    if (!is_night)
+        return _notify(
+            "🛏️ 小床放好啦！晚上对着床点『睡』就能一觉到天亮！");
+    time_auto = false;
+    world_time = 0.45f;
+    _update_sky(0.0f);
+    health = 10;
+    _notify("🛏️ 睡了一觉，天亮啦！");
+}
+
+void Main::_use_wind_charge() {
+    if (ppitch < -0.45f) {
+        pvel.y = 16.5f;
+        on_ground = false;
+        shake = 0.35f;
+        audio->play_sfx("wind");
+        audio->buzz(75);
+        return _notify("🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
+    }
+    // Thrown ahead by the entity manager once it exists.
+    audio->play_sfx("wind");
+    audio->buzz(32);
+}
+
+void Main::_use_firework() {
+    elytra_glide_t = 4.8f;
+    pvel = _look_dir() * 12.5f + glm::vec3(0.0f, 9.2f, 0.0f);
+    on_ground = false;
+    shake = 0.3f;
+    audio->play_sfx("firework");
+    audio->buzz(60);
+    _notify("🚀 咻——！鞘翅烟花加速滑翔，冲上云霄！");
+}
+
+bool Main::_try_use_flint() {
+    if (selected_item != B::FLINT_ITEM) return false;
+    // TNT lights through the entity manager, portal frames through the nether, the gold altar
+    // through HIM; until those exist every aim gets the hint.
+    _notify("🔥 打火石可以对准『黑曜石门框』开启地狱传送门，或对准『TNT』点火引爆！");
+    return true;
+}
+
+bool Main::_try_use_water_bucket() {
+    if (selected_item != B::WATER_BUCKET_ITEM) return false;
+    if (!current_hit.hit) {
+        _notify("💧 水桶可以对准『萤石门框』开启天堂传送门，或对准地面倒出一格清水！");
+        return true;
+    }
+    // An aether portal frame would light here first once the aether exists.
+    glm::ivec3 cell = current_hit.pos + current_hit.nor;
+    if (WorldData::in_bounds(cell.x, cell.y, cell.z)) {
+        world->set_block(cell.x, cell.y, cell.z, B::WATER);
+        audio->play_sfx("splash");
+        audio->buzz(18);
+        _mark_save_dirty();
+    }
+    return true;
+}
+
+bool Main::_try_use_eye() {
+    if (selected_item != B::EYE_OF_ENDER_ITEM) return false;
+    if (!eye_target.hit) {
+        _notify(
+            "👁️ 拿着『末影之眼』去西北方末地要塞祭坛（点地图『🐉 "
+            "末地』直达）点亮末地传送门吧！");
+        return true;
+    }
+    // The end portal lights through the end once it exists.
+    _notify(
+        "🐉 需要用 12 块『末地门框』围成 3×3 "
+        "空心方框（或者去西北要塞祭坛），再点末影之眼就能点亮！");
+    return true;
+}

@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "game/audio/audio_mgr.h"
+#include "game/world/blocks.h"
+#include "game/controller/main.h"
+
+// The player is a 0.6 × 1.76 × 0.6 box standing on `ppos`; it moves axis by axis against solid
+// cells and closed doors, so sliding along a wall keeps the free axis.
+
+namespace {
+
+using Key = platform::Key;
+
+constexpr float HALF_WIDTH = 0.3f;
+constexpr float BODY_HEIGHT = 1.76f;
+// Placing tests a slightly smaller box, so a block can go right beside or under the feet.
+constexpr float PLACE_HALF_WIDTH = 0.29f;
+constexpr float PLACE_BOTTOM = 0.02f, PLACE_TOP = 1.75f;
+constexpr float FOOT_PROBE = 0.45f;
+constexpr float UNDER_PROBE = 0.15f;
+constexpr float LAVA_HURT_COOLDOWN = 1.6f;
+
+constexpr float AIR_RIDE_SPEED = 8.8f;
+constexpr float SWIM_SPEED = 3.6f;
+constexpr float SNEAK_SPEED = 2.4f;
+constexpr float SWIFT_SNEAK_SPEED = 3.6f;
+constexpr float SOUL_SAND_SPEED = 3.8f;
+constexpr float WALK_SPEED = 4.9f;
+constexpr float BOOST_FACTOR = 1.65f;
+constexpr float HIM_SPEED_FACTOR = 1.45f;
+
+constexpr float AIR_RIDE_CLIMB = 6.6f;
+constexpr float GLIDE_SINK_RATE = 4.2f;
+constexpr float GLIDE_MAX_SINK = 2.6f;
+constexpr float GLIDE_SPEED = 11.5f;
+constexpr float SWIM_UP_SPEED = 5.0f;
+constexpr float SWIM_SINK_RATE = 6.0f;
+constexpr float SWIM_MAX_SINK = 2.4f;
+constexpr float GRAVITY = 22.0f;
+constexpr float MAX_FALL_SPEED = 26.0f;
+constexpr float JUMP_SPEED = 8.4f;
+constexpr float HIM_JUMP_SPEED = 11.2f;
+constexpr float STEP_UP_HEIGHT = 1.05f;
+constexpr float STEP_HOP_SPEED = 7.9f;
+constexpr float LANDING_GAP = 0.001f;
+constexpr float AERCLOUD_BOUNCE_SPEED = 10.2f;
+
+constexpr float BOUND_MIN = 2.0f, BOUND_MAX = 126.0f;
+constexpr float FALL_OUT_HEIGHT = -4.0f;
+constexpr float WALK_THRESHOLD = 0.1f;
+constexpr float WALK_PHASE_RATE = 9.5f;
+constexpr float SPAWN_YAW = 3.14159265f, SPAWN_PITCH = -0.05f;
+
+int cell_of(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+glm::vec2 at_most_unit(glm::vec2 v) {
+    float len = glm::length(v);
+    return len > 1.0f ? v / len : v;
+}
+
+}  // namespace
+
+bool Main::_collides(glm::vec3 feet) const {
+    for (int y = cell_of(feet.y); y <= cell_of(feet.y + BODY_HEIGHT); ++y)
+        for (int z = cell_of(feet.z - HALF_WIDTH); z <= cell_of(feet.z + HALF_WIDTH); ++z)
+            for (int x = cell_of(feet.x - HALF_WIDTH); x <= cell_of(feet.x + HALF_WIDTH); ++x)
+                if (Blocks::is_solid(world->get_block(x, y, z)) || world->door_blocks_at(x, y, z))
+                    return true;
+    return false;
+}
+
+bool Main::_block_overlaps_player(glm::ivec3 cell, glm::vec3 feet) const {
+    glm::vec3 lo(feet.x - PLACE_HALF_WIDTH, feet.y + PLACE_BOTTOM, feet.z - PLACE_HALF_WIDTH);
+    glm::vec3 hi(feet.x + PLACE_HALF_WIDTH, feet.y + PLACE_TOP, feet.z + PLACE_HALF_WIDTH);
+    glm::vec3 c(cell);
+    return c.x < hi.x && c.x + 1.0f > lo.x && c.y < hi.y && c.y + 1.0f > lo.y && c.z < hi.z &&
+           c.z + 1.0f > lo.z;
+}
+
+bool Main::_update_player(float dt) {
+    glm::vec2 input = _read_move_input();
+    glm::vec3 forward(-std::sin(pyaw), 0.0f, -std::cos(pyaw));
+    glm::vec3 right(std::cos(pyaw), 0.0f, -std::sin(pyaw));
+    glm::vec3 move = forward * input.y + right * input.x;
+    _probe_liquids(dt);
+    // A coaster ride will place the player itself and stop here, reporting no walking.
+    _update_velocity(move, dt);
+    bool blocked = _move_horizontally(dt);
+    // Hop onto a one-block step rather than lifting the player: it reads as a small jump.
+    glm::vec3 step_up(pvel.x * dt, STEP_UP_HEIGHT, pvel.z * dt);
+    if (blocked && !flying && (on_ground || in_water) && !_collides(ppos + step_up)) {
+        pvel.y = STEP_HOP_SPEED;
+        on_ground = false;
+    }
+    _move_vertically(dt);
+    ppos.x = std::clamp(ppos.x, BOUND_MIN, BOUND_MAX);
+    ppos.z = std::clamp(ppos.z, BOUND_MIN, BOUND_MAX);
+    // Falling out of the aether or below the end's island lands somewhere kinder once those
+    // realms exist; everywhere else the way back is the spawn.
+    if (ppos.y < FALL_OUT_HEIGHT) _place_at_spawn();
+    float move_length = glm::length(move);
+    bool walking = move_length > WALK_THRESHOLD;
+    if (walking && (on_ground || in_water) && !flying)
+        walk_bob += dt * WALK_PHASE_RATE * move_length;
+    // The ancient city's footsteps for its sculk alarm hook in here.
+    return walking;
+}
+
+glm::vec2 Main::_read_move_input() const {
+    glm::vec2 input(0.0f);
+    // An open panel keeps the keys for itself; the on-screen stick still steers.
+    if (!hud->is_modal_open()) {
+        auto held = [this](Key a, Key b) {
+            return _platform.is_key_down(a) || _platform.is_key_down(b);
+        };
+        if (held(Key::W, Key::Up)) input.y += 1.0f;
+        if (held(Key::S, Key::Down)) input.y -= 1.0f;
+        if (held(Key::D, Key::Right)) input.x += 1.0f;
+        if (held(Key::A, Key::Left)) input.x -= 1.0f;
+    }
+    return at_most_unit(input + hud->joy_vec);
+}
+
+void Main::_probe_liquids(float dt) {
+    int foot = world->get_block(cell_of(ppos.x), cell_of(ppos.y + FOOT_PROBE), cell_of(ppos.z));
+    bool was_in_water = in_water;
+    in_water = foot == Blocks::WATER;
+    in_lava = foot == Blocks::LAVA;
+    if (in_water && !was_in_water) audio->play_sfx("splash");
+    lava_hurt_cd = std::max(0.0f, lava_hurt_cd - dt);
+    if (in_lava && survival && lava_hurt_cd <= 0.0f) {
+        lava_hurt_cd = LAVA_HURT_COOLDOWN;
+        // One heart of damage goes to the health rules here once they exist.
+    }
+}
+
+bool Main::_advance_glide(float dt) {
+    if (elytra_glide_t <= 0.0f) return false;
+    // Touching the ground ends a glide at once; otherwise it runs out.
+    elytra_glide_t = on_ground ? 0.0f : std::max(0.0f, elytra_glide_t - dt);
+    return elytra_glide_t > 0.0f;
+}
+
+float Main::_move_speed(bool air_ride) const {
+    bool in_liquid = in_water || in_lava;
+    int under = world->get_block(cell_of(ppos.x), cell_of(ppos.y - UNDER_PROBE), cell_of(ppos.z));
+    float speed = WALK_SPEED;
+    if (air_ride)
+        speed = AIR_RIDE_SPEED;
+    else if (in_liquid)
+        speed = SWIM_SPEED;
+    else if (sneaking)
+        speed = progress.ancient_swift_sneak ? SWIFT_SNEAK_SPEED : SNEAK_SPEED;
+    else if (under == Blocks::SOUL_SAND)
+        speed = SOUL_SAND_SPEED;
+    if (speed_boost_t > 0.0f && !air_ride && !in_liquid) speed *= BOOST_FACTOR;
+    if (him_mode && !in_liquid) speed *= HIM_SPEED_FACTOR;
+    return speed;
+}
+
+void Main::_update_velocity(glm::vec3 move, float dt) {
+    bool air_ride = flying;  // riding the ghast counts too once fun play exists
+    bool gliding = _advance_glide(dt);
+    float speed = _move_speed(air_ride);
+    pvel.x = move.x * speed;
+    pvel.z = move.z * speed;
+    bool keys = !hud->is_modal_open();
+    bool up = jump_held || (keys && _platform.is_key_down(Key::Space));
+    bool down = descend_held || (keys && _platform.is_key_down(Key::Shift));
+    if (air_ride) {
+        pvel.y = up == down ? 0.0f : (up ? AIR_RIDE_CLIMB : -AIR_RIDE_CLIMB);
+    } else if (gliding) {
+        // The glide follows the view, so it slows when the child looks steeply up or down.
+        glm::vec3 look = _look_dir();
+        pvel.x = look.x * GLIDE_SPEED;
+        pvel.z = look.z * GLIDE_SPEED;
+        pvel.y = std::max(pvel.y - GLIDE_SINK_RATE * dt, -GLIDE_MAX_SINK);
+    } else if (in_water || in_lava) {
+        pvel.y = up ? SWIM_UP_SPEED : std::max(pvel.y - SWIM_SINK_RATE * dt, -SWIM_MAX_SINK);
+    } else {
+        pvel.y = std::max(pvel.y - GRAVITY * dt, -MAX_FALL_SPEED);
+        if (up && on_ground) {
+            pvel.y = him_mode ? HIM_JUMP_SPEED : JUMP_SPEED;
+            on_ground = false;
+            // The ancient city hears the jump here once its sculk alarm exists.
+        }
+    }
+}
+
+bool Main::_move_horizontally(float dt) {
+    bool blocked = false;
+    for (int axis : {0, 2}) {
+        glm::vec3 next = ppos;
+        next[axis] += pvel[axis] * dt;
+        if (_collides(next)) {
+            blocked = true;
+        } else {
+            ppos = next;
+        }
+    }
+    return blocked;
+}
+
+void Main::_move_vertically(float dt) {
+    on_ground = false;
+    float step = pvel.y * dt;
+    if (!_collides(ppos + glm::vec3(0.0f, step, 0.0f))) {
+        ppos.y += step;
+        return;
+    }
+    if (pvel.y >= 0.0f) {
+        pvel.y = 0.0f;  // head against a ceiling
+        return;
+    }
+    ppos.y = std::floor(ppos.y + step) + 1.0f + LANDING_GAP;
+    int below = world->get_block(cell_of(ppos.x), cell_of(ppos.y - UNDER_PROBE), cell_of(ppos.z));
+    if (below == Blocks::AERCLOUD && !flying) {
+        pvel.y = AERCLOUD_BOUNCE_SPEED;
+        audio->play_sfx("boing");
+        // Pale blue puffs at the feet join here once particles exist.
+        return;
+    }
+    on_ground = true;
+    pvel.y = 0.0f;
+}
+
+void Main::_place_at_spawn() {
+    // The way home from below the world; it also becomes the respawn point. Once there are
+    // other realms this is the "spawn" teleport, which first brings the player back here.
+    int surface = world->get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z);
+    ppos = glm::vec3(WorldData::SPAWN_X + 0.5f, surface + 0.1f, WorldData::SPAWN_Z + 0.5f);
+    respawn_pos = ppos;
+    pvel = glm::vec3(0.0f);
+    pyaw = SPAWN_YAW;
+    ppitch = SPAWN_PITCH;
+}

@@ -1,0 +1,166 @@
+#include <algorithm>
+
+#include "engine/json_read.h"
+#include "game/audio/audio_mgr.h"
+#include "game/world/blocks.h"
+#include "game/look/chunk_mesher.h"
+#include "game/entities/entities.h"
+#include "game/controller/main.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+template <std::size_t N>
+void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
+    out.fill(false);
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_array()) return;
+    for (std::size_t i = 0; i < N && i < it->size(); ++i)
+        out[i] = (*it)[i].is_boolean() && (*it)[i].get<bool>();
+}
+
+}  // namespace
+
+json Main::_collect_save_state() const {
+    json state = json::object();
+    json chests = json::array();
+    for (const ChestRecord& c : ancient_world.chests) chests.push_back(c.opened);
+    if (ancient_world.chests.empty()) chests = progress.ancient_chests;
+    state["ancient_chests"] = chests;
+    state["ancient_swift_sneak"] = progress.ancient_swift_sneak;
+    state["ancient_warden_defeated"] = progress.ancient_warden_defeated;
+    state["ancient_echo_shards"] = progress.ancient_echo_shards;
+    state["ancient_portal_lit"] = progress.ancient_portal_lit;
+    state["end_dragon_defeated"] = end_dragon_defeated;
+    state["ghast_stage"] = progress.ghast_stage;
+    state["trial_keys"] = trial_keys;
+    state["elytra_unlocked"] = elytra_unlocked;
+    state["temple_chests"] = progress.temple_chests;
+    state["golden_sword_unlocked"] = progress.golden_sword_unlocked;
+    state["badge_earned"] = progress.badge_earned;
+    state["skin"] = skin_id;
+    state["pet_type"] = pet_type;
+    state["pet_visible"] = pet_visible;
+    state["dragon_hatched"] = progress.dragon_hatched;
+    state["eggs"] = progress.eggs;
+    state["villains"] = progress.villains;
+    state["cards"] = progress.cards;
+    state["survival"] = survival;
+    state["sound"] = audio->sound_enabled;
+    state["music"] = audio->music_enabled;
+    state["voice"] = audio->voice_enabled;
+    return state;
+}
+
+bool Main::_save_now() {
+    if (!_started) return false;
+    SaveMgr::RealmEditLogs realm_logs = {&nether_world.edits, &aether_world.edits,
+                                         &ancient_world.edits, &end_world.edits,
+                                         &shanhai_world.edits};
+    bool written =
+        save_mgr.save_profile(active_profile_name(), overworld, realm_logs, _collect_save_state());
+    // A failed write keeps the flag and tries again after the usual delay.
+    if (written) {
+        save_dirty = false;
+    } else {
+        _mark_save_dirty();
+    }
+    return written;
+}
+
+void Main::_reset_transient_state() {
+    flying = false;
+    him_mode = false;
+    in_nether = in_aether = in_ancient = in_end = in_shanhai = false;
+    world = &overworld;
+    sneaking = false;
+    elytra_glide_t = 0.0f;
+    portal_kind = "nether";
+    portal_charge = portal_cooldown = 0.0f;
+    near_door_idx = near_torch_idx = near_bed_idx = -1;
+    current_hit = RayHit{};
+    flint_target = water_target = eye_target = ToolTarget{};
+    stack_mode = false;
+    stack_anchor = glm::ivec3(-1, -1, -1);
+    audio->temple_mood = audio->nether_mood = audio->ancient_mood = false;
+    health = 10;
+}
+
+void Main::_take_save_state(const json& record) {
+    const std::string& name = active_profile_name();
+    json defaults = SaveMgr::default_record(name);
+    skin_id = json_read::text_at(record, "skin", defaults["skin"].get<std::string>());
+    pet_type = json_read::text_at(record, "pet_type", defaults["pet_type"].get<std::string>());
+    pet_visible = json_read::flag_at(record, "pet_visible", true);
+    progress = ProfileProgress{};
+    progress.dragon_hatched = json_read::flag_at(record, "dragon_hatched", false);
+    survival = json_read::flag_at(record, "survival", false);
+    _reset_transient_state();
+    audio->sound_enabled = json_read::flag_at(record, "sound", true);
+    audio->music_enabled = json_read::flag_at(record, "music", true);
+    audio->voice_enabled = json_read::flag_at(record, "voice", true);
+    read_flags(record, "temple_chests", progress.temple_chests);
+    progress.golden_sword_unlocked = json_read::flag_at(record, "golden_sword_unlocked", false);
+    progress.badge_earned = json_read::flag_at(record, "badge_earned", false);
+    read_flags(record, "eggs", progress.eggs);
+    read_flags(record, "cards", progress.cards);
+    if (auto it = record.find("villains"); it != record.end() && it->is_array()) {
+        for (std::size_t i = 0; i < progress.villains.size() && i < it->size(); ++i)
+            progress.villains[i] = json_read::whole_in_range((*it)[i], 0, 3, 0);
+    }
+    end_dragon_defeated = json_read::flag_at(record, "end_dragon_defeated", false);
+    elytra_unlocked = json_read::flag_at(record, "elytra_unlocked", false);
+    trial_keys = json_read::int_at(record, "trial_keys", 0, 1000000, 0);
+    progress.ghast_stage = json_read::int_at(record, "ghast_stage", 0, 2, 0);
+    progress.ancient_swift_sneak = json_read::flag_at(record, "ancient_swift_sneak", false);
+    progress.ancient_warden_defeated = json_read::flag_at(record, "ancient_warden_defeated", false);
+    progress.ancient_echo_shards = json_read::int_at(record, "ancient_echo_shards", 0, 1000000, 0);
+    progress.ancient_portal_lit = json_read::flag_at(record, "ancient_portal_lit", false);
+    if (auto it = record.find("ancient_chests"); it != record.end() && it->is_array()) {
+        for (const json& v : *it)
+            progress.ancient_chests.push_back(v.is_boolean() && v.get<bool>());
+    }
+}
+
+void Main::_load_active_profile_world(bool read_save) {
+    SaveMgr::LoadedProfile saved =
+        read_save ? save_mgr.load_profile(active_profile_name()) : SaveMgr::LoadedProfile{};
+    overworld.generate(WorldData::DEFAULT_SEED);
+    _take_save_state(saved.record);
+    if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
+    // The other realms keep their own logs; their generators build them before the replay.
+    WorldData* realms[5] = {&nether_world, &aether_world, &ancient_world, &end_world,
+                            &shanhai_world};
+    for (int i = 0; i < 5; ++i) {
+        realms[i]->clear();
+        realms[i]->replay_edits(saved.edits[i + 1], false);
+        realms[i]->rebuild_surface();
+        realms[i]->mark_all_dirty();
+    }
+    world = &overworld;
+    mesher->setup(&overworld, &atlas);
+    entities->setup(&overworld);
+    ppos = glm::vec3(
+        WorldData::SPAWN_X + 0.5f,
+        static_cast<float>(overworld.get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z)),
+        WorldData::SPAWN_Z + 0.5f);
+    pvel = glm::vec3(0.0f);
+    if (selected_item == Blocks::SWORD_ITEM && !progress.golden_sword_unlocked)
+        _select_item(Blocks::GRASS);
+    _sync_hud_profile();
+    save_dirty = false;
+}
+
+void Main::_sync_hud_profile() {
+    HudProfile p;
+    p.profiles = save_mgr.profiles;
+    p.active = active_profile_name();
+    p.skin = skin_id;
+    p.pet_type = pet_type;
+    p.pet_visible = pet_visible;
+    p.dragon_hatched = progress.dragon_hatched;
+    p.golden_sword_unlocked = progress.golden_sword_unlocked;
+    p.survival = survival;
+    hud->sync_profile_ui(p);
+}

@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <cmath>
+
+#include "game/controller/main.h"
+
+namespace {
+
+constexpr float DAY_SECONDS = 360.0f;
+constexpr float TWO_PI = 6.28318531f;
+
+Color mix(Color a, Color b, float f) {
+    return Color(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+                 a.a + (b.a - a.a) * f);
+}
+
+// One realm's fixed look; the night flag is handled by the caller.
+struct RealmLook {
+    std::uint32_t top, horizon, fog;
+    float fog_begin, fog_end;
+    glm::vec3 sun_rotation;
+    float sun_energy;
+    std::uint32_t sun_color, ambient;
+    float ambient_energy;
+};
+
+constexpr RealmLook SHANHAI_LOOK{0x1fa8c9,           0xd4f7e8, 0xc8f2e4, 42,       132,
+                                 {-0.84f, 0.52f, 0}, 0.92f,    0xfff6d6, 0xb2ebd8, 0.52f};
+constexpr RealmLook END_LOOK{0x0c071c,          0x241545, 0x1e123a, 28,       105,
+                             {-0.9f, 0.55f, 0}, 0.68f,    0xe1c8ff, 0x624d8a, 0.66f};
+constexpr RealmLook ANCIENT_LOOK{0x07151c,           0x0f2b36, 0x0d2630, 16,       68,
+                                 {-0.92f, 0.58f, 0}, 0.58f,    0x8ee6f0, 0x346373, 0.64f};
+constexpr RealmLook AETHER_LOOK{0x3ea6ff,           0xd8f3ff, 0xd8f3ff, 38,       122,
+                                {-0.92f, 0.58f, 0}, 0.88f,    0xfff6dc, 0xcbe8ff, 0.48f};
+constexpr RealmLook NETHER_LOOK{0x2e0707,           0x5c150f, 0x5c150f, 20,       78,
+                                {-0.78f, 0.45f, 0}, 0.48f,    0xff8a50, 0xb8624f, 0.64f};
+
+void apply_look(SkyState& sky, const RealmLook& look) {
+    sky.top = Color::hex(look.top);
+    sky.horizon = Color::hex(look.horizon);
+    sky.fog_color = Color::hex(look.fog);
+    sky.fog_begin = look.fog_begin;
+    sky.fog_end = look.fog_end;
+    sky.sun_rotation = look.sun_rotation;
+    sky.sun_energy = look.sun_energy;
+    sky.sun_color = Color::hex(look.sun_color);
+    sky.ambient_color = Color::hex(look.ambient);
+    sky.ambient_energy = look.ambient_energy;
+}
+
+}  // namespace
+
+void Main::_update_sky(float dt) {
+    if (in_shanhai) {
+        apply_look(sky, SHANHAI_LOOK);
+        is_night = false;
+        return;
+    }
+    if (in_end) {
+        apply_look(sky, END_LOOK);
+        is_night = true;
+        return;
+    }
+    if (in_ancient) {
+        apply_look(sky, ANCIENT_LOOK);
+        is_night = false;
+        return;
+    }
+    if (in_aether) {
+        apply_look(sky, AETHER_LOOK);
+        is_night = false;
+        return;
+    }
+    if (in_nether) {
+        // The night flag keeps the value it had when the player arrived.
+        apply_look(sky, NETHER_LOOK);
+        return;
+    }
+    if (time_auto) world_time = std::fmod(world_time + dt / DAY_SECONDS, 1.0f);
+    float h = std::sin((world_time - 0.25f) * TWO_PI);
+    float d = std::clamp(1.7f * h + 0.5f, 0.0f, 1.0f);
+    float w = std::clamp(1.0f - 2.8f * std::fabs(h), 0.0f, 1.0f);
+    is_night = d < 0.34f;
+    sky.top = mix(Color::hex(0x122048), Color::hex(0x2d7be8), d);
+    sky.horizon = mix(Color::hex(0x213668), Color::hex(0xbce6ff), d);
+    if (w > 0.01f) {
+        sky.top = mix(sky.top, Color::hex(0x5c3a85), 0.55f * w);
+        sky.horizon = mix(sky.horizon, Color::hex(0xff8a4c), 0.78f * w);
+    }
+    bool in_chamber = false;  // the temple's underground chamber, once the temple exists
+    if (in_chamber) {
+        sky.top = Color::hex(0x1c1324);
+        sky.horizon = Color::hex(0x2e1c18);
+    }
+    sky.fog_color = sky.horizon;
+    sky.fog_begin = in_chamber ? 18.0f : 58.0f;
+    sky.fog_end = in_chamber ? 48.0f : 138.0f;
+    if (is_night) {
+        sky.sun_rotation = glm::vec3(-0.85f, 0.58f, 0.0f);
+        sky.sun_energy = 0.46f;
+        sky.sun_color = Color::hex(0x9bbdff);
+        sky.ambient_color = Color::hex(0x4f6899);
+        sky.ambient_energy = 0.62f;
+    } else {
+        sky.sun_rotation = glm::vec3(-0.92f, 0.58f, 0.0f);
+        sky.sun_energy = 0.38f + 0.5f * d;
+        sky.sun_color =
+            mix(Color::hex(0xffae66), Color::hex(0xfff2d6), std::clamp(1.3f * d, 0.0f, 1.0f));
+        sky.ambient_color = Color::hex(0xb4d0ec);
+        sky.ambient_energy = 0.35f;
+    }
+}

@@ -1,0 +1,318 @@
+#include "game/hud/hud.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/picture_rect.h"
+#include "engine/ui/text_field.h"
+#include "game/look/texture_atlas.h"
+
+namespace {
+
+constexpr float EDGE = 14.0f;    // margin between the HUD and the screen's edges
+constexpr float TOP = 12.0f;     // top of the first row
+constexpr float ROW_GAP = 8.0f;  // between stacked top widgets
+constexpr float BANNER_MAX = 640.0f;
+constexpr float TOAST_MAX = 540.0f;
+constexpr float CARD_TOP = 64.0f;  // the bag's card starts under the top bar
+constexpr float CARD_MIN_HEIGHT = 300.0f;
+
+const char* const AVATAR_FILES[][2] = {
+    {"boy", "avatar_boy.png"}, {"girl", "avatar_girl.png"}, {"him", "avatar_him.png"}};
+
+}  // namespace
+
+GameHUD::GameHUD(platform::Platform& platform) : _platform(platform), _fonts(platform) {
+    _fit_to_window(glm::vec2(platform.screen_width(), platform.screen_height()));
+}
+
+GameHUD::~GameHUD() = default;
+
+void GameHUD::setup(TextureAtlas& texture_atlas) {
+    atlas = &texture_atlas;
+    for (const auto& [skin, file] : AVATAR_FILES) {
+        Image picture = _platform.load_asset_image(file);
+        if (!picture.empty()) _avatars[skin] = std::make_shared<Texture>(std::move(picture), true);
+    }
+    _build_overlays();
+    _build_controls();
+    _build_status();
+    _build_toast();
+    _build_start_screen();
+    _build_bag();
+    start_screen_visible = true;  // the first thing the child sees
+    _sync_panels();
+}
+
+void GameHUD::raise(const std::string& name, const std::vector<std::string>& args) {
+    if (_on_action) _on_action(name, args);
+}
+
+void GameHUD::_build_overlays() {
+    ui::Widget& base = _root.base();
+    auto overlay = [&](Color c) {
+        auto* rect = base.add<ui::ColorRect>(c.with_alpha(0.0f));
+        rect->fill_parent = true;
+        return rect;
+    };
+    _water = overlay(Color(0.07f, 0.4f, 0.68f));
+    _portal = overlay(Color(0.58f, 0.1f, 0.88f));
+    _darkness = overlay(Color(0.01f, 0.09f, 0.13f));
+    _hurt = overlay(Color(0.9f, 0.12f, 0.18f));
+    auto* canvas = base.add<ui::Canvas>();
+    canvas->fill_parent = true;
+    canvas->on_draw = [this](ui::Painter& p) { _draw_canvas(p); };
+    _ingame = base.add<ui::Widget>();
+    _ingame->name = "ingame";
+    _ingame->fill_parent = true;
+    _ingame->visible = false;
+}
+
+void GameHUD::_build_toast() {
+    _toast_panel =
+        _make_pill(_root.base(), Color(0.05f, 0.12f, 0.2f, 0.82f), Color(1, 1, 1, 0.3f), 14);
+    _toast_panel->name = "toast";
+    _toast_label = _make_label(*_toast_panel, "", 16);
+    _toast_label->max_width = TOAST_MAX;
+    _toast_label->balanced = true;
+    _toast_label->h_align = ui::Align::Center;
+    _toast_panel->visible = false;
+}
+
+// ---- Input -------------------------------------------------------------------------------
+
+ui::Touch GameHUD::_touch_of(const platform::InputEvent& event) const {
+    return ui::Touch{event.finger, glm::vec2(event.x, event.y) / _scale, _platform.now_ms()};
+}
+
+bool GameHUD::handle_input(const platform::InputEvent& event) {
+    using Kind = platform::InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::TouchPress:
+            _on_press(_touch_of(event));
+            return true;
+        case Kind::TouchDrag:
+            _on_drag(_touch_of(event));
+            return true;
+        case Kind::TouchRelease:
+            _on_release(_touch_of(event));
+            return true;
+        case Kind::KeyDown:
+            return _on_key(event);
+        case Kind::KeyUp:
+            return wants_keyboard();
+        case Kind::TextInput:
+            return _root.text_input(event.text);
+        case Kind::Resize:
+            _fit_to_window(glm::vec2(event.x, event.y));
+            return false;
+        default:
+            return false;
+    }
+}
+
+void GameHUD::_on_press(const ui::Touch& touch) {
+    _sync_panels();
+    _arrange();
+    if (_root.touch_press(touch) || !_world_takes_touches()) return;
+    if (_joy_finger < 0 && glm::distance(touch.pos, _joy_center()) <= JOY_CAPTURE_RADIUS) {
+        _joy_finger = touch.finger;
+        _follow_joystick(touch.pos);
+        return;
+    }
+    if (_look_finger < 0) {
+        _look_finger = touch.finger;
+        _look_last = touch.pos;
+    }
+}
+
+void GameHUD::_on_drag(const ui::Touch& touch) {
+    if (_root.touch_move(touch) || !_world_takes_touches()) return;
+    if (touch.finger == _joy_finger) {
+        _follow_joystick(touch.pos);
+        return;
+    }
+    if (_look_finger < 0) {
+        // A finger that began on a button starts looking from where it is now: no jump.
+        _look_finger = touch.finger;
+        _look_last = touch.pos;
+        return;
+    }
+    if (touch.finger != _look_finger) return;
+    look_delta += touch.pos - _look_last;
+    _look_last = touch.pos;
+}
+
+void GameHUD::_on_release(const ui::Touch& touch) {
+    if (touch.finger == _joy_finger) _free_joystick();
+    if (touch.finger == _look_finger) _look_finger = -1;
+    _root.touch_release(touch);
+}
+
+bool GameHUD::_on_key(const platform::InputEvent& event) {
+    using PKey = platform::Key;
+    if (!wants_keyboard()) return false;
+    switch (event.key) {
+        case PKey::Backspace:
+            _root.key_press(ui::Key::Backspace);
+            break;
+        case PKey::Enter:
+            _root.key_press(ui::Key::Enter);
+            break;
+        case PKey::Escape:
+            _root.key_press(ui::Key::Escape);
+            break;
+        default:
+            break;
+    }
+    return true;  // typing a name must not fly or open the bag
+}
+
+// ---- Layout ------------------------------------------------------------------------------
+
+void GameHUD::_fit_to_window(glm::vec2 window) {
+    _scale = ui::Root::scale_for(window);
+    _root.set_size(window / _scale);
+}
+
+void GameHUD::_sync_panels() {
+    if (!_start) return;
+    _start->visible = start_screen_visible;
+    _bag->visible = bag_visible;
+    _ingame->visible = _playing && !start_screen_visible;
+}
+
+namespace {
+
+// An anchored group takes exactly its minimum size, so it shrinks again when its text does.
+void place(ui::Widget& w, glm::vec2 pos) {
+    w.position = pos;
+    w.size = w.min_size();
+}
+
+}  // namespace
+
+// Places the anchored groups from their minimum sizes; the containers then lay out inside.
+void GameHUD::_arrange() {
+    if (!_start) return;
+    glm::vec2 screen = _root.size();
+    glm::vec2 bar = _top_bar->min_size();
+    place(*_top_bar, glm::vec2(screen.x - EDGE - bar.x, TOP));
+    float pill_room = _top_bar->position.x - EDGE - ROW_GAP;
+    float pill_extra = _status_pill->min_size().x - _status_label->min_size().x;
+    _status_label->max_width = std::max(120.0f, pill_room - pill_extra);
+    place(*_status_pill, glm::vec2(EDGE, TOP));
+    float below_pill = TOP + _status_pill->size.y + ROW_GAP;
+    place(*_hearts_pill, glm::vec2(EDGE, below_pill));
+
+    // The banner and the toast share the middle, clear of the hearts on the left.
+    float left_used = _hearts_pill->visible ? EDGE + _hearts_pill->size.x + ROW_GAP : EDGE;
+    float middle = screen.x - 2.0f * left_used;
+    _banner_label->max_width =
+        std::max(160.0f, std::min(BANNER_MAX, middle) - _banner->style.margin_size().x);
+    float second_row = std::max(below_pill, TOP + bar.y + ROW_GAP);
+    place(*_banner, glm::vec2((screen.x - _banner->min_size().x) * 0.5f, second_row));
+    float toast_top = _banner->visible ? second_row + _banner->size.y + ROW_GAP : second_row;
+    _toast_label->max_width =
+        std::max(160.0f, std::min(TOAST_MAX, middle - _toast_panel->style.margin_size().x));
+    place(*_toast_panel, glm::vec2((screen.x - _toast_panel->min_size().x) * 0.5f, toast_top));
+
+    glm::vec2 hotbar = _hotbar->min_size();
+    place(*_hotbar, glm::vec2((screen.x - hotbar.x) * 0.5f, screen.y - TOP - hotbar.y));
+    glm::vec2 pill = _item_pill->min_size();
+    place(*_item_pill,
+          glm::vec2((screen.x - pill.x) * 0.5f, _hotbar->position.y - ROW_GAP - pill.y));
+    place(*_cluster, screen - glm::vec2(EDGE) - _cluster->min_size());
+
+    _player_row->wrap_width = std::min(screen.x - 2 * EDGE, 900.0f);
+    glm::vec2 column = _start_column->min_size();
+    place(*_start_column,
+          glm::vec2((screen.x - column.x) * 0.5f, std::max(TOP, (screen.y - column.y) * 0.5f)));
+    float card_bottom = _hotbar->position.y - ROW_GAP;
+    float card_top = std::max(TOP, std::min(CARD_TOP, card_bottom - CARD_MIN_HEIGHT));
+    place(*_bag_card, glm::vec2((screen.x - _bag_card->min_size().x) * 0.5f, card_top));
+    _bag_card->size.y = card_bottom - card_top;
+    _root.layout();
+}
+
+const ui::DrawList& GameHUD::draw_list() {
+    _sync_panels();
+    _arrange();
+    _root.draw(_draw_list);
+    return _draw_list;
+}
+
+ui::Widget* GameHUD::find_widget(const std::string& name) {
+    _sync_panels();
+    _arrange();
+    return _root.base().find(name);
+}
+
+// ---- Panels ------------------------------------------------------------------------------
+
+bool GameHUD::is_modal_open() const {
+    return start_screen_visible || bag_visible || pause_visible || map_visible ||
+           appearance_visible || help_visible || realm_visible;
+}
+
+std::vector<std::string> GameHUD::visible_panels() const {
+    std::vector<std::string> out;
+    const std::pair<const char*, bool> panels[] = {{"start", start_screen_visible},
+                                                   {"bag", bag_visible},
+                                                   {"pause", pause_visible},
+                                                   {"map", map_visible},
+                                                   {"appearance", appearance_visible},
+                                                   {"help", help_visible},
+                                                   {"realm", realm_visible}};
+    for (const auto& [name, shown] : panels)
+        if (shown) out.push_back(name);
+    return out;
+}
+
+void GameHUD::toggle_bag() {
+    _release_holds();
+    _refresh_bag_grid();
+    bag_visible = !bag_visible;
+}
+
+void GameHUD::show_start_screen() {
+    _release_holds();
+    bag_visible = pause_visible = map_visible = appearance_visible = help_visible = false;
+    start_screen_visible = true;
+    _playing = false;
+    _sync_panels();
+}
+
+void GameHUD::hide_start_screen() {
+    _root.drop_focus();  // a half-typed name must not keep the keyboard in play
+    start_screen_visible = false;
+    _playing = true;
+    _sync_panels();
+}
+
+HudTexts GameHUD::texts() const {
+    return HudTexts{_break_btn ? _break_btn->text() : "", _place_btn ? _place_btn->text() : "",
+                    _status_label ? _status_label->text() : "",
+                    _banner && _banner->visible ? _banner_label->text() : "", _toast_text};
+}
+
+// ---- Frame -------------------------------------------------------------------------------
+
+void GameHUD::update(double dt) {
+    auto step = static_cast<float>(dt);
+    _ui_clock += dt;
+    _hurt_alpha = std::max(0.0f, _hurt_alpha - HURT_FADE_PER_SECOND * step);
+    if (_hurt) _hurt->color.a = _hurt_alpha;
+    _tick_timers(step);
+    if (_world_takes_touches()) _advance_holds(step);
+    if (_logo) _logo->rotation = 0.04f * std::sin(1.8f * static_cast<float>(_ui_clock));
+    _fit_to_window(glm::vec2(_platform.screen_width(), _platform.screen_height()));
+}

@@ -1,0 +1,345 @@
+#pragma once
+// game/hud/: everything drawn flat on the screen. GameHUD with its touch controls, status
+// display, start screen and bag (hud_*.cpp by topic), its style and fonts, and later the panels.
+// It raises action events; it never changes the world itself.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/texture.h"
+#include "engine/ui/box_style.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/root.h"
+#include "game/hud/hud_fonts.h"
+#include "platform/platform.h"
+
+class TextureAtlas;
+class WorldData;
+
+namespace ui {
+class Button;
+class BoxContainer;
+class ColorRect;
+class GridContainer;
+class Label;
+class Panel;
+class Painter;
+class PictureRect;
+class ScrollContainer;
+class TextField;
+}  // namespace ui
+
+// Everything the HUD shows comes from one snapshot per frame, in the order the controller
+// gathers it.
+struct HudState {
+    std::string profile_name;
+    int eggs = 0;
+    int villains_reformed = 0;
+    bool temple_badge = false;
+    bool survival = false;
+    int health = 10;
+    bool in_water = false;
+    int cam_mode = 0;
+    std::string action_label;
+    std::vector<int> quick_slots;
+    int selected_item = 0;
+    bool stack_mode = false;
+    bool flying = false;
+    bool is_night = false;
+    bool sound_on = true, music_on = true, voice_on = true;
+    std::string status_line;
+    bool golden_sword = false;
+    bool in_nether = false;
+    float portal_charge = 0.0f;
+    bool in_aether = false;
+    std::string portal_kind;
+    bool in_ancient = false;
+    bool sneaking = false;
+    float darkness_pulse = 0.0f;
+    bool in_end = false;
+    bool him_mode = false;
+    bool in_shanhai = false;
+};
+
+// The profile list and the appearance of the active child, for the start screen.
+struct HudProfile {
+    std::vector<std::string> profiles;
+    std::string active;
+    std::string skin = "boy";
+    std::string pet_type = "dog";
+    bool pet_visible = true;
+    bool dragon_hatched = false;
+    bool golden_sword_unlocked = false;
+    bool survival = false;
+};
+
+// The texts a player can read on the HUD right now (for scripted runs and tests).
+struct HudTexts {
+    std::string break_caption, place_caption, status, banner, toast;
+};
+
+// The 2D interface: touch controls, status display, start screen and bag, laid out in code and
+// drawn over the 3D view. It changes no game state itself: every player action becomes a named
+// action event for the controller, and the controller pushes the game state back once a frame.
+class GameHUD {
+  public:
+    static constexpr float TOAST_SECONDS = 3.2f;
+    static constexpr float ITEM_PILL_SECONDS = 1.6f;
+    static constexpr float JOY_RADIUS = 64.0f;
+    static constexpr float JOY_CAPTURE_RADIUS = 1.65f * JOY_RADIUS;
+    static constexpr float JOY_INSET = 96.0f;
+    static constexpr float LONG_PRESS_SECONDS = 0.72f;
+    static constexpr float BREAK_REPEAT_AFTER = 0.38f;
+    static constexpr float PLACE_REPEAT_AFTER = 0.32f;
+    static constexpr float REPEAT_SECONDS = 0.28f;
+    static constexpr float HURT_ALPHA = 0.45f;
+    static constexpr float HURT_FADE_PER_SECOND = 1.5f;
+    static constexpr double BAG_TAP_AFTER_DRAG_MS = 180.0;
+    static constexpr float BAG_SCROLL_STEP = 160.0f;
+    static constexpr int NAME_MAX_CODE_POINTS = 8;
+    static constexpr int MAP_SIZE = 128;
+
+    using ActionHandler =
+        std::function<void(const std::string& name, const std::vector<std::string>& args)>;
+
+    explicit GameHUD(platform::Platform& platform);
+    ~GameHUD();
+    GameHUD(const GameHUD&) = delete;
+    GameHUD& operator=(const GameHUD&) = delete;
+
+    // Read by the controller every frame: joystick deflection (x right, y forward, length ≤ 1)
+    // and the look drag in pixels since the controller last zeroed it.
+    glm::vec2 joy_vec{0.0f, 0.0f};
+    glm::vec2 look_delta{0.0f, 0.0f};
+    TextureAtlas* atlas = nullptr;  // for item icons, handed over in setup
+    float mining_ratio = 0.0f;      // the bar under the crosshair, 0–1
+    std::string mining_text;
+
+    // Which panels are up. The controller's keys and tests may set them; the widgets follow.
+    bool start_screen_visible = false;
+    bool bag_visible = false;
+    bool pause_visible = false;
+    bool map_visible = false;
+    bool appearance_visible = false;
+    bool help_visible = false;
+    bool realm_visible = false;
+
+    // Loads the avatars and builds every widget; afterwards panels are only shown and hidden.
+    void setup(TextureAtlas& texture_atlas);
+    void set_action_handler(ActionHandler handler) { _on_action = std::move(handler); }
+    void raise(const std::string& name, const std::vector<std::string>& args = {});
+
+    // Every platform event comes here first; true when the HUD used it up. Releases always end
+    // the joystick and look touches before any widget hears them, so a hold always ends.
+    bool handle_input(const platform::InputEvent& event);
+
+    // Per-frame UI clock, timers, hold repeats and overlay fades.
+    void update(double dt);
+    void update_state(const HudState& state);
+    const HudState& state() const { return _state; }
+    void set_mining_progress(float ratio, const std::string& text);
+    void flash_hurt();
+
+    // Toasts last 3.2 s and replace each other.
+    void show_toast(const std::string& text);
+    const std::string& current_toast() const { return _toast_text; }
+    // Every toast shown since the last call, in order (for the script runner's dump).
+    std::vector<std::string> take_toast_log();
+
+    void show_start_screen();
+    void hide_start_screen();
+    void sync_profile_ui(const HudProfile& profile);
+    const HudProfile& profile() const { return _profile; }
+
+    void toggle_bag();
+    void toggle_map() { map_visible = !map_visible; }
+    bool is_modal_open() const;
+    // True while a text field has the keyboard, so game keys do not act.
+    bool wants_keyboard() const { return _root.focused() != nullptr; }
+
+    // The map picture: one pixel per column of `w`, landmarks and the player on top. Redrawn
+    // only while the map panel is up.
+    void update_map_texture(const WorldData& w, glm::vec3 ppos, float pyaw, bool temple_summoned);
+    static Image paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool temple_summoned);
+    const TextureRef& map_texture() const { return _map_texture; }
+    // The smiling logo of the start screen.
+    static Image paint_logo();
+
+    // What is drawn this frame, in UI pixels (the renderer maps it onto the window).
+    const ui::DrawList& draw_list();
+    glm::vec2 screen_size() const { return _root.size(); }
+    float ui_scale() const { return _scale; }
+    bool playing() const { return _playing; }
+    HudTexts texts() const;
+    std::vector<std::string> visible_panels() const;
+    // A named widget ("break", "slot0", "bag_item_105", ...), laid out as it is drawn, or null.
+    ui::Widget* find_widget(const std::string& name);
+
+  private:
+    struct Hold {
+        bool held = false;
+        float time = 0.0f;
+        float repeat = 0.0f;
+        bool long_raised = false;
+    };
+
+    // hud.cpp: routing, layout, panels.
+    void _on_press(const ui::Touch& touch);
+    void _on_drag(const ui::Touch& touch);
+    void _on_release(const ui::Touch& touch);
+    bool _on_key(const platform::InputEvent& event);
+    ui::Touch _touch_of(const platform::InputEvent& event) const;
+    void _fit_to_window(glm::vec2 window);
+    void _sync_panels();
+    void _arrange();
+    bool _world_takes_touches() const { return _playing && !is_modal_open(); }
+    void _build_overlays();
+    void _build_toast();
+
+    // hud_style.cpp: the style kit.
+    ui::BoxStyle _style_box(Color fill, Color border, float radius, float border_w = 2.0f,
+                            float lip = 0.0f, Color lip_color = Color(0, 0, 0, 0.28f),
+                            float margin_h = 12.0f, float margin_v = 7.0f) const;
+    ui::Button* _make_btn(ui::Widget& parent, const std::string& caption, Color fill,
+                          glm::vec2 min_size = {56, 56}, int font_size = 19, float radius = 16,
+                          bool dark_text = false, float lip = 4);
+    ui::Button* _make_circle_icon_btn(ui::Widget& parent, const std::string& caption,
+                                      float size = 44, int font_size = 19);
+    void _set_candy_style(ui::Button& button, Color color, float radius, bool glow) const;
+    ui::Panel* _make_pill(ui::Widget& parent, Color fill, Color border, float radius);
+    ui::Label* _make_label(ui::Widget& parent, const std::string& text, int size,
+                           Color color = Color(1, 1, 1, 1));
+    ui::PictureRect* _make_picture(ui::Widget& parent, TextureRef texture, glm::vec2 size);
+    TextureRef _avatar_for(const std::string& skin) const;
+
+    // hud_controls.cpp: top bar, hotbar, action cluster, joystick, look, holds.
+    void _build_controls();
+    void _build_top_bar(ui::Widget& parent);
+    void _build_hotbar(ui::Widget& parent);
+    void _build_action_cluster(ui::Widget& parent);
+    void _break_down();
+    void _break_up();
+    void _place_down();
+    void _place_up();
+    void _advance_holds(float dt);
+    void _release_holds();
+    void _follow_joystick(glm::vec2 pos);
+    void _free_joystick();
+    glm::vec2 _joy_center() const;
+    void _draw_canvas(ui::Painter& painter) const;
+    void _draw_mining_bar(ui::Painter& painter, glm::vec2 c) const;
+    void _draw_joystick(ui::Painter& painter) const;
+    void _apply_controls(const HudState& s);
+    void _apply_place_button(const HudState& s);
+    void _apply_top_bar(const HudState& s);
+
+    // hud_status.cpp: status pill, hearts, banner, item pill, toasts, overlays.
+    void _build_status();
+    void _apply_status(const HudState& s);
+    void _apply_selected_item(int id);
+    void _apply_quick_slots(const HudState& s);
+    void _apply_overlays(const HudState& s);
+    void _tick_timers(float dt);
+    static std::string _status_text(const HudState& s);
+
+    // hud_start.cpp: the start screen.
+    void _build_start_screen();
+    void _rebuild_player_row(const HudProfile& p);
+    void _highlight_mode(bool survival);
+    void _toggle_add_row();
+    void _submit_new_name();
+    void _start_pressed();
+    static std::string _pet_label(const std::string& pet_type);
+
+    // hud_bag.cpp: the bag panel.
+    void _build_bag();
+    void _set_bag_tab(bool props);
+    void _refresh_bag_grid();
+    void _on_bag_item(int id);
+    void _close_bag() { bag_visible = false; }
+
+    platform::Platform& _platform;
+    HudFonts _fonts;
+    ui::Root _root;
+    ui::DrawList _draw_list;
+    float _scale = 1.0f;
+    ActionHandler _on_action;
+    HudState _state;
+    HudProfile _profile;
+    bool _playing = false;
+    double _ui_clock = 0.0;
+    std::map<std::string, TextureRef> _avatars;  // "boy", "girl", "him"
+    std::string _cur_skin = "boy";
+    TextureRef _map_texture;
+
+    // Controls.
+    int _joy_finger = -1;
+    glm::vec2 _knob{0.0f};
+    int _look_finger = -1;
+    glm::vec2 _look_last{0.0f};
+    Hold _break_hold, _place_hold;
+    float _hurt_alpha = 0.0f;
+
+    // Status.
+    int _last_selected_item = -1;
+    bool _sword_unlocked = false;
+    std::string _toast_text;
+    float _toast_left = 0.0f;
+    std::vector<std::string> _toast_log;
+    float _item_pill_left = 0.0f;
+
+    // Bag.
+    bool _bag_tab_is_props = false;
+
+    // Widgets, owned by the tree.
+    ui::ColorRect *_water = nullptr, *_portal = nullptr, *_darkness = nullptr, *_hurt = nullptr;
+    ui::Widget* _ingame = nullptr;
+    ui::Panel* _status_pill = nullptr;
+    ui::PictureRect* _status_avatar = nullptr;
+    ui::Label* _status_label = nullptr;
+    ui::Panel* _hearts_pill = nullptr;
+    ui::Label* _hearts_label = nullptr;
+    ui::Panel* _banner = nullptr;
+    ui::Label* _banner_label = nullptr;
+    ui::Panel* _item_pill = nullptr;
+    ui::Label* _item_pill_label = nullptr;
+    ui::Panel* _toast_panel = nullptr;
+    ui::Label* _toast_label = nullptr;
+    ui::BoxContainer* _top_bar = nullptr;
+    ui::Button *_him_btn = nullptr, *_map_btn = nullptr, *_view_btn = nullptr, *_day_btn = nullptr,
+               *_sound_btn = nullptr, *_music_btn = nullptr, *_voice_btn = nullptr,
+               *_help_btn = nullptr, *_pause_btn = nullptr;
+    ui::BoxContainer* _hotbar = nullptr;
+    std::array<ui::Button*, 3> _slot_btns{};
+    std::array<ui::PictureRect*, 3> _slot_icons{};
+    std::array<int, 3> _slot_items{1, 1, 1};
+    ui::Button* _bag_btn = nullptr;
+    ui::PictureRect* _bag_btn_icon = nullptr;
+    ui::BoxContainer* _cluster = nullptr;
+    ui::Button *_sneak_btn = nullptr, *_stack_btn = nullptr, *_break_btn = nullptr,
+               *_fly_btn = nullptr, *_place_btn = nullptr, *_descend_btn = nullptr,
+               *_jump_btn = nullptr;
+
+    ui::Widget* _start = nullptr;
+    ui::BoxContainer* _start_column = nullptr;
+    ui::PictureRect* _logo = nullptr;
+    ui::PictureRect* _child_avatar = nullptr;
+    ui::Label *_child_name = nullptr, *_child_sub = nullptr;
+    ui::BoxContainer* _player_row = nullptr;
+    ui::BoxContainer* _add_row = nullptr;
+    ui::TextField* _name_field = nullptr;
+    ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr;
+
+    ui::Widget* _bag = nullptr;
+    ui::Panel* _bag_card = nullptr;
+    ui::Button *_tab_blocks = nullptr, *_tab_props = nullptr;
+    ui::ScrollContainer* _bag_scroll = nullptr;
+    ui::GridContainer* _bag_grid = nullptr;
+};

@@ -1,0 +1,247 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/text_format.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/picture_rect.h"
+#include "game/world/blocks.h"
+#include "game/hud/hud.h"
+#include "game/look/texture_atlas.h"
+#include "game/world/world.h"
+
+namespace {
+
+float lerp(float a, float b, float k) {
+    return a + (b - a) * k;
+}
+
+struct PortalTint {
+    Color color;
+    float alpha;
+};
+
+// The colour of the portal's shimmer by kind, pulsing with the UI clock t.
+PortalTint portal_tint(const std::string& kind, float ratio, float t) {
+    if (kind == "aether")
+        return {Color(0.24f, 0.72f + 0.12f * std::sin(12 * t), 1.0f),
+                std::clamp(ratio * 0.68f, 0.0f, 0.72f)};
+    if (kind == "ancient")
+        return {Color(0.02f, 0.62f + 0.16f * std::sin(10 * t), 0.78f),
+                std::clamp(ratio * 0.72f, 0.0f, 0.76f)};
+    if (kind == "end")
+        return {Color(0.08f, 0.12f, 0.32f + 0.14f * std::sin(12 * t)),
+                std::clamp(ratio * 0.8f, 0.0f, 0.84f)};
+    if (kind == "realm")
+        return {Color(0.32f + 0.25f * std::sin(10 * t), 0.72f + 0.15f * std::cos(9 * t), 0.95f),
+                std::clamp(ratio * 0.76f, 0.0f, 0.8f)};
+    return {Color(0.52f + 0.14f * std::sin(14 * t), 0.08f, 0.88f),
+            std::clamp(ratio * 0.72f, 0.0f, 0.76f)};
+}
+
+std::string count_of(const char* pattern, int n) {
+    return format_text(pattern, n);
+}
+
+ui::BoxStyle slot_style(bool selected) {
+    ui::BoxStyle s;
+    s.fill = Color(1, 1, 1, selected ? 0.28f : 0.09f);
+    s.set_border(2.0f, Color(1, 1, 1, selected ? 1.0f : 0.18f));
+    s.radius = 14.0f;
+    s.set_margin(12, 12);
+    s.shadow = Color(0, 0, 0, 0.22f);
+    s.shadow_size = 6.0f;
+    s.shadow_offset = glm::vec2(0, 3);
+    return s;
+}
+
+// Landmarks on the map: the cell each sits on, its colour and the half-size of its dot.
+struct MapDot {
+    int x, z;
+    std::uint32_t rgb;
+    int r;
+};
+// Home, primary school, plaza, ancient city entrance, end stronghold and trial chamber.
+constexpr MapDot MAP_LANDMARKS[] = {{13, 96, 0xff80ab, 2}, {48, 76, 0x40c4ff, 2},
+                                    {76, 45, 0x69f0ae, 2}, {38, 22, 0x00e5ff, 3},
+                                    {20, 22, 0xea80fc, 3}, {97, 23, 0xff9800, 3}};
+constexpr MapDot TEMPLE_DOT = {104, 86, 0xffd54f, 3};
+constexpr MapDot ALTAR_DOT = {104, 72, 0xffd54f, 2};
+
+void draw_dot(Image& img, int x, int z, int r, Color c) {
+    img.fill_rect(x - r, z - r, 2 * r + 1, 2 * r + 1, c);
+}
+
+}  // namespace
+
+void GameHUD::_build_status() {
+    _status_pill =
+        _make_pill(*_ingame, Color(0.04f, 0.1f, 0.16f, 0.58f), Color(1, 1, 1, 0.22f), 16);
+    _status_pill->name = "status";
+    auto* row = _status_pill->add<ui::BoxContainer>(false, 8.0f);
+    _status_avatar = _make_picture(*row, _avatar_for("boy"), glm::vec2(28));
+    _status_label = _make_label(*row, "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造", 15);
+    _hearts_pill =
+        _make_pill(*_ingame, Color(0.04f, 0.1f, 0.16f, 0.58f), Color(1, 1, 1, 0.22f), 14);
+    _hearts_pill->name = "hearts";
+    _hearts_label = _make_label(*_hearts_pill, "", 16);
+    _hearts_pill->visible = false;
+    _banner = _ingame->add<ui::Panel>(
+        _style_box(Color(0.24f, 0.15f, 0.09f, 0.86f), Color::hex(0xffd54f), 12, 2));
+    _banner->name = "banner";
+    _banner_label = _make_label(*_banner, "", 15, Color::hex(0xffe082));
+    _banner_label->h_align = ui::Align::Center;
+    _banner_label->balanced = true;
+    _banner->visible = false;
+    _item_pill = _make_pill(*_ingame, Color(0, 0, 0, 0.5f), Color(1, 1, 1, 0.16f), 12);
+    _item_pill->name = "item_pill";
+    _item_pill_label = _make_label(*_item_pill, "", 14);
+    _item_pill_label->h_align = ui::Align::Center;
+    _item_pill->visible = false;
+}
+
+void GameHUD::update_state(const HudState& s) {
+    _state = s;
+    if (s.golden_sword != _sword_unlocked) {
+        _sword_unlocked = s.golden_sword;
+        _refresh_bag_grid();
+    }
+    if (s.selected_item != _last_selected_item) _apply_selected_item(s.selected_item);
+    _apply_status(s);
+    _apply_overlays(s);
+    _apply_controls(s);
+    _banner->visible = !s.status_line.empty();
+    _banner_label->set_text(s.status_line);
+    _apply_quick_slots(s);
+}
+
+std::string GameHUD::_status_text(const HudState& s) {
+    std::string eggs = s.eggs >= 6 ? "👑 6/6" : count_of("🥚 %d/6", s.eggs);
+    std::string villains =
+        s.villains_reformed >= 3 ? "🦸 反派克星" : count_of("🦹 %d/3", s.villains_reformed);
+    std::string mode = s.survival ? "生存" : s.flying ? "飞行" : "创造";
+    std::string realm = s.in_shanhai   ? "⛰️ 山界·山海大陆 · "
+                        : s.in_nether  ? "🔥 下界 · "
+                        : s.in_aether  ? "☁️ 天境 · "
+                        : s.in_ancient ? "🏛️ 远古城市 · "
+                        : s.in_end     ? "🐉 末地 · "
+                                       : "";
+    std::string him = s.him_mode ? "⚡ HIM觉醒 · " : "";
+    std::string badge = s.temple_badge ? "  |  🗡️24" : "";
+    return him + realm + s.profile_name + "的世界  |  " + eggs + "  |  " + villains + "  |  " +
+           mode + badge;
+}
+
+void GameHUD::_apply_status(const HudState& s) {
+    _status_label->set_text(_status_text(s));
+    _status_avatar->texture = _avatar_for(s.him_mode ? "him" : _cur_skin);
+    _hearts_pill->visible = s.survival;
+    std::string hearts = "生存 ";
+    for (int i = 0; i < 10; ++i) hearts += i < s.health ? "❤️" : "🤍";
+    _hearts_label->set_text(hearts);
+}
+
+void GameHUD::_apply_selected_item(int id) {
+    _last_selected_item = id;
+    _item_pill_label->set_text(std::string(Blocks::get_def(id).name));
+    _item_pill->visible = true;
+    _item_pill_left = ITEM_PILL_SECONDS;
+    _bag_btn_icon->texture = atlas->get_item_icon(id);
+}
+
+void GameHUD::_apply_quick_slots(const HudState& s) {
+    for (std::size_t i = 0; i < _slot_btns.size(); ++i) {
+        if (i < s.quick_slots.size()) _slot_items[i] = s.quick_slots[i];
+        _slot_icons[i]->texture = atlas->get_item_icon(_slot_items[i]);
+        ui::Button& b = *_slot_btns[i];
+        b.normal = slot_style(_slot_items[i] == s.selected_item);
+        b.hover = b.normal;
+        b.hover.fill.a += 0.08f;
+        b.pressed = b.normal;
+        b.pressed.border = Color::hex(0xffd54f);
+    }
+}
+
+void GameHUD::_apply_overlays(const HudState& s) {
+    _water->color.a = lerp(_water->color.a, s.in_water ? 0.34f : 0.0f, 0.18f);
+    if (s.portal_charge > 0.01f) {
+        PortalTint tint =
+            portal_tint(s.portal_kind, s.portal_charge, static_cast<float>(_ui_clock));
+        _portal->color = tint.color.with_alpha(tint.alpha);
+    } else {
+        _portal->color.a = lerp(_portal->color.a, 0.0f, 0.25f);
+    }
+    float t = static_cast<float>(_ui_clock);
+    float target =
+        std::clamp(s.darkness_pulse * (0.2f + 0.14f * std::abs(std::sin(4.5f * t))), 0.0f, 0.34f);
+    _darkness->color.a = lerp(_darkness->color.a, target, 0.16f);
+}
+
+void GameHUD::set_mining_progress(float ratio, const std::string& text) {
+    mining_ratio = std::clamp(ratio, 0.0f, 1.0f);
+    mining_text = text;
+}
+
+void GameHUD::flash_hurt() {
+    _hurt_alpha = HURT_ALPHA;
+    _hurt->color.a = _hurt_alpha;
+}
+
+void GameHUD::show_toast(const std::string& text) {
+    _toast_text = text;
+    _toast_left = TOAST_SECONDS;
+    _toast_log.push_back(text);
+    _toast_label->set_text(text);
+    _toast_panel->visible = !text.empty();
+}
+
+std::vector<std::string> GameHUD::take_toast_log() {
+    std::vector<std::string> out;
+    out.swap(_toast_log);
+    return out;
+}
+
+void GameHUD::_tick_timers(float dt) {
+    if (_toast_left > 0.0f) {
+        _toast_left -= dt;
+        if (_toast_left <= 0.0f) {
+            _toast_text.clear();
+            _toast_panel->visible = false;
+        }
+    }
+    if (_item_pill_left > 0.0f) {
+        _item_pill_left -= dt;
+        if (_item_pill_left <= 0.0f) _item_pill->visible = false;
+    }
+}
+
+// ---- Map ---------------------------------------------------------------------------------
+
+Image GameHUD::paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool temple_summoned) {
+    Image img(MAP_SIZE, MAP_SIZE);
+    for (int z = 0; z < MAP_SIZE; ++z)
+        for (int x = 0; x < MAP_SIZE; ++x)
+            img.set_pixel(x, z, Blocks::get_def(w.get_surface_type(x, z)).color.with_alpha(1.0f));
+    for (const MapDot& d : MAP_LANDMARKS) draw_dot(img, d.x, d.z, d.r, Color::hex(d.rgb));
+    const MapDot& temple = temple_summoned ? TEMPLE_DOT : ALTAR_DOT;
+    draw_dot(img, temple.x, temple.z, temple.r, Color::hex(temple.rgb));
+    int px = std::clamp(static_cast<int>(ppos.x), 3, MAP_SIZE - 4);
+    int pz = std::clamp(static_cast<int>(ppos.z), 3, MAP_SIZE - 4);
+    for (int s = 1; s <= 5; ++s) {
+        int hx = std::clamp(static_cast<int>(std::lround(px - std::sin(pyaw) * s)), 1, 126);
+        int hz = std::clamp(static_cast<int>(std::lround(pz - std::cos(pyaw) * s)), 1, 126);
+        img.set_pixel(hx, hz, Color(1, 1, 1, 1));
+    }
+    draw_dot(img, px, pz, 2, Color::hex(0xff1744));
+    return img;
+}
+
+void GameHUD::update_map_texture(const WorldData& w, glm::vec3 ppos, float pyaw,
+                                 bool temple_summoned) {
+    if (!map_visible) return;
+    _map_texture = std::make_shared<Texture>(paint_map(w, ppos, pyaw, temple_summoned), true);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/save/save_mgr.h"
+
+// Reads a save file in one pass: the record is built as a document, except the top-level edit
+// logs, whose entries are checked and collected as they stream past (a busy profile has tens of
+// thousands). Nesting deeper than MAX_DEPTH stops the parse.
+class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    static constexpr int MAX_DEPTH = 64;
+
+    explicit SaveFileReader(SaveMgr::LoadedProfile& out) : _out(out) {}
+
+    bool null() override;
+    bool boolean(bool v) override;
+    bool number_integer(number_integer_t v) override;
+    bool number_unsigned(number_unsigned_t v) override;
+    bool number_float(number_float_t v, const string_t& text) override;
+    bool string(string_t& v) override;
+    bool binary(binary_t& v) override;
+    bool key(string_t& k) override;
+    bool start_object(std::size_t elements) override;
+    bool start_array(std::size_t elements) override;
+    bool end_object() override;
+    bool end_array() override;
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override;
+
+  private:
+    int _depth() const { return static_cast<int>(_stack.size()) + _skipped; }
+    // Which edit log a top-level key names: 0 the overworld, 1–5 the realms, −1 none.
+    static int _log_slot(const std::string& key);
+    bool _value(nlohmann::json v);
+    bool _open(nlohmann::json container);
+    bool _close();
+    nlohmann::json* _place(nlohmann::json v);
+
+    SaveMgr::LoadedProfile& _out;
+    std::vector<nlohmann::json*> _stack;
+    std::string _key;
+    int _log = -1;     // the edit log being read, or −1
+    int _skipped = 0;  // containers open inside an edit log
+};

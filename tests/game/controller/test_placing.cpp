@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "game/world/blocks.h"
+#include "harness/game_harness.h"
+
+using B = Blocks;
+
+namespace {
+
+struct PlacingTest : ::testing::Test {
+    PlacingTest() {
+        h.start_playing();
+        stand_at(48.5f, 48.5f);
+    }
+    WorldData& w() { return *h.game.world; }
+    void stand_at(float x, float z, float pitch = -1.42f) {
+        h.game.ppos = glm::vec3(x, 15.0f, z);
+        h.game.pvel = glm::vec3(0.0f);
+        h.game.ppitch = pitch;
+        h.frames(1);
+    }
+    void hold(int id) { h.action("item_selected", {std::to_string(id)}); }
+    void place() {
+        h.action("action_place_pressed");
+        h.frames(1);
+    }
+    // Puts a door on the ground a step ahead and raises the eyes to it.
+    void place_door_and_look_at_it() {
+        stand_at(46.5f, 48.5f, -1.0f);
+        hold(B::DOOR_ITEM);
+        place();
+        h.game.ppitch = -0.3f;
+        h.frames(1);
+    }
+    GameHarness h;
+};
+
+}  // namespace
+
+TEST_F(PlacingTest, PlacingUnderYourselfLiftsYouOntoTheBlock) {
+    hold(B::PLANKS);
+    place();
+    EXPECT_EQ(w().get_block(48, 15, 48), B::PLANKS);
+    EXPECT_NEAR(h.game.ppos.y, 16.005f, 0.02f);
+    EXPECT_EQ(w().edits.at(WorldData::idx(48, 15, 48)), B::PLANKS);
+    EXPECT_EQ(h.game.stack_anchor, glm::ivec3(48, 15, 48));
+    EXPECT_TRUE(h.game.save_dirty);
+}
+
+TEST_F(PlacingTest, NoRoomAboveTheHeadIsRefused) {
+    w().set_block(48, 17, 48, B::STONE);
+    hold(B::PLANKS);
+    place();
+    EXPECT_EQ(w().get_block(48, 15, 48), B::AIR);
+    EXPECT_EQ(h.last_toast(), "🧱 离身体太近啦，往旁边退一步再放吧！");
+    EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
+}
+
+TEST_F(PlacingTest, NonSolidBlocksMayOverlapTheBody) {
+    hold(B::FLOWER_R);
+    place();
+    EXPECT_EQ(w().get_block(48, 15, 48), B::FLOWER_R);
+    EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
+}
+
+TEST_F(PlacingTest, StackingBuildsIntoTheSky) {
+    h.action("action_stack_toggled");
+    hold(B::BRICK);
+    stand_at(46.5f, 48.5f, -1.0f);  // aim at the ground a little ahead
+    place();
+    glm::ivec3 first = h.game.stack_anchor;
+    ASSERT_GE(first.y, 15);
+    h.game.ppitch = 1.4f;  // now at the sky: every press goes on top of the last
+    h.frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        place();
+        EXPECT_EQ(w().get_block(first.x, first.y + i, first.z), B::BRICK);
+        EXPECT_EQ(h.game.stack_anchor, first + glm::ivec3(0, i, 0));
+    }
+    w().set_block(first.x, first.y + 5, first.z, B::GOLD);
+    place();  // the cell on top is overwritten
+    EXPECT_EQ(w().get_block(first.x, first.y + 5, first.z), B::BRICK);
+}
+
+TEST_F(PlacingTest, StackingWithoutAnAnchorAtTheSkyDoesNothing) {
+    h.action("action_stack_toggled");
+    hold(B::BRICK);
+    h.game.ppitch = 1.4f;
+    h.frames(1);
+    auto edits = w().edits.size();
+    place();
+    EXPECT_EQ(w().edits.size(), edits);
+}
+
+TEST_F(PlacingTest, TorchOncePerCellDoorsTwiceAtMost) {
+    stand_at(46.5f, 48.5f, -1.0f);
+    glm::ivec3 cell = h.game.current_hit.pos + h.game.current_hit.nor;
+    hold(B::TORCH_ITEM);
+    place();
+    place();
+    int torches = 0;
+    for (const TorchRecord& t : w().torches) torches += glm::ivec3(t.x, t.y, t.z) == cell;
+    EXPECT_EQ(torches, 1);
+    hold(B::DOOR_ITEM);
+    for (int i = 0; i < 5; ++i) place();
+    int doors = 0;
+    for (const DoorRecord& d : w().doors) doors += glm::ivec3(d.x, d.y, d.z) == cell;
+    EXPECT_EQ(doors, 2);
+    EXPECT_EQ(h.last_toast(), "🚪 木门放好啦！对准它点一下开/关，长按拆门");
+}
+
+TEST_F(PlacingTest, DoorFacesTheWayThePlayerLooks) {
+    struct Case {
+        float yaw;
+        int dir;
+    } cases[] = {{0.0f, 0}, {3.14159f, 0}, {1.5708f, 1}, {-1.5708f, 1}};
+    for (const Case& c : cases) {
+        w().doors.clear();
+        h.game.pyaw = c.yaw;
+        h.frames(1);
+        hold(B::DOOR_ITEM);
+        place();
+        ASSERT_FALSE(w().doors.empty());
+        EXPECT_EQ(w().doors.back().dir, c.dir) << c.yaw;
+        EXPECT_FALSE(w().doors.back().open);
+    }
+}
+
+TEST_F(PlacingTest, ABedAtNightIsSleptInAtOnce) {
+    h.action("mode_changed", {"true"});
+    h.game.health = 3;
+    h.action("toggle_day_night_pressed");
+    ASSERT_TRUE(h.game.is_night);
+    stand_at(46.5f, 48.5f, -1.0f);
+    hold(B::BED_ITEM);
+    place();
+    EXPECT_FALSE(h.game.is_night);
+    EXPECT_FLOAT_EQ(h.game.world_time, 0.45f);
+    EXPECT_EQ(h.game.health, 10);
+    EXPECT_EQ(h.last_toast(), "🛏️ 睡了一觉，天亮啦！");
+    place();                         // one bed per cell
+    EXPECT_EQ(w().beds.size(), 2u);  // the home's built-in bed and this one
+}
+
+TEST_F(PlacingTest, LongPressTakesTheAimedDoorDown) {
+    place_door_and_look_at_it();
+    ASSERT_EQ(w().doors.size(), 1u);
+    ASSERT_GE(h.game.near_door_idx, 0);
+    h.action("action_break_long_pressed");
+    EXPECT_TRUE(w().doors.empty());
+    EXPECT_EQ(h.last_toast(), "🚪 木门拆下来收好啦！");
+}
+
+TEST_F(PlacingTest, ToolHints) {
+    h.game.ppitch = 1.4f;  // at the sky
+    h.frames(1);
+    struct Case {
+        int item;
+        const char* toast;
+    } cases[] = {
+        {B::WATER_BUCKET_ITEM,
+         "💧 水桶可以对准『萤石门框』开启天堂传送门，或对准地面倒出一格清水！"},
+        {B::TRIAL_KEY_ITEM,
+         "🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！"},
+    };
+    for (const Case& c : cases) {
+        hold(c.item);
+        place();
+        EXPECT_EQ(h.last_toast(), c.toast);
+    }
+}
+
+TEST_F(PlacingTest, WaterBucketPoursOneCell) {
+    stand_at(46.5f, 48.5f, -1.0f);
+    glm::ivec3 cell = h.game.current_hit.pos + h.game.current_hit.nor;
+    hold(B::WATER_BUCKET_ITEM);
+    place();
+    EXPECT_EQ(w().get_block(cell.x, cell.y, cell.z), B::WATER);
+}
+
+TEST_F(PlacingTest, WindChargeLooksDownToLaunch) {
+    hold(B::WIND_CHARGE_ITEM);
+    h.action("action_place_pressed");
+    EXPECT_FLOAT_EQ(h.game.pvel.y, 16.5f);
+    EXPECT_EQ(h.last_toast(),
+              "🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
+}
+
+TEST(HeldItem, ModelFollowsTheSelectedItem) {
+    GameHarness h;
+    struct Case {
+        int id;
+        std::size_t parts;
+        float first_glow;
+    } cases[] = {{B::SWORD_ITEM, 4, 2.2f},   {B::AXE_ITEM, 2, 0.0f},       {B::TORCH_ITEM, 2, 0.0f},
+                 {B::DISC_13_ITEM, 2, 0.2f}, {B::HIM_STAFF_ITEM, 3, 0.8f}, {B::GLOWSTONE, 1, 1.5f},
+                 {B::STONE, 1, 0.0f}};
+    for (const Case& c : cases) {
+        h.action("item_selected", {std::to_string(c.id)});
+        const auto& parts = h.game.held_root->children();
+        ASSERT_EQ(parts.size(), c.parts) << B::get_def(c.id).name;
+        const Material& m = *parts[0]->box()->material;
+        EXPECT_FLOAT_EQ(m.emission_energy, c.first_glow) << B::get_def(c.id).name;
+        EXPECT_FALSE(m.casts_shadow);
+        EXPECT_FLOAT_EQ(m.roughness, 0.72f);
+    }
+    EXPECT_EQ(h.game.held_root->children()[0]->box()->material->albedo, B::get_def(B::STONE).color);
+}
+
+TEST_F(PlacingTest, TappingADoorOpensAndShutsItInsteadOfBreakingBehindIt) {
+    place_door_and_look_at_it();
+    ASSERT_EQ(w().doors.size(), 1u);
+    ASSERT_GE(h.game.near_door_idx, 0);
+    auto edits = w().edits.size();
+    h.action("action_break_pressed");
+    EXPECT_TRUE(w().doors[0].open);
+    h.action("action_break_pressed");
+    EXPECT_FALSE(w().doors[0].open);
+    EXPECT_EQ(w().edits.size(), edits);  // nothing behind the door was broken
+    EXPECT_TRUE(h.game.save_dirty);
+}
+
+TEST_F(PlacingTest, PlacedTorchesCanBeTakenBackBuiltInOnesCannot) {
+    stand_at(46.5f, 48.5f, -1.0f);
+    hold(B::TORCH_ITEM);
+    place();
+    auto placed = std::count_if(w().torches.begin(), w().torches.end(),
+                                [](const TorchRecord& t) { return !t.builtin; });
+    ASSERT_EQ(placed, 1);
+    h.game.ppitch = -0.6f;
+    h.frames(1);
+    ASSERT_GE(h.game.near_torch_idx, 0);
+    h.action("action_break_pressed");
+    EXPECT_EQ(h.last_toast(), "🔥 火把收起来啦");
+    EXPECT_EQ(w().torches.size(), 6u);  // the district's own torches stay
+}
+
+TEST_F(PlacingTest, ATapNearABedAtNightSleepsTillMorning) {
+    h.action("mode_changed", {"true"});
+    h.game.health = 4;
+    h.action("toggle_day_night_pressed");
+    h.game.ppos = glm::vec3(12.5f, 15.0f, 97.5f);  // beside the home's bed
+    h.game.ppitch = -0.5f;
+    h.frames(1);
+    ASSERT_GE(h.game.near_bed_idx, 0);
+    h.action("action_break_pressed");
+    EXPECT_FALSE(h.game.is_night);
+    EXPECT_EQ(h.game.health, 10);
+    EXPECT_EQ(h.last_toast(), "🛏️ 舒舒服服睡到天亮啦，红心满满！");
+    EXPECT_EQ(h.game.respawn_pos, glm::vec3(11.5f, 15.2f, 98.4f));
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/picture_rect.h"
+#include "engine/utf8.h"
+#include "game/world/blocks.h"
+#include "game/world/world.h"
+#include "harness/hud_rig.h"
+
+using glm::vec2;
+using B = Blocks;
+
+namespace {
+
+struct StatusCase {
+    const char* name;
+    std::function<void(HudState&)> change;
+    std::string line;
+};
+
+TEST(HudStatus, LineNamesTheChildProgressModeRealmAndBadge) {
+    const std::vector<StatusCase> cases = {
+        {"Start", [](HudState&) {}, "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
+        {"FiveEggs", [](HudState& s) { s.eggs = 5; },
+         "小棠的世界  |  🥚 5/6  |  🦹 0/3  |  创造"},
+        {"AllEggsCrown", [](HudState& s) { s.eggs = 7; },
+         "小棠的世界  |  👑 6/6  |  🦹 0/3  |  创造"},
+        {"VillainsReformed", [](HudState& s) { s.villains_reformed = 3; },
+         "小棠的世界  |  🥚 0/6  |  🦸 反派克星  |  创造"},
+        {"CreativeFlying", [](HudState& s) { s.flying = true; },
+         "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  飞行"},
+        {"SurvivalEvenWhileFlying",
+         [](HudState& s) {
+             s.flying = true;
+             s.survival = true;
+         },
+         "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  生存"},
+        {"MountainRealmWinsOverOthers",
+         [](HudState& s) {
+             s.in_nether = true;
+             s.in_shanhai = true;
+         },
+         "⛰️ 山界·山海大陆 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
+        {"HimBeforeRealm",
+         [](HudState& s) {
+             s.him_mode = true;
+             s.in_end = true;
+         },
+         "⚡ HIM觉醒 · 🐉 末地 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
+        {"BadgeAtTheEnd",
+         [](HudState& s) {
+             s.temple_badge = true;
+             s.in_ancient = true;
+         },
+         "🏛️ 远古城市 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造  |  "
+         "🗡️24"}};
+    HudRig before(false);
+    EXPECT_EQ(before.hud.texts().status, cases[0].line);  // before the first snapshot
+    for (const StatusCase& c : cases) {
+        HudRig rig;
+        c.change(rig.state);
+        rig.frames(1);
+        EXPECT_EQ(rig.hud.texts().status, c.line) << c.name;
+    }
+}
+
+TEST(HudStatus, HeartsShowInSurvivalOnly) {
+    struct Case {
+        bool survival;
+        int health;
+        std::string hearts;
+    };
+    std::string full, empty;
+    for (int i = 0; i < 10; ++i) full += "❤️", empty += "🤍";
+    for (const Case& c : {Case{true, 0, "生存 " + empty}, Case{true, 11, "生存 " + full},
+                          Case{true, 3, "生存 ❤️❤️❤️🤍🤍🤍🤍🤍🤍🤍"},
+                          Case{false, 3, ""}}) {
+        HudRig rig;
+        rig.state.survival = c.survival;
+        rig.state.health = c.health;
+        rig.frames(1);
+        auto& hearts = rig.widget("hearts");
+        EXPECT_EQ(hearts.visible, c.survival);
+        if (c.survival) {
+            EXPECT_EQ(static_cast<ui::Label&>(*hearts.children()[0]).text(), c.hearts);
+        }
+    }
+}
+
+TEST(HudStatus, BannerShowsExactlyWhileItHasText) {
+    HudRig rig;
+    EXPECT_FALSE(rig.widget("banner").visible);
+    rig.state.status_line = "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界";
+    rig.frames(1);
+    EXPECT_TRUE(rig.widget("banner").visible);
+    EXPECT_EQ(rig.hud.texts().banner, rig.state.status_line);
+    rig.state.status_line.clear();
+    rig.frames(1);
+    EXPECT_EQ(rig.hud.texts().banner, "");
+}
+
+TEST(HudStatus, ItemPillNamesANewItemForAWhile) {
+    HudRig rig;
+    rig.state.selected_item = B::TNT;
+    rig.frames(1);
+    auto& pill = rig.widget("item_pill");
+    EXPECT_TRUE(pill.visible);
+    EXPECT_EQ(static_cast<ui::Label&>(*pill.children()[0]).text(), "TNT 炸药");
+    rig.frames(97);  // just past 1.6 s after the change
+    EXPECT_FALSE(pill.visible);
+    rig.frames(60);  // the same item again: no new pill
+    EXPECT_FALSE(pill.visible);
+}
+
+TEST(HudStatus, AvatarFollowsSkinAndHimMode) {
+    HudRig rig;
+    HudProfile p;
+    p.profiles = {"小棠"};
+    p.active = "小棠";
+    auto avatar = [&] { return rig.widget("status").children()[0]->children()[0].get(); };
+    auto shown = [&] { return static_cast<ui::PictureRect*>(avatar())->texture; };
+    for (const char* skin : {"boy", "girl", "him"}) {
+        p.skin = skin;
+        rig.hud.sync_profile_ui(p);
+        rig.frames(1);
+        ASSERT_TRUE(shown()) << skin;
+        EXPECT_EQ(shown()->image,
+                  Image::load_png(std::string(BW_SOURCE_DIR "/assets/avatar_") + skin + ".png"))
+            << skin;
+    }
+    p.skin = "pirate";
+    rig.hud.sync_profile_ui(p);
+    rig.frames(1);
+    EXPECT_EQ(shown()->image, Image::load_png(BW_SOURCE_DIR "/assets/avatar_boy.png"));
+    rig.state.him_mode = true;
+    rig.frames(1);
+    EXPECT_EQ(shown()->image, Image::load_png(BW_SOURCE_DIR "/assets/avatar_him.png"));
+}
+
+TEST(HudToast, ANewToastReplacesTheOldAndLastsItsFullTime) {
+    HudRig rig;
+    rig.hud.show_toast("第一条");
+    rig.frames(180);  // 3 s
+    EXPECT_EQ(rig.hud.current_toast(), "第一条");
+    rig.hud.show_toast("第二条");
+    EXPECT_EQ(rig.hud.current_toast(), "第二条");
+    rig.frames(186);  // 3.1 s later
+    EXPECT_EQ(rig.hud.current_toast(), "第二条");
+    EXPECT_TRUE(rig.widget("toast").visible);
+    rig.frames(12);
+    EXPECT_EQ(rig.hud.current_toast(), "");
+    EXPECT_FALSE(rig.widget("toast").visible);
+    EXPECT_EQ(rig.hud.take_toast_log(), (std::vector<std::string>{"第一条", "第二条"}));
+}
+
+TEST(HudToast, LongToastsWrapWithinTheirWidth) {
+    HudRig rig;
+    rig.hud.show_toast("欢迎 小棠！前面是青禾小学，左边是镜湖广场，晚上去沙漠能召唤 24 号神殿！");
+    auto& label = static_cast<ui::Label&>(*rig.widget("toast").children()[0]);
+    ASSERT_GT(label.lines().size(), 1u);
+    for (const std::string& line : label.lines()) {
+        EXPECT_LE(utf8::length(line) * 16u, 540u) << line;  // headless glyphs are one em
+        EXPECT_NE(line.rfind("！", 0), 0u) << "a line never starts with closing punctuation";
+    }
+    EXPECT_LE(label.size.x, 540.0f);
+    ui::Rect toast = rig.widget("toast").global_rect();
+    EXPECT_NEAR(toast.center().x, 640.0f, 1.0f);
+}
+
+TEST(HudOverlays, TintsEaseTowardsTheirTargets) {
+    HudRig rig;
+    auto alpha = [&](int index) {
+        return static_cast<ui::ColorRect&>(*rig.hud.find_widget("root")->children()[index]).color.a;
+    };
+    rig.state.in_water = true;
+    rig.frames(1);
+    EXPECT_NEAR(alpha(0), 0.34f * 0.18f, 1e-5f);
+    rig.state.portal_charge = 0.5f;
+    rig.state.portal_kind = "end";
+    rig.frames(1);
+    EXPECT_NEAR(alpha(1), 0.4f, 1e-5f);
+    rig.state.portal_charge = 2.0f;
+    rig.frames(1);
+    EXPECT_NEAR(alpha(1), 0.84f, 1e-5f);
+    rig.state.portal_charge = 0.0f;
+    rig.frames(1);
+    EXPECT_NEAR(alpha(1), 0.84f * 0.75f, 1e-5f);
+    rig.hud.flash_hurt();
+    EXPECT_FLOAT_EQ(alpha(3), 0.45f);
+    rig.frames(12);  // 0.2 s at 1.5 per second
+    EXPECT_NEAR(alpha(3), 0.15f, 1e-4f);
+    rig.frames(30);
+    EXPECT_FLOAT_EQ(alpha(3), 0.0f);
+}
+
+// A flat world of grass for the map.
+class HudMap : public ::testing::Test {
+  protected:
+    HudMap() { world.surface_type.assign(WorldData::W * WorldData::W, B::GRASS); }
+    WorldData world;
+};
+
+TEST_F(HudMap, PlayerStaysInsideAndFacesItsHeading) {
+    Image map = GameHUD::paint_map(world, glm::vec3(0.0f, 10.0f, 60.5f), 0.0f, false);
+    ASSERT_EQ(map.width(), 128);
+    Color red = Color::hex(0xff1744), white(1, 1, 1, 1);
+    EXPECT_EQ(map.get_pixel(3, 60), red);  // held 3 cells from the edge
+    EXPECT_EQ(map.get_pixel(1, 60), red);
+    EXPECT_EQ(map.get_pixel(0, 60), B::get_def(B::GRASS).color);
+    EXPECT_EQ(map.get_pixel(3, 55), white);  // yaw 0 faces north, up the picture
+    Image east = GameHUD::paint_map(world, glm::vec3(60.5f, 10.0f, 60.5f), -1.5708f, false);
+    for (int x = 63; x <= 65; ++x) EXPECT_EQ(east.get_pixel(x, 60), white) << x;
+    EXPECT_NE(east.get_pixel(66, 60), white);
+    // Facing the north-east corner from next to it: the heading stops one pixel short.
+    Image corner = GameHUD::paint_map(world, glm::vec3(127.9f, 10.0f, 0.2f), -0.785f, false);
+    EXPECT_EQ(corner.get_pixel(124, 3), red);
+    Color grass = B::get_def(B::GRASS).color;
+    for (auto [x, z] : {std::pair{127, 0}, {127, 1}, {126, 0}, {127, 3}})
+        EXPECT_EQ(corner.get_pixel(x, z), grass) << x << "," << z;
+}
+
+TEST_F(HudMap, TempleDotMovesAndGrowsWhenSummoned) {
+    Color gold = Color::hex(0xffd54f);
+    Image before = GameHUD::paint_map(world, glm::vec3(40, 10, 40), 0.0f, false);
+    Image after = GameHUD::paint_map(world, glm::vec3(40, 10, 40), 0.0f, true);
+    EXPECT_EQ(before.get_pixel(106, 74), gold);
+    EXPECT_NE(before.get_pixel(107, 72), gold);
+    EXPECT_NE(before.get_pixel(104, 86), gold);
+    EXPECT_EQ(after.get_pixel(107, 89), gold);
+    EXPECT_NE(after.get_pixel(104, 72), gold);
+    EXPECT_EQ(after.get_pixel(13, 96), Color::hex(0xff80ab));  // home
+}
+
+TEST_F(HudMap, RedrawnOnlyWhileTheMapIsUp) {
+    HudRig rig;
+    rig.hud.update_map_texture(world, glm::vec3(40, 10, 40), 0.0f, false);
+    EXPECT_FALSE(rig.hud.map_texture());
+    rig.hud.map_visible = true;
+    rig.hud.update_map_texture(world, glm::vec3(40, 10, 40), 0.0f, false);
+    ASSERT_TRUE(rig.hud.map_texture());
+    EXPECT_TRUE(rig.hud.map_texture()->nearest);
+}
+
+}  // namespace

@@ -1,0 +1,668 @@
+#include "game/look/chunk_mesher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/rng.h"
+#include "game/world/blocks.h"
+#include "game/look/texture_atlas.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr float EPS = 1e-4f;
+
+// Four consecutive vertices of a mesh, as the mesher emits them.
+struct Quad {
+    glm::vec3 p[4];
+    glm::vec3 n;
+    glm::vec2 uv[4];
+    glm::vec3 c;
+};
+
+glm::vec3 vec3_of(const float* f) {
+    return {f[0], f[1], f[2]};
+}
+
+std::vector<Quad> quads_of(const MeshHolder& holder) {
+    std::vector<Quad> out;
+    if (!holder.mesh) return out;
+    const auto& v = holder.mesh->vertices;
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+        Quad q;
+        for (int k = 0; k < 4; ++k) {
+            q.p[k] = vec3_of(v[i + k].pos);
+            q.uv[k] = {v[i + k].uv[0], v[i + k].uv[1]};
+        }
+        q.n = vec3_of(v[i].nor);
+        q.c = vec3_of(v[i].col);
+        out.push_back(q);
+    }
+    return out;
+}
+
+bool near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(EPS)));
+}
+
+// A face belongs to the cell it looks out of: a step back from its centre lands inside the cell.
+// A neighbour's face on the shared plane looks the other way and so belongs to the neighbour.
+bool belongs_to(const Quad& q, const glm::ivec3& cell) {
+    glm::vec3 inward = (q.p[0] + q.p[1] + q.p[2] + q.p[3]) * 0.25f - q.n * 0.01f;
+    return glm::all(glm::greaterThan(inward, glm::vec3(cell))) &&
+           glm::all(glm::lessThan(inward, glm::vec3(cell) + 1.0f));
+}
+
+float min_y(const Quad& q) {
+    return std::min({q.p[0].y, q.p[1].y, q.p[2].y, q.p[3].y});
+}
+float max_y(const Quad& q) {
+    return std::max({q.p[0].y, q.p[1].y, q.p[2].y, q.p[3].y});
+}
+
+const glm::vec3 UP(0, 1, 0), DOWN(0, -1, 0), POS_Z(0, 0, 1), NEG_Z(0, 0, -1), POS_X(1, 0, 0),
+    NEG_X(-1, 0, 0);
+
+enum class Part { OPAQUE, PLANT, TRANS };
+
+class ChunkMesherTest : public ::testing::Test {
+  protected:
+    WorldData world;
+    TextureAtlas atlas;
+    ChunkMesher mesher;
+
+    void SetUp() override {
+        atlas.texture = std::make_shared<Texture>(Image(TextureAtlas::SIZE, TextureAtlas::SIZE));
+        mesher.setup(&world, &atlas);
+    }
+
+    void put(int x, int y, int z, int id) { world.set_block(x, y, z, id, false); }
+    void build() { mesher.rebuild_dirty(ChunkMesher::COLUMNS); }
+
+    static int column_of(const glm::ivec3& cell) {
+        return (cell.z / WorldData::CHUNK) * WorldData::CHUNKS + cell.x / WorldData::CHUNK;
+    }
+    const MeshHolder& holder(Part part, int column) const {
+        if (part == Part::OPAQUE) return mesher.opaque_nodes[column];
+        if (part == Part::PLANT) return mesher.plant_nodes[column];
+        return mesher.trans_nodes[column];
+    }
+
+    // The quads of one mesh that belong to the cell and face `normal`.
+    std::vector<Quad> faces(Part part, const glm::ivec3& cell, const glm::vec3& normal) const {
+        std::vector<Quad> out;
+        for (const Quad& q : quads_of(holder(part, column_of(cell))))
+            if (near(q.n, normal) && belongs_to(q, cell)) out.push_back(q);
+        return out;
+    }
+    std::vector<Quad> all_faces(const glm::ivec3& cell, const glm::vec3& normal) const {
+        std::vector<Quad> out;
+        for (Part part : {Part::OPAQUE, Part::PLANT, Part::TRANS})
+            for (const Quad& q : faces(part, cell, normal)) out.push_back(q);
+        return out;
+    }
+    std::optional<Quad> face(Part part, const glm::ivec3& cell, const glm::vec3& normal) const {
+        auto found = faces(part, cell, normal);
+        if (found.size() != 1) return std::nullopt;
+        return found[0];
+    }
+};
+
+// ---- face rules -------------------------------------------------------------------------
+
+struct FaceCase {
+    int id;
+    int nb;
+    bool drawn;
+};
+
+class FaceRuleTest : public ChunkMesherTest, public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FaceRuleTest, FaceTowardNeighbour) {
+    const FaceCase& c = GetParam();
+    const glm::ivec3 cell(40, 20, 40);
+    put(cell.x, cell.y, cell.z, c.id);
+    world.set_raw(cell.x + 1, cell.y, cell.z, c.nb);
+    build();
+    EXPECT_EQ(all_faces(cell, POS_X).size(), c.drawn ? 1u : 0u)
+        << Blocks::get_def(c.id).name << " toward " << static_cast<int>(c.nb);
+    EXPECT_EQ(all_faces(cell, NEG_X).size(), 1u) << "the face toward air is always drawn";
+}
+
+const FaceCase FACE_CASES[] = {
+    {Blocks::STONE, Blocks::AIR, true},
+    {Blocks::STONE, Blocks::STONE, false},
+    {Blocks::STONE, Blocks::LEAVES, false},
+    {Blocks::STONE, Blocks::LAVA, false},
+    {Blocks::STONE, Blocks::WATER, true},
+    {Blocks::STONE, Blocks::GLASS, true},
+    {Blocks::STONE, Blocks::FLOWER_R, true},
+    {Blocks::STONE, Blocks::NETHER_PORTAL, true},
+    {Blocks::STONE, Blocks::PRESSURE_PLATE, true},
+    {Blocks::STONE, 80, true},                  // no block: reads as air
+    {Blocks::STONE, Blocks::SWORD_ITEM, true},  // a held item never stands in a cell
+    {Blocks::WATER, Blocks::WATER, false},
+    {Blocks::WATER, Blocks::GLASS, true},
+    {Blocks::WATER, Blocks::STONE, false},
+    {Blocks::WATER, Blocks::LAVA, false},
+    {Blocks::GLASS, Blocks::GLASS, false},
+    {Blocks::GLASS, Blocks::WATER, true},
+    {Blocks::GLASS, Blocks::LAVA, false},
+    {Blocks::LAVA, Blocks::LAVA, false},
+    {Blocks::LAVA, Blocks::WATER, true},
+    {Blocks::LAVA, Blocks::STONE, false},
+    {Blocks::GLOWSTONE, Blocks::GLASS, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(NeighbourPairs, FaceRuleTest, ::testing::ValuesIn(FACE_CASES));
+
+TEST_F(ChunkMesherTest, LoneCubeEmitsSixShadedFacesInOrder) {
+    put(40, 20, 40, Blocks::STONE);
+    build();
+    auto quads = quads_of(mesher.opaque_nodes[column_of({40, 20, 40})]);
+    ASSERT_EQ(quads.size(), 6u);
+    struct Expected {
+        glm::vec3 normal;
+        glm::vec3 a;  // first corner
+        glm::vec3 colour;
+    };
+    const Expected expected[6] = {
+        {UP, {40, 21, 41}, glm::vec3(0.9f)},          {DOWN, {40, 20, 40}, glm::vec3(0.65f)},
+        {POS_Z, {40, 20, 41}, {0.92f, 0.91f, 0.89f}}, {NEG_Z, {41, 20, 40}, {0.82f, 0.84f, 0.88f}},
+        {POS_X, {41, 20, 41}, {0.96f, 0.95f, 0.91f}}, {NEG_X, {40, 20, 40}, {0.85f, 0.86f, 0.90f}},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(quads[i].n, expected[i].normal));
+        EXPECT_TRUE(near(quads[i].p[0], expected[i].a));
+        EXPECT_TRUE(near(quads[i].c, expected[i].colour));
+    }
+    EXPECT_EQ(mesher.trans_nodes[column_of({40, 20, 40})].mesh, nullptr);
+    EXPECT_EQ(mesher.plant_nodes[column_of({40, 20, 40})].mesh, nullptr);
+}
+
+TEST_F(ChunkMesherTest, CubeFacesUseTheirTiles) {
+    const glm::ivec3 cell(40, 20, 40);
+    put(cell.x, cell.y, cell.z, Blocks::GRASS);
+    build();
+    const BlockDef& def = Blocks::get_def(Blocks::GRASS);
+    auto tile_of = [](const Quad& q) {
+        int col = static_cast<int>(q.uv[0].x * TextureAtlas::SIZE) / TextureAtlas::TILE;
+        int row = static_cast<int>(q.uv[0].y * TextureAtlas::SIZE) / TextureAtlas::TILE;
+        return row * TextureAtlas::COLS + col;
+    };
+    EXPECT_EQ(tile_of(*face(Part::OPAQUE, cell, UP)), def.top);
+    EXPECT_EQ(tile_of(*face(Part::OPAQUE, cell, DOWN)), def.bottom);
+    for (const glm::vec3& n : {POS_Z, NEG_Z, POS_X, NEG_X})
+        EXPECT_EQ(tile_of(*face(Part::OPAQUE, cell, n)), def.side);
+}
+
+// ---- water and lava heights -------------------------------------------------------------
+
+TEST_F(ChunkMesherTest, LoneWaterSinksItsTopButKeepsFullSides) {
+    const glm::ivec3 cell(40, 20, 40);
+    put(cell.x, cell.y, cell.z, Blocks::WATER);
+    build();
+    auto top = face(Part::TRANS, cell, UP);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(min_y(*top), 20.88f, EPS);
+    EXPECT_NEAR(max_y(*top), 20.88f, EPS);
+    for (const glm::vec3& n : {POS_Z, NEG_Z, POS_X, NEG_X}) {
+        auto side = face(Part::TRANS, cell, n);
+        ASSERT_TRUE(side);
+        EXPECT_NEAR(min_y(*side), 20.0f, EPS);
+        EXPECT_NEAR(max_y(*side), 21.0f, EPS);
+    }
+    EXPECT_TRUE(face(Part::TRANS, cell, DOWN));
+    EXPECT_EQ(mesher.opaque_nodes[column_of(cell)].mesh, nullptr);
+}
+
+TEST_F(ChunkMesherTest, StackedWaterDrawsNoFaceBetween) {
+    const glm::ivec3 lower(40, 20, 40), upper(40, 21, 40);
+    put(lower.x, lower.y, lower.z, Blocks::WATER);
+    put(upper.x, upper.y, upper.z, Blocks::WATER);
+    build();
+    EXPECT_FALSE(face(Part::TRANS, lower, UP));
+    EXPECT_FALSE(face(Part::TRANS, upper, DOWN));
+    auto top = face(Part::TRANS, upper, UP);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(min_y(*top), 21.88f, EPS);
+    auto lower_side = face(Part::TRANS, lower, POS_X);
+    ASSERT_TRUE(lower_side);
+    EXPECT_NEAR(max_y(*lower_side), 21.0f, EPS);
+}
+
+TEST_F(ChunkMesherTest, LiquidTopSinksOnlyUnderAir) {
+    struct Case {
+        int liquid;
+        int above;
+        float top;
+    };
+    const Case cases[] = {{Blocks::WATER, Blocks::AIR, 20.88f},
+                          {Blocks::WATER, Blocks::GLASS, 21.0f},
+                          {Blocks::LAVA, Blocks::AIR, 20.88f},
+                          {Blocks::LAVA, Blocks::WATER, 21.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Blocks::get_def(c.liquid).name);
+        put(40, 20, 40, c.liquid);
+        put(40, 21, 40, c.above);
+        build();
+        auto tops = all_faces({40, 20, 40}, UP);
+        ASSERT_EQ(tops.size(), 1u);
+        EXPECT_NEAR(max_y(tops[0]), c.top, EPS);
+    }
+}
+
+// ---- shading ----------------------------------------------------------------------------
+
+TEST_F(ChunkMesherTest, TopAmbientOcclusionCountsOpaqueBlocksAroundTheCellAbove) {
+    struct Case {
+        std::vector<glm::ivec3> around;  // offsets from the cell above
+        int id;
+        float a;
+    };
+    const std::vector<glm::ivec3> four = {{-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    const Case cases[] = {
+        {{}, Blocks::STONE, 1.0f},
+        {{{1, 0, 0}}, Blocks::STONE, 0.92f},
+        {{{-1, 0, 0}, {0, 0, 1}}, Blocks::LEAVES, 0.84f},
+        {four, Blocks::STONE, 0.68f},
+        {four, Blocks::GLASS, 1.0f},                     // see-through blocks cast no shade
+        {{{1, 1, 0}, {1, -1, 0}}, Blocks::STONE, 1.0f},  // only the ring level with the cell above
+    };
+    const glm::ivec3 cell(40, 20, 40), above = cell + glm::ivec3(0, 1, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        world.clear();
+        world.mark_all_dirty();
+        put(cell.x, cell.y, cell.z, Blocks::STONE);
+        for (const auto& o : c.around) put(above.x + o.x, above.y + o.y, above.z + o.z, c.id);
+        build();
+        auto top = face(Part::OPAQUE, cell, UP);
+        ASSERT_TRUE(top);
+        EXPECT_TRUE(near(top->c, glm::vec3(c.a * 0.9f)));
+    }
+}
+
+TEST_F(ChunkMesherTest, EmissiveBlocksGlow) {
+    struct Case {
+        int id;
+        float glow;
+        float top;  // a × g × s with nothing around
+    };
+    const Case cases[] = {{Blocks::STONE, 1.0f, 0.9f},
+                          {Blocks::GLOWSTONE, 1.65f, 1.65f},
+                          {Blocks::LAVA, 1.65f, 1.65f},
+                          {Blocks::GOLD, 1.35f, 1.35f},
+                          {Blocks::SCULK, 1.35f, 1.35f}};
+    const glm::ivec3 cell(40, 20, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Blocks::get_def(c.id).name);
+        put(cell.x, cell.y, cell.z, c.id);
+        build();
+        auto top = face(Part::OPAQUE, cell, UP), bottom = face(Part::OPAQUE, cell, DOWN),
+             east = face(Part::OPAQUE, cell, POS_X);
+        ASSERT_TRUE(top && bottom && east);
+        EXPECT_TRUE(near(top->c, glm::vec3(c.top)));
+        EXPECT_TRUE(near(bottom->c, glm::vec3(0.65f * c.glow)));
+        EXPECT_TRUE(near(east->c, glm::vec3(0.96f, 0.95f, 0.91f) * c.glow));
+    }
+}
+
+TEST_F(ChunkMesherTest, GrassTopIsTintedAcrossTheLand) {
+    auto expected = [](float x, float z) {
+        float v = 0.9f * (0.94f + 0.09f * std::sin(0.14f * x + 0.17f * z));
+        float warm = std::clamp((x + z - 115.0f) / 55.0f, 0.0f, 1.0f);
+        float lush = 0.5f + 0.5f * std::sin(0.08f * x - 0.09f * z);
+        auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
+        return glm::vec3(v * mix(0.95f, 1.1f, warm) * mix(0.97f, 1.03f, lush),
+                         v * mix(1.03f, 0.97f, warm), v * mix(0.96f, 0.83f, warm));
+    };
+    const glm::ivec3 cells[] = {{10, 20, 12}, {60, 20, 70}, {120, 20, 110}};
+    for (const auto& cell : cells) put(cell.x, cell.y, cell.z, Blocks::GRASS);
+    build();
+    std::vector<glm::vec3> tops;
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.x);
+        auto top = face(Part::OPAQUE, cell, UP);
+        ASSERT_TRUE(top);
+        EXPECT_TRUE(near(top->c, expected(static_cast<float>(cell.x), static_cast<float>(cell.z))));
+        tops.push_back(top->c);
+    }
+    // Toward the desert the grass goes from green to warm.
+    EXPECT_GT(tops[0].g, tops[0].r);
+    EXPECT_GT(tops[2].r, tops[2].g);
+    EXPECT_LT(tops[2].b, tops[0].b);
+}
+
+// ---- special shapes ---------------------------------------------------------------------
+
+struct PaneCase {
+    int portal;
+    std::vector<std::pair<glm::ivec3, int>> around;
+    bool along_x;
+    glm::vec3 colour;
+};
+
+TEST_F(ChunkMesherTest, PortalPaneFollowsItsFrame) {
+    const PaneCase cases[] = {
+        {Blocks::NETHER_PORTAL,
+         {{{-1, 0, 0}, Blocks::OBSIDIAN}, {{1, 0, 0}, Blocks::OBSIDIAN}},
+         true,
+         {1.55f, 1.05f, 1.85f}},
+        {Blocks::NETHER_PORTAL,
+         {{{0, 0, -1}, Blocks::OBSIDIAN}, {{0, 0, 1}, Blocks::OBSIDIAN}},
+         false,
+         {1.55f, 1.05f, 1.85f}},
+        {Blocks::AETHER_PORTAL, {{{1, 0, 0}, Blocks::GLOWSTONE}}, true, {0.75f, 1.45f, 1.85f}},
+        {Blocks::AETHER_PORTAL, {{{1, 0, 0}, Blocks::OBSIDIAN}}, false, {0.75f, 1.45f, 1.85f}},
+        {Blocks::ANCIENT_PORTAL,
+         {{{-1, 0, 0}, Blocks::REINFORCED_DEEPSLATE}},
+         true,
+         {0.32f, 1.55f, 1.72f}},
+        {Blocks::ANCIENT_PORTAL,
+         {{{1, 0, 0}, Blocks::DEEPSLATE_BRICKS}},
+         true,
+         {0.32f, 1.55f, 1.72f}},
+        {Blocks::REALM_PORTAL, {{{1, 0, 0}, Blocks::REALM_PORTAL}}, true, {1.35f, 1.45f, 1.95f}},
+        {Blocks::REALM_PORTAL, {}, false, {1.35f, 1.45f, 1.95f}},
+    };
+    const glm::ivec3 cell(40, 20, 40);
+    for (const PaneCase& c : cases) {
+        SCOPED_TRACE(Blocks::get_def(c.portal).name);
+        world.clear();
+        world.mark_all_dirty();
+        put(cell.x, cell.y, cell.z, c.portal);
+        for (const auto& [offset, id] : c.around)
+            put(cell.x + offset.x, cell.y, cell.z + offset.z, id);
+        build();
+        const glm::vec3 front = c.along_x ? POS_Z : POS_X, back = -front;
+        auto f = face(Part::TRANS, cell, front), b = face(Part::TRANS, cell, back);
+        ASSERT_TRUE(f && b);
+        EXPECT_TRUE(face(Part::TRANS, cell, c.along_x ? POS_X : POS_Z) == std::nullopt);
+        const float base = c.along_x ? cell.z : cell.x;
+        auto depth = [&](const Quad& q) { return c.along_x ? q.p[0].z : q.p[0].x; };
+        EXPECT_NEAR(depth(*f), base + 0.62f, EPS);
+        EXPECT_NEAR(depth(*b), base + 0.38f, EPS);
+        EXPECT_NEAR(min_y(*f), 20.0f, EPS);
+        EXPECT_NEAR(max_y(*f), 21.0f, EPS);
+        EXPECT_TRUE(near(f->c, c.colour));
+        EXPECT_TRUE(near(b->c, c.colour));
+    }
+}
+
+TEST_F(ChunkMesherTest, FlatQuadsOfPlateAndEndPortal) {
+    const glm::ivec3 plate(40, 20, 40), portal(44, 20, 40);
+    put(plate.x, plate.y, plate.z, Blocks::PRESSURE_PLATE);
+    put(portal.x, portal.y, portal.z, Blocks::END_PORTAL);
+    build();
+    const int column = column_of(plate);
+    EXPECT_EQ(mesher.opaque_nodes[column].mesh, nullptr);
+    ASSERT_EQ(quads_of(mesher.plant_nodes[column]).size(), 1u);
+    ASSERT_EQ(quads_of(mesher.trans_nodes[column]).size(), 1u);
+
+    Quad p = quads_of(mesher.plant_nodes[column])[0];
+    EXPECT_TRUE(near(p.n, UP));
+    EXPECT_TRUE(near(p.p[0], {40.1f, 20.12f, 40.9f}));
+    EXPECT_TRUE(near(p.p[2], {40.9f, 20.12f, 40.1f}));
+    EXPECT_TRUE(near(p.c, {1.3f, 0.9f, 0.9f}));
+
+    Quad e = quads_of(mesher.trans_nodes[column])[0];
+    EXPECT_TRUE(near(e.n, UP));
+    EXPECT_TRUE(near(e.p[0], {44, 20.8f, 41}));
+    EXPECT_TRUE(near(e.p[2], {45, 20.8f, 40}));
+    EXPECT_TRUE(near(e.c, {1.25f, 1.35f, 1.85f}));
+}
+
+TEST_F(ChunkMesherTest, PlantsAreTwoDiagonalPlanesSeenFromBothSides) {
+    for (int id : {Blocks::FLOWER_R, Blocks::FLOWER_Y, Blocks::FLOWER_B, Blocks::TALLGRASS,
+                   Blocks::COBWEB}) {
+        SCOPED_TRACE(Blocks::get_def(id).name);
+        put(40, 20, 40, id);
+        build();
+        auto quads = quads_of(mesher.plant_nodes[column_of({40, 20, 40})]);
+        ASSERT_EQ(quads.size(), 4u);
+        const glm::vec3 corners[4][2] = {{{40.15f, 20, 40.15f}, {40.85f, 20.92f, 40.85f}},
+                                         {{40.85f, 20, 40.85f}, {40.15f, 20.92f, 40.15f}},
+                                         {{40.85f, 20, 40.15f}, {40.15f, 20.92f, 40.85f}},
+                                         {{40.15f, 20, 40.85f}, {40.85f, 20.92f, 40.15f}}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near(quads[i].n, UP));
+            EXPECT_TRUE(near(quads[i].c, glm::vec3(1.0f)));
+            EXPECT_TRUE(near(quads[i].p[0], corners[i][0]));
+            EXPECT_TRUE(near(quads[i].p[2], corners[i][1]));
+        }
+    }
+}
+
+// ---- quad emission ----------------------------------------------------------------------
+
+TEST_F(ChunkMesherTest, QuadTexturesAreInsetAndFacesWindClockwiseFromOutside) {
+    put(40, 20, 40, Blocks::GLOWSTONE);  // tile 45: column 13, row 2
+    build();
+    const MeshData& mesh = *mesher.opaque_nodes[column_of({40, 20, 40})].mesh;
+    ASSERT_EQ(mesh.vertices.size(), 24u);
+    const float left = (208 + 0.2f) / 256, right = (224 - 0.2f) / 256;
+    const float top = (32 + 0.2f) / 256, bottom = (48 - 0.2f) / 256;
+    const glm::vec2 uv[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(mesh.vertices[k].uv[0], uv[k].x, 1e-6f);
+        EXPECT_NEAR(mesh.vertices[k].uv[1], uv[k].y, 1e-6f);
+    }
+    ASSERT_EQ(mesh.indices.size(), 36u);
+    const std::uint32_t first[6] = {0, 2, 1, 0, 3, 2};  // (A, C, B), (A, D, C)
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(mesh.indices[k], first[k]);
+    // Clockwise is the front: the right-hand normal of each triangle points into the cube.
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        glm::vec3 a = vec3_of(mesh.vertices[mesh.indices[t]].pos);
+        glm::vec3 b = vec3_of(mesh.vertices[mesh.indices[t + 1]].pos);
+        glm::vec3 c = vec3_of(mesh.vertices[mesh.indices[t + 2]].pos);
+        glm::vec3 nor = vec3_of(mesh.vertices[mesh.indices[t]].nor);
+        EXPECT_TRUE(near(glm::normalize(glm::cross(b - a, c - a)), -nor)) << "triangle " << t / 3;
+    }
+}
+
+// ---- the grid's edges -------------------------------------------------------------------
+
+TEST_F(ChunkMesherTest, OutsideTheGridReadsAsAir) {
+    struct Case {
+        glm::ivec3 cell;
+        std::vector<glm::vec3> drawn;
+    };
+    const Case cases[] = {
+        {{0, 47, 0}, {UP, DOWN, POS_Z, NEG_Z, POS_X, NEG_X}},
+        {{127, 0, 127}, {UP, POS_Z, NEG_Z, POS_X, NEG_X}},  // no bottom at the floor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.x);
+        put(c.cell.x, c.cell.y, c.cell.z, Blocks::STONE);
+        build();
+        EXPECT_EQ(quads_of(mesher.opaque_nodes[column_of(c.cell)]).size(), c.drawn.size());
+        for (const glm::vec3& n : c.drawn) EXPECT_TRUE(face(Part::OPAQUE, c.cell, n));
+    }
+}
+
+TEST_F(ChunkMesherTest, NeighbourColumnsHideSharedFaces) {
+    put(15, 20, 40, Blocks::STONE);  // column 2 × 8 + 0
+    put(16, 20, 40, Blocks::STONE);  // column 2 × 8 + 1
+    build();
+    EXPECT_FALSE(face(Part::OPAQUE, {15, 20, 40}, POS_X));
+    EXPECT_FALSE(face(Part::OPAQUE, {16, 20, 40}, NEG_X));
+    EXPECT_EQ(quads_of(mesher.opaque_nodes[16]).size(), 5u);
+    EXPECT_EQ(quads_of(mesher.opaque_nodes[17]).size(), 5u);
+}
+
+TEST_F(ChunkMesherTest, CellValuesThatAreNoBlockDrawNothing) {
+    const int values[] = {72, 99, Blocks::DOOR_ITEM, Blocks::HIM_STAFF_ITEM, 255};
+    for (int i = 0; i < 5; ++i) world.set_raw(40 + 2 * i, 20, 40, values[i]);
+    build();
+    const int column = column_of({40, 20, 40});
+    EXPECT_EQ(mesher.opaque_nodes[column].mesh, nullptr);
+    EXPECT_EQ(mesher.plant_nodes[column].mesh, nullptr);
+    EXPECT_EQ(mesher.trans_nodes[column].mesh, nullptr);
+}
+
+// Every block beside every other, up to the world's edges: each mesh must be whole quads, with
+// indices inside it and every corner inside its own column.
+TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
+    Rng rng(7);
+    for (int y = 0; y < WorldData::H; ++y)
+        for (int z = 0; z < 40; ++z)
+            for (int x = 0; x < 40; ++x)
+                if (rng.randi_range(0, 2) > 0)
+                    world.set_raw(x, y, z, rng.randi_range(1, Blocks::GRID_BLOCK_COUNT - 1));
+    world.mark_all_dirty();
+    build();
+    int meshes = 0;
+    for (int column = 0; column < ChunkMesher::COLUMNS; ++column) {
+        const glm::vec3 lo((column % 8) * 16.0f, 0, (column / 8) * 16.0f);
+        const glm::vec3 hi = lo + glm::vec3(16, WorldData::H, 16);
+        for (Part part : {Part::OPAQUE, Part::PLANT, Part::TRANS}) {
+            const MeshHolder& h = holder(part, column);
+            if (!h.mesh) continue;
+            ++meshes;
+            const MeshData& mesh = *h.mesh;
+            ASSERT_EQ(mesh.vertices.size() % 4, 0u);
+            ASSERT_EQ(mesh.indices.size(), mesh.vertices.size() / 4 * 6);
+            for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+            for (const MeshVertex& v : mesh.vertices) {
+                const glm::vec3 p = vec3_of(v.pos);
+                ASSERT_TRUE(glm::all(glm::greaterThanEqual(p, lo - EPS)) &&
+                            glm::all(glm::lessThanEqual(p, hi + EPS)))
+                    << "column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(meshes, 9 * 3);  // the 3 × 3 columns under the filled corner, each with all three
+}
+
+// ---- rebuilding and committing ----------------------------------------------------------
+
+class RebuildTest : public ChunkMesherTest {
+  protected:
+    // A block in every column, so every build replaces each column's opaque mesh.
+    void SetUp() override {
+        ChunkMesherTest::SetUp();
+        for (int cz = 0; cz < WorldData::CHUNKS; ++cz)
+            for (int cx = 0; cx < WorldData::CHUNKS; ++cx)
+                world.set_raw(cx * WorldData::CHUNK + 3, 5, cz * WorldData::CHUNK + 7,
+                              Blocks::STONE);
+        world.mark_all_dirty();
+    }
+    std::vector<int> built_since(const std::array<std::uint32_t, ChunkMesher::COLUMNS>& before) {
+        std::vector<int> built;
+        for (int i = 0; i < ChunkMesher::COLUMNS; ++i)
+            if (mesher.opaque_nodes[i].revision != before[i]) built.push_back(i);
+        return built;
+    }
+    std::array<std::uint32_t, ChunkMesher::COLUMNS> revisions() const {
+        std::array<std::uint32_t, ChunkMesher::COLUMNS> r{};
+        for (int i = 0; i < ChunkMesher::COLUMNS; ++i) r[i] = mesher.opaque_nodes[i].revision;
+        return r;
+    }
+};
+
+TEST_F(RebuildTest, SetupMarksEverythingAndBuildsNothing) {
+    world.dirty_chunks.fill(false);
+    mesher.setup(&world, &atlas);
+    for (bool d : world.dirty_chunks) EXPECT_TRUE(d);
+    for (const MeshHolder& h : mesher.opaque_nodes) EXPECT_EQ(h.mesh, nullptr);
+}
+
+TEST_F(RebuildTest, LowIndicesFirstWithinTheBudget) {
+    auto before = revisions();
+    EXPECT_EQ(mesher.rebuild_dirty(), 6);
+    EXPECT_EQ(built_since(before), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (int i = 0; i < ChunkMesher::COLUMNS; ++i) EXPECT_EQ(world.dirty_chunks[i], i >= 6) << i;
+
+    // A column marked again after it was built waits behind nothing but lower dirty columns.
+    world.mark_chunk(1, 0);
+    before = revisions();
+    EXPECT_EQ(mesher.rebuild_dirty(2), 2);
+    EXPECT_EQ(built_since(before), (std::vector<int>{1, 6}));
+
+    before = revisions();
+    EXPECT_EQ(mesher.rebuild_dirty(0), 0);
+    EXPECT_TRUE(built_since(before).empty());
+
+    EXPECT_EQ(mesher.rebuild_dirty(100), ChunkMesher::COLUMNS - 7);
+    for (bool d : world.dirty_chunks) EXPECT_FALSE(d);
+    EXPECT_EQ(mesher.rebuild_dirty(), 0);
+}
+
+TEST_F(RebuildTest, SetWorldBuildsEveryColumnAtOnce) {
+    WorldData other;
+    other.set_raw(100, 30, 100, Blocks::GLASS);
+    other.dirty_chunks.fill(false);
+    build();  // the first world is showing
+    mesher.set_world(&other);
+    EXPECT_EQ(mesher.world, &other);
+    for (bool d : other.dirty_chunks) EXPECT_FALSE(d);
+    for (const MeshHolder& h : mesher.opaque_nodes) EXPECT_EQ(h.mesh, nullptr);
+    EXPECT_NE(mesher.trans_nodes[column_of({100, 30, 100})].mesh, nullptr);
+}
+
+TEST_F(ChunkMesherTest, EmptiedColumnClearsItsHolders) {
+    const glm::ivec3 cells[] = {{40, 20, 40}, {42, 20, 40}, {44, 20, 40}};
+    const int ids[] = {Blocks::STONE, Blocks::FLOWER_Y, Blocks::WATER};
+    for (int i = 0; i < 3; ++i) put(cells[i].x, cells[i].y, cells[i].z, ids[i]);
+    build();
+    const int column = column_of(cells[0]);
+    const MeshHolder* holders[] = {&mesher.opaque_nodes[column], &mesher.plant_nodes[column],
+                                   &mesher.trans_nodes[column]};
+    std::uint32_t before[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(holders[i]->mesh, nullptr);
+        before[i] = holders[i]->revision;
+    }
+    for (const auto& c : cells) world.set_block(c.x, c.y, c.z, Blocks::AIR);  // marks the column
+    build();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(holders[i]->mesh, nullptr);
+        EXPECT_GT(holders[i]->revision, before[i]) << "the renderer must drop its copy";
+    }
+}
+
+TEST_F(ChunkMesherTest, MaterialsAndHolders) {
+    struct Case {
+        const MaterialRef& material;
+        Material::Transparency transparency;
+        bool cull_back;
+        float roughness, metallic;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {mesher.opaque_material, Material::Transparency::None, true, 0.88f, 0.04f, true},
+        {mesher.plant_material, Material::Transparency::AlphaCut, false, 0.9f, 0.0f, false},
+        {mesher.water_material, Material::Transparency::AlphaBlend, false, 0.14f, 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.material, nullptr);
+        EXPECT_EQ(c.material->transparency, c.transparency);
+        EXPECT_EQ(c.material->cull_back, c.cull_back);
+        EXPECT_FLOAT_EQ(c.material->roughness, c.roughness);
+        EXPECT_FLOAT_EQ(c.material->metallic, c.metallic);
+        EXPECT_EQ(c.material->casts_shadow, c.shadow);
+        EXPECT_EQ(c.material->texture, atlas.texture);
+    }
+    EXPECT_FLOAT_EQ(mesher.plant_material->alpha_cut, 0.45f);
+
+    const int column = 3 * 8 + 5;
+    for (const MeshHolder* h :
+         {&mesher.opaque_nodes[column], &mesher.plant_nodes[column], &mesher.trans_nodes[column]}) {
+        EXPECT_FLOAT_EQ(h->center[0], 5 * 16 + 8);
+        EXPECT_FLOAT_EQ(h->center[1], 24);
+        EXPECT_FLOAT_EQ(h->center[2], 3 * 16 + 8);
+    }
+    EXPECT_EQ(mesher.opaque_nodes[column].material, mesher.opaque_material);
+    EXPECT_EQ(mesher.plant_nodes[column].material, mesher.plant_material);
+    EXPECT_EQ(mesher.trans_nodes[column].material, mesher.water_material);
+}
+
+}  // namespace
