@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +95,20 @@ bool FileStore::rename(const std::string& from, const std::string& to) {
     if (::rename(_path(from).c_str(), _path(to).c_str()) != 0) return false;
     sync_dir(_dir);
     return true;
+}
+
+std::vector<FileEntry> FileStore::list() const {
+    std::vector<FileEntry> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(_dir, ec)) {
+        std::error_code size_ec;
+        if (!entry.is_regular_file(size_ec)) continue;
+        std::uintmax_t size = entry.file_size(size_ec);
+        out.push_back({entry.path().filename().string(), size_ec ? 0 : size});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+    return out;
 }
 
 }  // namespace platform

@@ -1,8 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+struct FileEntry {
+    std::string name;
+    std::uintmax_t size = 0;  // bytes
+};
 
 // Files in one directory, written safely: data goes to a temporary name in the same directory,
 // is flushed and synced, then renamed over the old file, and the directory is synced. A crash or
@@ -17,6 +24,9 @@ class FileStore {
     bool write(const std::string& name, const std::string& data);
     bool remove(const std::string& name);
     bool rename(const std::string& from, const std::string& to);
+    // Every plain file of the directory (temporary ones of a write cut short included), sorted
+    // by name; empty when the directory does not exist yet.
+    std::vector<FileEntry> list() const;
 
     // Test hook: the next write stops after this many bytes and fails, as a crash would.
     void fail_next_write_after(long bytes) { _fail_after_bytes = bytes; }

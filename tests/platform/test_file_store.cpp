@@ -1,0 +1,39 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_store.h"
+
+namespace {
+
+std::string fresh_dir(const std::string& name) {
+    std::string dir = ::testing::TempDir() + "/file_store_" + name;
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(FileStore, ListIsEmptyBeforeTheFolderExists) {
+    platform::FileStore store(fresh_dir("missing"));
+    EXPECT_TRUE(store.list().empty());
+}
+
+TEST(FileStore, ListNamesEveryFileByNameWithItsSize) {
+    std::string dir = fresh_dir("list");
+    platform::FileStore store(dir);
+    ASSERT_TRUE(store.write("b.json", "12345"));
+    ASSERT_TRUE(store.write("a.json", ""));
+    std::ofstream(dir + "/b.json.tmp") << "cut sh";  // a write that a crash cut short
+    std::filesystem::create_directory(dir + "/sub");  // folders are not files
+
+    std::vector<platform::FileEntry> files = store.list();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].name, "a.json");
+    EXPECT_EQ(files[0].size, 0u);
+    EXPECT_EQ(files[1].name, "b.json");
+    EXPECT_EQ(files[1].size, 5u);
+    EXPECT_EQ(files[2].name, "b.json.tmp");
+    EXPECT_EQ(files[2].size, 6u);
+}
