@@ -144,6 +144,10 @@ class Platform {
 
     // A picture that ships with the game (assets/), or an empty image.
     virtual Image load_asset_image(const std::string& name) = 0;
+
+    // One line for a grown-up, said when the game recovers from something on its own (a save
+    // set aside, a write that failed, an unknown action). Never shown to the child.
+    virtual void log(const std::string& message) = 0;
 };
 
 // True for a plain file name that cannot leave the data directory.

@@ -118,7 +118,8 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
     if (name == "toggle_music_pressed") return _on_sound_switch("music");
     if (name == "toggle_voice_pressed") return _on_sound_switch("voice");
     if (name == "realm_panel_closed") return _on_realm_panel_closed();
-    // HIM mode, teleports and realm travel arrive with their systems.
+    // LATER(actions): HIM mode, teleports and realm travel arrive with their systems.
+    _platform.log("no handler for action " + name);
 }
 
 void Main::_on_start_game() {

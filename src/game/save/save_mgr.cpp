@@ -113,7 +113,13 @@ void SaveMgr::load_meta() {
 
 bool SaveMgr::save_meta() {
     json meta = {{"profiles", profiles}, {"active", active_profile}};
-    return _platform.write_file(META_FILE, compact(meta));
+    return _write(META_FILE, compact(meta));
+}
+
+bool SaveMgr::_write(const std::string& file, const std::string& text) {
+    if (_platform.write_file(file, text)) return true;
+    _platform.log("could not write " + file + "; the old file is kept");
+    return false;
 }
 
 SaveMgr::AddResult SaveMgr::add_profile(const std::string& raw_name) {
@@ -237,7 +243,7 @@ bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
         }
     }
     out += '}';
-    return _platform.write_file(get_save_path(name), out);
+    return _write(get_save_path(name), out);
 }
 
 bool SaveMgr::parse_profile(const std::string& text, LoadedProfile& out) {
@@ -255,6 +261,9 @@ SaveMgr::LoadedProfile SaveMgr::load_profile(const std::string& name) {
     auto text = _platform.read_file(path);
     if (text && parse_profile(*text, loaded)) return loaded;
     // Keep the unreadable file for a grown-up to look at, out of the way of the next save.
-    _platform.rename_file(path, path + ".bad");
+    if (_platform.rename_file(path, path + ".bad"))
+        _platform.log(path + " could not be read; kept aside as " + path + ".bad");
+    else
+        _platform.log(path + " could not be read nor set aside");
     return LoadedProfile{};
 }

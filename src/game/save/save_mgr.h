@@ -85,5 +85,8 @@ class SaveMgr {
     static nlohmann::json default_record(const std::string& name);
 
   private:
+    // Writes through the platform's safe write; a failure is logged and leaves the old file.
+    bool _write(const std::string& file, const std::string& text);
+
     platform::Platform& _platform;
 };

@@ -53,6 +53,7 @@ class HeadlessPlatform : public Platform {
     std::vector<SpeechRequest> spoken;
     std::vector<int> vibrations;
     int speech_stops = 0;
+    std::vector<std::string> logged;
     RecordingAudioStream& music() { return _music; }
     RecordingAudioStream& effects() { return _effects; }
     // Keeps what both streams play from now on, for write_wav.
@@ -78,6 +79,7 @@ class HeadlessPlatform : public Platform {
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;
     Image render_text(const std::string& utf8, const TextStyle& style) override;
     Image load_asset_image(const std::string& name) override;
+    void log(const std::string& message) override { logged.push_back(message); }
 
   private:
     FileStore _store;

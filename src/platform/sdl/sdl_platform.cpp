@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform {
 
@@ -372,6 +373,10 @@ void SdlPlatform::stop_speaking() {
 
 void SdlPlatform::vibrate(int milliseconds) {
     _haptics.vibrate(milliseconds);
+}
+
+void SdlPlatform::log(const std::string& message) {
+    std::fprintf(stderr, "blockworld: %s\n", message.c_str());
 }
 
 Image SdlPlatform::load_asset_image(const std::string& name) {

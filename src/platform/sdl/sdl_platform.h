@@ -78,6 +78,7 @@ class SdlPlatform : public Platform {
         return _text.render(utf8, style);
     }
     Image load_asset_image(const std::string& name) override;
+    void log(const std::string& message) override;
 
     // SDL's key codes to the game's keys; Unknown for the rest.
     static Key key_from_sdl(int keycode);

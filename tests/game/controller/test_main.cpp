@@ -250,6 +250,15 @@ TEST(MainKeys, KeyboardIsGated) {
     EXPECT_TRUE(h.game.sneaking);
 }
 
+TEST(MainActions, AnActionWithoutAHandlerIsLogged) {
+    GameHarness h;
+    h.action("toggle_sound_pressed");
+    EXPECT_TRUE(h.device.logged.empty());
+    h.action("toggle_sound_presed");
+    ASSERT_EQ(h.device.logged.size(), 1u);
+    EXPECT_NE(h.device.logged[0].find("toggle_sound_presed"), std::string::npos);
+}
+
 TEST(MainActions, FlyingIsRefusedInSurvival) {
     GameHarness h;
     h.start_playing();

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/json_read.h"
-#include "game/world/blocks.h"
 #include "game/save/save_mgr.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 #include "platform/headless/headless_platform.h"
 
@@ -148,11 +148,16 @@ TEST_F(SaveMgrTest, BrokenSaveIsSetAsideOnceAndLoadsFresh) {
     } cases[] = {{""}, {"{\"edits\":{\"1\":"}, {"[1,2,3]"}, {"\"text\""}, {"\xff\xfe garbage"}};
     for (const Case& c : cases) {
         device.write_file("miro_v4_profile_Kim.json", c.content);
+        device.logged.clear();
         EXPECT_TRUE(mgr.load_profile("Kim").empty());
         EXPECT_FALSE(device.file_exists("miro_v4_profile_Kim.json"));
         EXPECT_EQ(device.read_file("miro_v4_profile_Kim.json.bad"), c.content);
+        ASSERT_EQ(device.logged.size(), 1u);  // a grown-up can find out where the world went
+        EXPECT_NE(device.logged[0].find("miro_v4_profile_Kim.json.bad"), std::string::npos);
     }
+    device.logged.clear();
     EXPECT_TRUE(mgr.load_profile("nobody").empty());
+    EXPECT_TRUE(device.logged.empty());  // no file is nothing to tell
 }
 
 TEST_F(SaveMgrTest, FailedWriteLeavesTheOldFileWhole) {
@@ -161,8 +166,11 @@ TEST_F(SaveMgrTest, FailedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(mgr.save_profile("Kim", w, {}, json::object()));
     auto before = device.read_file("miro_v4_profile_Kim.json");
     w.set_block(2, 2, 2, Blocks::GOLD);
+    EXPECT_TRUE(device.logged.empty());
     device.store().fail_next_write_after(20);
     EXPECT_FALSE(mgr.save_profile("Kim", w, {}, json::object()));
+    ASSERT_EQ(device.logged.size(), 1u);
+    EXPECT_NE(device.logged[0].find("miro_v4_profile_Kim.json"), std::string::npos);
     EXPECT_EQ(device.read_file("miro_v4_profile_Kim.json"), before);
     EXPECT_FALSE(device.file_exists("miro_v4_profile_Kim.json.tmp"));
     EXPECT_EQ(mgr.load_profile("Kim").edits[0].size(), 1u);
