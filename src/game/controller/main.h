@@ -16,11 +16,11 @@
 #include "engine/color.h"
 #include "engine/rng.h"
 #include "engine/scene.h"
-#include "game/hud/hud.h"
-#include "game/save/save_mgr.h"
 #include "game/controller/status_line.h"
 #include "game/controller/target_records.h"
+#include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "game/save/save_mgr.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
 
@@ -165,6 +165,10 @@ class Main {
     float mining_elapsed = 0.0f, mining_total = 0.0f;
     float _mine_fx_cd = 0.0f, _mine_instant_cd = 0.0f;
     bool _mine_hold_hint_shown = false;
+    // What the break action did, which is what a hold of the button may still do: after mining,
+    // a melee hit or nothing it stays free; a door opened or shut may still be taken down by the
+    // long press; any other interaction, or a door taken, uses the hold up until it is released.
+    enum class BreakHold { Free, OnDoor, Spent };
 
     std::string status_line;
 
@@ -177,7 +181,7 @@ class Main {
     void _sync_hud_profile();
     // Breaking and mining (main_mining.cpp).
     static Image make_crack_image(int stage);
-    void _do_break();
+    BreakHold _do_break();
     void _do_break_long();
     void _update_mining(float dt);
     void _finish_break_block(glm::ivec3 cell, int id);
@@ -267,6 +271,7 @@ class Main {
     void _on_reset_world();
     void _on_appearance_changed(const std::vector<std::string>& args);
     void _on_mode_changed(bool survival_mode);
+    void _on_break_pressed();
     void _on_break_held_changed(bool held);
     void _on_stack_toggled();
     void _on_fly_toggled();
@@ -280,6 +285,7 @@ class Main {
     Rng _rng;
     bool _started = false;
     bool _quit_requested = false;
+    BreakHold _break_hold = BreakHold::Free;  // of the hold under way; free when released
     std::vector<TextureRef> _crack_textures;  // six stages, painted once
     Node* _crack_box = nullptr;
 };

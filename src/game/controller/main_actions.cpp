@@ -2,8 +2,8 @@
 
 #include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
 #include "game/controller/main.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
     if (name == "reset_world_confirmed") return _on_reset_world();
     if (name == "appearance_changed") return _on_appearance_changed(args);
     if (name == "mode_changed") return _on_mode_changed(arg_flag(args, 0));
-    if (name == "action_break_pressed") return _do_break();
+    if (name == "action_break_pressed") return _on_break_pressed();
     if (name == "action_break_long_pressed") return _do_break_long();
     if (name == "action_place_pressed") return _do_place();
     if (name == "action_break_held_changed") return _on_break_held_changed(arg_flag(args, 0));
@@ -181,6 +181,13 @@ void Main::_on_mode_changed(bool survival_mode) {
     _mark_save_dirty();
 }
 
+void Main::_on_break_pressed() {
+    // The HUD repeats the press during a hold; a hold that is used up answers none of them.
+    if (break_held && _break_hold != BreakHold::Free) return;
+    BreakHold used = _do_break();
+    if (break_held) _break_hold = used;
+}
+
 void Main::_on_break_held_changed(bool held) {
     if (!held && break_held && mining_pos.x >= 0 && mining_elapsed > 0.02f &&
         mining_elapsed < mining_total && !_mine_hold_hint_shown) {
@@ -190,6 +197,7 @@ void Main::_on_break_held_changed(bool held) {
             "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
     }
     break_held = held;
+    _break_hold = BreakHold::Free;  // a new press, or the finger up: the next hold starts free
     if (!held) _reset_mining();
 }
 

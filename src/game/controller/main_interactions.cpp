@@ -1,13 +1,16 @@
 #include "game/audio/audio_mgr.h"
-#include "game/entities/entities.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
 
 // What the break button does to the grid's records: doors open and shut, beds are slept in at
 // night, placed torches are taken back.
 
 void Main::_toggle_aimed_door() {
-    DoorRecord& door = world->doors[near_door_idx];
-    door.open = !door.open;
+    // A cell may hold two doors; they swing together, the way the aimed one's verb says, so
+    // the second never stays shut across the doorway.
+    const DoorRecord aimed = world->doors[near_door_idx];
+    for (DoorRecord& door : world->doors)
+        if (door.x == aimed.x && door.y == aimed.y && door.z == aimed.z) door.open = !aimed.open;
     entities->sync_props();
     audio->play_sfx("door");
     _mark_save_dirty();

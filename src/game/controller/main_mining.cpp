@@ -5,9 +5,9 @@
 #include "engine/node.h"
 #include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
-#include "game/entities/entities.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -83,26 +83,46 @@ void Main::_setup_crack_overlay() {
     _crack_box = scene.root.add_child(std::move(box));
 }
 
-void Main::_do_break() {
+Main::BreakHold Main::_do_break() {
+    using Hold = BreakHold;
     swing_anim = 1.0f;
     int held = selected_item;
-    if (held == B::FLINT_ITEM && flint_target.hit) return void(_try_use_flint());
-    if (held == B::WATER_BUCKET_ITEM && water_target.hit) return void(_try_use_water_bucket());
-    if (held == B::EYE_OF_ENDER_ITEM && eye_target.hit) return void(_try_use_eye());
+    if (held == B::FLINT_ITEM && flint_target.hit) {
+        _try_use_flint();
+        return Hold::Spent;
+    }
+    if (held == B::WATER_BUCKET_ITEM && water_target.hit) {
+        _try_use_water_bucket();
+        return Hold::Spent;
+    }
+    if (held == B::EYE_OF_ENDER_ITEM && eye_target.hit) {
+        _try_use_eye();
+        return Hold::Spent;
+    }
     // Rides, melee, the altar, the star egg, villains, chests and the attractions answer here,
     // in that order, as their systems arrive.
-    if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size()))
-        return _toggle_aimed_door();
-    if (is_night && near_bed_idx >= 0 && near_bed_idx < static_cast<int>(world->beds.size()))
-        return _sleep_in_bed();
-    if (near_torch_idx >= 0 && near_torch_idx < static_cast<int>(world->torches.size()))
-        return _take_aimed_torch();
+    if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size())) {
+        _toggle_aimed_door();
+        return Hold::OnDoor;
+    }
+    if (is_night && near_bed_idx >= 0 && near_bed_idx < static_cast<int>(world->beds.size())) {
+        _sleep_in_bed();
+        return Hold::Spent;
+    }
+    if (near_torch_idx >= 0 && near_torch_idx < static_cast<int>(world->torches.size())) {
+        _take_aimed_torch();
+        return Hold::Spent;
+    }
     // The HIM staff's shadow blink comes with HIM mode.
-    if (!current_hit.hit) return;
+    if (!current_hit.hit) return Hold::Free;
     int id = current_hit.id;
-    if (held == B::FLINT_ITEM && (id == B::TNT || id == B::GOLD)) return _do_place();
-    if (is_never_mined(id) || current_hit.pos.y <= 0) return;
+    if (held == B::FLINT_ITEM && (id == B::TNT || id == B::GOLD)) {
+        _do_place();
+        return Hold::Spent;
+    }
+    if (is_never_mined(id) || current_hit.pos.y <= 0) return Hold::Free;
     _start_breaking(current_hit.pos, id);
+    return Hold::Free;
 }
 
 void Main::_start_breaking(glm::ivec3 cell, int id) {
@@ -123,6 +143,7 @@ void Main::_start_breaking(glm::ivec3 cell, int id) {
 }
 
 void Main::_do_break_long() {
+    if (_break_hold == BreakHold::Spent) return;
     if (near_door_idx < 0 || near_door_idx >= static_cast<int>(world->doors.size())) return;
     world->doors.erase(world->doors.begin() + near_door_idx);
     near_door_idx = -1;
@@ -131,12 +152,14 @@ void Main::_do_break_long() {
     audio->buzz(35);
     _notify("🚪 木门拆下来收好啦！");
     _mark_save_dirty();
+    // Still held over the floor behind: that floor stays, and so does the door's toast.
+    if (break_held) _break_hold = BreakHold::Spent;
 }
 
 void Main::_update_mining(float dt) {
     _mine_instant_cd -= dt;
-    bool can_mine =
-        break_held && playing && !hud->is_modal_open() && action_label == "挖" && current_hit.hit;
+    bool can_mine = break_held && _break_hold == BreakHold::Free && playing &&
+                    !hud->is_modal_open() && action_label == "挖" && current_hit.hit;
     if (!can_mine || current_hit.pos.y <= 0 || is_never_mined(current_hit.id)) {
         if (mining_pos.x >= 0) _reset_mining();
         return;

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
-#include "game/entities/entities.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ void Main::_do_place() {
     if (held == B::WIND_CHARGE_ITEM) return _use_wind_charge();
     if (held == B::FIREWORK_ITEM) return _use_firework();
     if (_try_use_eye()) return;
-    if (held == B::MACE_ITEM) return _do_break();
+    if (held == B::MACE_ITEM) return void(_do_break());
     if (held == B::TRIAL_KEY_ITEM) {
-        if (current_hit.hit && current_hit.id == B::TRIAL_VAULT) return _do_break();
+        if (current_hit.hit && current_hit.id == B::TRIAL_VAULT) return void(_do_break());
         return _notify("🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！");
     }
     // The HIM staff calls lightning once HIM mode's powers exist.

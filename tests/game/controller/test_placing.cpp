@@ -1,3 +1,6 @@
+#include <functional>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "game/world/blocks.h"
@@ -24,13 +27,28 @@ struct PlacingTest : ::testing::Test {
         h.action("action_place_pressed");
         h.frames(1);
     }
-    // Puts a door on the ground a step ahead and raises the eyes to it.
-    void place_door_and_look_at_it() {
+    // Puts `count` doors on the ground a step ahead, all in one cell, and raises the eyes to it.
+    void place_door_and_look_at_it(int count = 1) {
         stand_at(46.5f, 48.5f, -1.0f);
         hold(B::DOOR_ITEM);
-        place();
+        for (int i = 0; i < count; ++i) place();
         h.game.ppitch = -0.3f;
         h.frames(1);
+    }
+    // Puts a torch on the ground a step ahead and looks at it.
+    void place_torch_and_look_at_it() {
+        stand_at(46.5f, 48.5f, -1.0f);
+        hold(B::TORCH_ITEM);
+        place();
+        h.game.ppitch = -0.6f;
+        h.frames(1);
+    }
+    // Holds the HUD's break button down with a finger for `frames` frames, or lets it go.
+    void touch_break(const char* what, int frames = 1) {
+        glm::vec2 c = h.game.hud->find_widget("break")->global_rect().center();
+        std::ostringstream s;
+        s << "touch 0 " << what << " " << c.x << " " << c.y << "\nframes " << frames << "\n";
+        h.script(s.str());
     }
     GameHarness h;
 };
@@ -220,15 +238,64 @@ TEST_F(PlacingTest, TappingADoorOpensAndShutsItInsteadOfBreakingBehindIt) {
     EXPECT_TRUE(h.game.save_dirty);
 }
 
+TEST_F(PlacingTest, ATapSwingsEveryDoorOfTheCellTogether) {
+    place_door_and_look_at_it(2);
+    ASSERT_EQ(w().doors.size(), 2u);
+    const DoorRecord& first = w().doors[0];
+    auto both_open = [&](bool open) {
+        return w().doors[0].open == open && w().doors[1].open == open;
+    };
+    h.action("action_break_pressed");
+    EXPECT_TRUE(both_open(true));
+    EXPECT_FALSE(w().door_blocks_at(first.x, first.y, first.z));
+    EXPECT_FALSE(w().door_blocks_at(first.x, first.y + 1, first.z));
+    h.action("action_break_pressed");
+    EXPECT_TRUE(both_open(false));
+    // Out of step (an older save): the button reads the aimed door, and the tap follows it.
+    w().doors[0].open = true;
+    h.frames(1);
+    ASSERT_EQ(h.game.action_label, "关");
+    h.action("action_break_pressed");
+    EXPECT_TRUE(both_open(false));
+}
+
+TEST_F(PlacingTest, AHoldThatTookSomethingDoesNothingMoreUntilReleased) {
+    struct Case {
+        const char* name;
+        std::function<void()> set_up;
+        const char* toast;
+        std::size_t doors, torches;
+    } cases[] = {
+        {"a door, opened by the press and taken by the long press",
+         [&] { place_door_and_look_at_it(); }, "🚪 木门拆下来收好啦！", 0, 6},
+        {"a placed torch, taken by the press", [&] { place_torch_and_look_at_it(); },
+         "🔥 火把收起来啦", 0, 6},
+    };
+    for (const Case& c : cases) {
+        c.set_up();
+        auto edits = w().edits.size();
+        touch_break("press", 90);  // 1.5 s, well past the long press
+        EXPECT_EQ(w().doors.size(), c.doors) << c.name;
+        EXPECT_EQ(w().torches.size(), c.torches) << c.name;
+        // What lies behind is a floor the button would dig, yet this hold leaves it be.
+        ASSERT_EQ(h.game.action_label, "挖") << c.name;
+        ASSERT_TRUE(h.game.current_hit.hit && h.game.current_hit.pos.y > 0) << c.name;
+        EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1)) << c.name;
+        EXPECT_EQ(w().edits.size(), edits) << c.name;
+        touch_break("release");
+        EXPECT_EQ(h.last_toast(), c.toast) << c.name;  // not the mining hint
+        // The next hold digs again.
+        touch_break("press", 5);
+        EXPECT_EQ(h.game.mining_pos, h.game.current_hit.pos) << c.name;
+        touch_break("release");
+    }
+}
+
 TEST_F(PlacingTest, PlacedTorchesCanBeTakenBackBuiltInOnesCannot) {
-    stand_at(46.5f, 48.5f, -1.0f);
-    hold(B::TORCH_ITEM);
-    place();
+    place_torch_and_look_at_it();
     auto placed = std::count_if(w().torches.begin(), w().torches.end(),
                                 [](const TorchRecord& t) { return !t.builtin; });
     ASSERT_EQ(placed, 1);
-    h.game.ppitch = -0.6f;
-    h.frames(1);
     ASSERT_GE(h.game.near_torch_idx, 0);
     h.action("action_break_pressed");
     EXPECT_EQ(h.last_toast(), "🔥 火把收起来啦");
