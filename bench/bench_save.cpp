@@ -11,11 +11,9 @@ constexpr int EDITS = 50000;
 
 struct BusyProfile : BenchGame {
     BusyProfile() : BenchGame("save") {
-        WorldData* realms[6] = {&game.overworld,     &game.nether_world, &game.aether_world,
-                                &game.ancient_world, &game.end_world,    &game.shanhai_world};
         Rng rng(99);
         for (int i = 0; i < EDITS; ++i) {
-            WorldData& w = *realms[i % 6];
+            WorldData& w = game.grids[i % REALM_COUNT];
             int x = rng.randi_range(0, 127), y = rng.randi_range(1, 47), z = rng.randi_range(0, 63);
             w.set_block(x, y, z, 1 + i % 60);
         }

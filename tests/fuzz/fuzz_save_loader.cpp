@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m.overworld = game->generated;
     m._take_save_state(saved.record);
     m.overworld.apply_saved_data(saved.record, saved.edits[0]);
-    for (int realm = 1; realm < 6; ++realm) m.nether_world.replay_edits(saved.edits[realm], false);
+    for (int realm = 1; realm < 6; ++realm) m.grids[realm].replay_edits(saved.edits[realm], false);
     nlohmann::json state = m._collect_save_state();
     (void)state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return 0;

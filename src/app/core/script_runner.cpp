@@ -101,15 +101,6 @@ json ray_hit_json(const RayHit& h) {
             {"id", h.id}};
 }
 
-std::string realm_of(const Main& m) {
-    if (m.in_nether) return "nether";
-    if (m.in_aether) return "aether";
-    if (m.in_ancient) return "ancient";
-    if (m.in_end) return "end";
-    if (m.in_shanhai) return "shanhai";
-    return "overworld";
-}
-
 platform::InputEvent key_event(Key key, bool down) {
     platform::InputEvent e;
     e.kind = down ? platform::InputEvent::Kind::KeyDown : platform::InputEvent::Kind::KeyUp;
@@ -302,7 +293,7 @@ json ScriptRunner::dump_state() {
     json quick = json::array();
     for (int id : m.quick_slots) quick.push_back(id);
     json d = {
-        {"realm", realm_of(m)},
+        {"realm", std::string(realm_id(m.realm))},
         {"ppos", vec3_json(m.ppos)},
         {"pvel", vec3_json(m.pvel)},
         {"pyaw", m.pyaw},

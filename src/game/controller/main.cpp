@@ -146,26 +146,18 @@ void Main::_push_hud_state() {
     s.voice_on = audio->voice_enabled;
     s.status_line = status_line;
     s.golden_sword = progress.golden_sword_unlocked;
-    s.in_nether = in_nether;
+    s.realm = realm;
     s.portal_charge = portal_charge;
-    s.in_aether = in_aether;
     s.portal_kind = portal_kind;
-    s.in_ancient = in_ancient;
     s.sneaking = sneaking;
-    s.in_end = in_end;
     s.him_mode = him_mode;
-    s.in_shanhai = in_shanhai;
     hud->update_state(s);
 }
 
 std::string Main::_build_status_line() const {
     StatusFacts f;
-    f.in_nether = in_nether;
-    f.in_aether = in_aether;
-    f.in_end = in_end;
-    f.dragon_fight_on = in_end && !end_dragon_defeated;
-    f.in_shanhai = in_shanhai;
-    f.in_ancient = in_ancient;
+    f.realm = realm;
+    f.dragon_fight_on = realm == Realm::END && !end_dragon_defeated;
     int below = world->get_block(static_cast<int>(std::floor(ppos.x)),
                                  static_cast<int>(std::floor(ppos.y - 0.15f)),
                                  static_cast<int>(std::floor(ppos.z)));
@@ -173,9 +165,9 @@ std::string Main::_build_status_line() const {
     f.echo_shards = progress.ancient_echo_shards;
     f.realm_portal_lit = progress.ancient_portal_lit;
     f.elytra_glide_t = elytra_glide_t;
-    f.in_desert = !(in_nether || in_aether || in_end || in_shanhai || in_ancient) &&
-                  WorldData::is_desert(static_cast<int>(std::floor(ppos.x)),
-                                       static_cast<int>(std::floor(ppos.z)));
+    f.in_desert =
+        realm == Realm::OVERWORLD && WorldData::is_desert(static_cast<int>(std::floor(ppos.x)),
+                                                          static_cast<int>(std::floor(ppos.z)));
     f.speed_boost_t = speed_boost_t;
     f.him_mode = him_mode;
     return StatusLine::build(f);

@@ -21,6 +21,7 @@
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
 #include "game/save/save_mgr.h"
+#include "game/world/realm.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
 
@@ -87,9 +88,11 @@ class Main {
     void handle_action(const std::string& name, const std::vector<std::string>& args = {});
     bool quit_requested() const { return _quit_requested; }
 
-    // Owned worlds and managers.
-    WorldData overworld, nether_world, aether_world, ancient_world, end_world, shanhai_world;
-    WorldData* world = &overworld;
+    // Owned worlds and managers. Every realm's grid lives for the whole run; a profile load
+    // regenerates all of them and travel only changes which one is current.
+    std::array<WorldData, REALM_COUNT> grids;
+    WorldData& overworld = grids[realm_index(Realm::OVERWORLD)];
+    WorldData* world = &overworld;  // the current realm's grid
     TextureAtlas atlas;
     SaveMgr save_mgr;
     std::unique_ptr<AudioMgr> audio;
@@ -120,9 +123,8 @@ class Main {
     float _step_sound_t = 0.0f;
     bool jump_held = false, descend_held = false;
 
-    // Realm and travel.
-    bool in_nether = false, in_aether = false, in_ancient = false, in_end = false,
-         in_shanhai = false;
+    // Realm and travel: reset to the overworld by every profile load.
+    Realm realm = Realm::OVERWORLD;
     std::string portal_kind = "nether";
     float portal_charge = 0.0f, portal_cooldown = 0.0f;
     glm::vec3 overworld_return_pos{48.5f, 15.2f, 50.5f};
@@ -217,6 +219,8 @@ class Main {
     int _find_aimed_door() const;
     int _find_aimed_torch() const;
     int _find_nearby_bed() const;
+    WorldData& grid(Realm r) { return grids[realm_index(r)]; }
+    const WorldData& grid(Realm r) const { return grids[realm_index(r)]; }
     const std::string& active_profile_name() const { return save_mgr.active_profile; }
     platform::Platform& platform() { return _platform; }
     Rng& gameplay_rng() { return _rng; }

@@ -60,7 +60,7 @@ void Main::_handle_key(const platform::InputEvent& event) {
             handle_action("toggle_him_pressed");
             break;
         case Key::C:
-            if (in_ancient) handle_action("action_sneak_toggled");
+            if (realm == Realm::ANCIENT) handle_action("action_sneak_toggled");
             break;
         case Key::V:
         case Key::F5:

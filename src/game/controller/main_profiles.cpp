@@ -20,13 +20,23 @@ void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
         out[i] = (*it)[i].is_boolean() && (*it)[i].get<bool>();
 }
 
+// The save keeps the other realms' logs in the realm table's order, under its keys.
+constexpr bool edit_keys_match() {
+    for (int i = 1; i < REALM_COUNT; ++i)
+        if (REALM_NAMES[i].edits_key != std::string_view(SaveMgr::REALM_EDIT_KEYS[i - 1]))
+            return false;
+    return true;
+}
+static_assert(edit_keys_match());
+
 }  // namespace
 
 json Main::_collect_save_state() const {
     json state = json::object();
     json chests = json::array();
-    for (const ChestRecord& c : ancient_world.chests) chests.push_back(c.opened);
-    if (ancient_world.chests.empty()) chests = progress.ancient_chests;
+    const WorldData& ancient = grid(Realm::ANCIENT);
+    for (const ChestRecord& c : ancient.chests) chests.push_back(c.opened);
+    if (ancient.chests.empty()) chests = progress.ancient_chests;
     state["ancient_chests"] = chests;
     state["ancient_swift_sneak"] = progress.ancient_swift_sneak;
     state["ancient_warden_defeated"] = progress.ancient_warden_defeated;
@@ -55,9 +65,8 @@ json Main::_collect_save_state() const {
 
 bool Main::_save_now() {
     if (!_started) return false;
-    SaveMgr::RealmEditLogs realm_logs = {&nether_world.edits, &aether_world.edits,
-                                         &ancient_world.edits, &end_world.edits,
-                                         &shanhai_world.edits};
+    SaveMgr::RealmEditLogs realm_logs;
+    for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
     bool written =
         save_mgr.save_profile(active_profile_name(), overworld, realm_logs, _collect_save_state());
     // A failed write keeps the flag and tries again after the usual delay.
@@ -72,7 +81,7 @@ bool Main::_save_now() {
 void Main::_reset_transient_state() {
     flying = false;
     him_mode = false;
-    in_nether = in_aether = in_ancient = in_end = in_shanhai = false;
+    realm = Realm::OVERWORLD;
     world = &overworld;
     sneaking = false;
     elytra_glide_t = 0.0f;
@@ -130,13 +139,11 @@ void Main::_load_active_profile_world(bool read_save) {
     _take_save_state(saved.record);
     if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
     // The other realms keep their own logs; their generators build them before the replay.
-    WorldData* realms[5] = {&nether_world, &aether_world, &ancient_world, &end_world,
-                            &shanhai_world};
-    for (int i = 0; i < 5; ++i) {
-        realms[i]->clear();
-        realms[i]->replay_edits(saved.edits[i + 1], false);
-        realms[i]->rebuild_surface();
-        realms[i]->mark_all_dirty();
+    for (int i = 1; i < REALM_COUNT; ++i) {
+        grids[i].clear();
+        grids[i].replay_edits(saved.edits[i], false);
+        grids[i].rebuild_surface();
+        grids[i].mark_all_dirty();
     }
     world = &overworld;
     mesher->setup(&overworld, &atlas);

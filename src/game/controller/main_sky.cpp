@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/controller/main.h"
+#include "game/controller/realm_rules.h"
 
 namespace {
 
@@ -12,27 +13,6 @@ Color mix(Color a, Color b, float f) {
     return Color(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
                  a.a + (b.a - a.a) * f);
 }
-
-// One realm's fixed look; the night flag is handled by the caller.
-struct RealmLook {
-    std::uint32_t top, horizon, fog;
-    float fog_begin, fog_end;
-    glm::vec3 sun_rotation;
-    float sun_energy;
-    std::uint32_t sun_color, ambient;
-    float ambient_energy;
-};
-
-constexpr RealmLook SHANHAI_LOOK{0x1fa8c9,           0xd4f7e8, 0xc8f2e4, 42,       132,
-                                 {-0.84f, 0.52f, 0}, 0.92f,    0xfff6d6, 0xb2ebd8, 0.52f};
-constexpr RealmLook END_LOOK{0x0c071c,          0x241545, 0x1e123a, 28,       105,
-                             {-0.9f, 0.55f, 0}, 0.68f,    0xe1c8ff, 0x624d8a, 0.66f};
-constexpr RealmLook ANCIENT_LOOK{0x07151c,           0x0f2b36, 0x0d2630, 16,       68,
-                                 {-0.92f, 0.58f, 0}, 0.58f,    0x8ee6f0, 0x346373, 0.64f};
-constexpr RealmLook AETHER_LOOK{0x3ea6ff,           0xd8f3ff, 0xd8f3ff, 38,       122,
-                                {-0.92f, 0.58f, 0}, 0.88f,    0xfff6dc, 0xcbe8ff, 0.48f};
-constexpr RealmLook NETHER_LOOK{0x2e0707,           0x5c150f, 0x5c150f, 20,       78,
-                                {-0.78f, 0.45f, 0}, 0.48f,    0xff8a50, 0xb8624f, 0.64f};
 
 void apply_look(SkyState& sky, const RealmLook& look) {
     sky.top = Color::hex(look.top);
@@ -50,29 +30,11 @@ void apply_look(SkyState& sky, const RealmLook& look) {
 }  // namespace
 
 void Main::_update_sky(float dt) {
-    if (in_shanhai) {
-        apply_look(sky, SHANHAI_LOOK);
-        is_night = false;
-        return;
-    }
-    if (in_end) {
-        apply_look(sky, END_LOOK);
-        is_night = true;
-        return;
-    }
-    if (in_ancient) {
-        apply_look(sky, ANCIENT_LOOK);
-        is_night = false;
-        return;
-    }
-    if (in_aether) {
-        apply_look(sky, AETHER_LOOK);
-        is_night = false;
-        return;
-    }
-    if (in_nether) {
-        // The night flag keeps the value it had when the player arrived.
-        apply_look(sky, NETHER_LOOK);
+    const RealmRules& rules = realm_rules(realm);
+    if (rules.fixed_look) {
+        apply_look(sky, rules.look);
+        // In the nether the night flag keeps the value it had when the player arrived.
+        if (rules.night != RealmNight::AS_ARRIVED) is_night = rules.night == RealmNight::NIGHT;
         return;
     }
     if (time_auto) world_time = std::fmod(world_time + dt / DAY_SECONDS, 1.0f);

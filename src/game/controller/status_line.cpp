@@ -60,19 +60,25 @@ std::string overworld_line(const StatusFacts& f) {
 }  // namespace
 
 std::string StatusLine::build(const StatusFacts& f) {
-    if (f.in_nether) return "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界";
-    if (f.in_aether)
-        return "☁️ 天境（天堂） · "
-               "黄金天境神殿与弹性云海浮空岛，走回天蓝传送门返回主世界";
-    if (f.in_end) {
-        if (f.dragon_fight_on)
-            return format_text("🐉 末影龙血量 %d/24 · 剩余末影水晶 %d/4 · 用风弹/雪球打水晶再击龙！",
-                               f.dragon_hp, f.crystals_left);
-        return "🏆 末影龙已击败！点击中央『末影龙蛋』玩瞬移，跳进星空泉水凯旋回家！";
+    switch (f.realm) {
+        case Realm::NETHER:
+            return "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界";
+        case Realm::AETHER:
+            return "☁️ 天境（天堂） · "
+                   "黄金天境神殿与弹性云海浮空岛，走回天蓝传送门返回主世界";
+        case Realm::END:
+            if (f.dragon_fight_on)
+                return format_text(
+                    "🐉 末影龙血量 %d/24 · 剩余末影水晶 %d/4 · 用风弹/雪球打水晶再击龙！",
+                    f.dragon_hp, f.crystals_left);
+            return "🏆 末影龙已击败！点击中央『末影龙蛋』玩瞬移，跳进星空泉水凯旋回家！";
+        case Realm::SHANHAI:
+            return "⛰️ 山界 · 山海大陆 · 登昆仑仙山玉殿 · "
+                   "赏蓬莱九尾白狐与北溟巨鲲，走回山界门回家";
+        case Realm::ANCIENT:
+            return ancient_line(f);
+        case Realm::OVERWORLD:
+            break;
     }
-    if (f.in_shanhai)
-        return "⛰️ 山界 · 山海大陆 · 登昆仑仙山玉殿 · "
-               "赏蓬莱九尾白狐与北溟巨鲲，走回山界门回家";
-    if (f.in_ancient) return ancient_line(f);
     return overworld_line(f);
 }

@@ -1,10 +1,11 @@
 #pragma once
 #include <string>
 
+#include "game/world/realm.h"
+
 // What the status banner needs to know this frame, gathered by the controller.
 struct StatusFacts {
-    bool in_nether = false, in_aether = false, in_end = false, in_shanhai = false,
-         in_ancient = false;
+    Realm realm = Realm::OVERWORLD;
     bool dragon_fight_on = false;
     int dragon_hp = 0, crystals_left = 0;
     bool warden_awake = false;

@@ -18,6 +18,7 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/root.h"
 #include "game/hud/hud_fonts.h"
+#include "game/world/realm.h"
 #include "platform/platform.h"
 
 class TextureAtlas;
@@ -56,16 +57,12 @@ struct HudState {
     bool sound_on = true, music_on = true, voice_on = true;
     std::string status_line;
     bool golden_sword = false;
-    bool in_nether = false;
+    Realm realm = Realm::OVERWORLD;
     float portal_charge = 0.0f;
-    bool in_aether = false;
     std::string portal_kind;
-    bool in_ancient = false;
     bool sneaking = false;
     float darkness_pulse = 0.0f;
-    bool in_end = false;
     bool him_mode = false;
-    bool in_shanhai = false;
 };
 
 // The profile list and the appearance of the active child, for the start screen.

@@ -306,7 +306,7 @@ void GameHUD::_apply_controls(const HudState& s) {
     _break_btn->set_text(s.action_label);
     _set_candy_style(*_break_btn, break_color(s.action_label), CANDY_RADIUS, false);
     _apply_place_button(s);
-    _sneak_btn->visible = s.in_ancient;
+    _sneak_btn->visible = s.realm == Realm::ANCIENT;
     _sneak_btn->set_text(s.sneaking ? "🤫 潜行静音 开" : "🤫 潜行静音");
     _set_candy_style(*_sneak_btn, Color::hex(s.sneaking ? 0x00e5ff : 0x26c6da), CANDY_RADIUS,
                      s.sneaking);

@@ -107,7 +107,7 @@ TEST(MainSaving, EditsAndProgressComeBackAfterARestart) {
         h.game.overworld.set_block(40, 14, 40, B::AIR);
         h.game.overworld.set_block(40, 15, 41, B::TNT);
         h.game.overworld.torches.push_back({41, 15, 41, false});
-        h.game.shanhai_world.set_block(3, 3, 3, B::GOLD);
+        h.game.grid(Realm::SHANHAI).set_block(3, 3, 3, B::GOLD);
         h.game.trial_keys = 2;
         h.action("mode_changed", {"true"});
         h.action("toggle_voice_pressed");
@@ -118,7 +118,7 @@ TEST(MainSaving, EditsAndProgressComeBackAfterARestart) {
     const WorldData& w = h.game.overworld;
     EXPECT_EQ(w.get_block(40, 14, 40), B::AIR);
     EXPECT_EQ(w.get_block(40, 15, 41), B::TNT);
-    EXPECT_EQ(h.game.shanhai_world.get_block(3, 3, 3), B::GOLD);
+    EXPECT_EQ(h.game.grid(Realm::SHANHAI).get_block(3, 3, 3), B::GOLD);
     EXPECT_EQ(h.game.trial_keys, 2);
     EXPECT_TRUE(h.game.survival);
     EXPECT_FALSE(h.game.audio->voice_enabled);
@@ -245,7 +245,7 @@ TEST(MainKeys, KeyboardIsGated) {
     EXPECT_TRUE(h.game.hud->bag_visible);
     h.key_press(Key::B);
     EXPECT_FALSE(h.game.hud->bag_visible);
-    h.game.in_ancient = true;
+    h.game.realm = Realm::ANCIENT;
     h.key_press(Key::C);
     EXPECT_TRUE(h.game.sneaking);
 }
@@ -268,9 +268,10 @@ TEST(MainActions, FlyingIsRefusedInSurvival) {
     EXPECT_FALSE(h.game.flying);
     h.action("action_fly_toggled");
     EXPECT_FALSE(h.game.flying);
-    EXPECT_EQ(h.last_toast(),
-              "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM "
-              "就能飞啦！");
+    EXPECT_EQ(
+        h.last_toast(),
+        "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM "
+        "就能飞啦！");
 }
 
 TEST(MainActions, DayNightButtonStopsTheClock) {
@@ -360,7 +361,7 @@ TEST(MainLoop, StatusLineFollowsWhereThePlayerStands) {
     h.frames(2);
     EXPECT_EQ(h.game.hud->state().status_line,
               "🏜️ 黄金沙漠 · 晚上对着唱片机点两下『播』召唤 24 号神殿");
-    h.game.in_nether = true;
+    h.game.realm = Realm::NETHER;
     h.frames(1);
     EXPECT_EQ(h.game.status_line, "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界");
 }

@@ -66,22 +66,20 @@ TEST_F(SkyTest, ADayLasts360Seconds) {
 
 TEST_F(SkyTest, EveryRealmHasItsFixedLook) {
     struct Case {
-        bool Main::*flag;
+        Realm realm;
         const char* top;
         const char* fog;
         float fog_begin;
         int night;  // 1 night, 0 day, −1 keeps the overworld's flag
     } cases[] = {
-        {&Main::in_shanhai, "#1fa8c9", "#c8f2e4", 42, 0},
-        {&Main::in_end, "#0c071c", "#1e123a", 28, 1},
-        {&Main::in_ancient, "#07151c", "#0d2630", 16, 0},
-        {&Main::in_aether, "#3ea6ff", "#d8f3ff", 38, 0},
-        {&Main::in_nether, "#2e0707", "#5c150f", 20, -1},
+        {Realm::SHANHAI, "#1fa8c9", "#c8f2e4", 42, 0}, {Realm::END, "#0c071c", "#1e123a", 28, 1},
+        {Realm::ANCIENT, "#07151c", "#0d2630", 16, 0}, {Realm::AETHER, "#3ea6ff", "#d8f3ff", 38, 0},
+        {Realm::NETHER, "#2e0707", "#5c150f", 20, -1},
     };
     for (const Case& c : cases) {
         for (bool was_night : {false, true}) {
             sky_at(was_night ? 0.0f : 0.5f);
-            h.game.*c.flag = true;
+            h.game.realm = c.realm;
             float time = h.game.world_time;
             h.game.time_auto = true;
             h.frames(60);
@@ -91,20 +89,19 @@ TEST_F(SkyTest, EveryRealmHasItsFixedLook) {
             EXPECT_FLOAT_EQ(sky["fog_range"][0].get<float>(), c.fog_begin);
             EXPECT_EQ(h.game.is_night, c.night < 0 ? was_night : c.night == 1) << c.top;
             EXPECT_FLOAT_EQ(h.game.world_time, time);  // the overworld's clock stands still
-            h.game.*c.flag = false;
+            h.game.realm = Realm::OVERWORLD;
         }
     }
 }
 
 TEST_F(SkyTest, DayNightButtonOutsideTheOverworldFollowsTheRealm) {
-    h.game.in_end = true;
+    h.game.realm = Realm::END;
     h.frames(1);
     h.action("toggle_day_night_pressed");
     EXPECT_EQ(h.last_toast(), "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！");
     h.action("toggle_day_night_pressed");
     EXPECT_EQ(h.last_toast(), "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！");
-    h.game.in_end = false;
-    h.game.in_aether = true;
+    h.game.realm = Realm::AETHER;
     h.action("toggle_day_night_pressed");
     EXPECT_EQ(h.last_toast(), "☀️ 天亮啦！");
 }

@@ -21,43 +21,51 @@ TEST(StatusLine, FirstCaseThatHoldsWins) {
         std::string text;
     } cases[] = {
         {"nothing", StatusFacts{}, ""},
-        {"nether beats HIM", with([](StatusFacts& f) { f.in_nether = f.him_mode = true; }),
+        {"nether beats HIM", with([](StatusFacts& f) {
+             f.realm = Realm::NETHER;
+             f.him_mode = true;
+         }),
          "🔥 下界（地狱） · 前方下界堡垒探险，走回紫色传送门返回主世界"},
-        {"aether", with([](StatusFacts& f) { f.in_aether = true; }),
+        {"aether", with([](StatusFacts& f) { f.realm = Realm::AETHER; }),
          "☁️ 天境（天堂） · "
          "黄金天境神殿与弹性云海浮空岛，走回天蓝传送门返回主世界"},
         {"dragon fight", with([](StatusFacts& f) {
-             f.in_end = f.dragon_fight_on = true;
+             f.realm = Realm::END;
+             f.dragon_fight_on = true;
              f.dragon_hp = 17;
              f.crystals_left = 2;
          }),
          "🐉 末影龙血量 17/24 · 剩余末影水晶 2/4 · 用风弹/雪球打水晶再击龙！"},
-        {"dragon gone", with([](StatusFacts& f) { f.in_end = true; }),
+        {"dragon gone", with([](StatusFacts& f) { f.realm = Realm::END; }),
          "🏆 末影龙已击败！点击中央『末影龙蛋』玩瞬移，跳进星空泉水凯旋回家！"},
-        {"shanhai", with([](StatusFacts& f) { f.in_shanhai = true; }),
+        {"shanhai", with([](StatusFacts& f) { f.realm = Realm::SHANHAI; }),
          "⛰️ 山界 · 山海大陆 · 登昆仑仙山玉殿 · "
          "赏蓬莱九尾白狐与北溟巨鲲，走回山界门回家"},
         {"warden awake", with([](StatusFacts& f) {
-             f.in_ancient = f.warden_awake = true;
+             f.realm = Realm::ANCIENT;
+             f.warden_awake = true;
              f.warden_hp = 9;
              f.alarm_level = 3;
          }),
          "👹 监守者已苏醒（血量 9）！扔『雪球』声东击西或开启『潜行静音』躲开它！"},
         {"alarm", with([](StatusFacts& f) {
-             f.in_ancient = true;
+             f.realm = Realm::ANCIENT;
              f.alarm_level = 2;
          }),
          "⚠️ 远古城市 · 尖啸警报 2/3 · "
          "踩羊毛或开『潜行静音』避开监守者！"},
-        {"realm portal lit, quiet",
-         with([](StatusFacts& f) { f.in_ancient = f.realm_portal_lit = f.quiet = true; }),
+        {"realm portal lit, quiet", with([](StatusFacts& f) {
+             f.realm = Realm::ANCIENT;
+             f.realm_portal_lit = f.quiet = true;
+         }),
          "⛰️ 山界传送门已激活 · 走进巨口彩光直通『山海大陆』！（🤫 "
          "静音中）"},
         {"ancient city", with([](StatusFacts& f) {
-             f.in_ancient = true;
+             f.realm = Realm::ANCIENT;
              f.echo_shards = 4;
          }),
-         "🏛️ 远古城市 · 去巨口雕像点『激』开启山界传送门！（🔊 注意脚步声 · 碎片 "
+         "🏛️ 远古城市 · 去巨口雕像点『激』开启山界传送门！（🔊 注意脚步声 · "
+         "碎片 "
          "4）"},
         {"lava get ready, rounded up", with([](StatusFacts& f) {
              f.lava_phase = 1;
@@ -106,7 +114,7 @@ TEST(StatusLine, FirstCaseThatHoldsWins) {
 
 TEST(StatusLine, QuietTagFollowsSneakingOrWool) {
     StatusFacts f;
-    f.in_ancient = true;
+    f.realm = Realm::ANCIENT;
     EXPECT_NE(StatusLine::build(f).find("🔊 注意脚步声"), std::string::npos);
     f.quiet = true;
     EXPECT_NE(StatusLine::build(f).find("🤫 静音中"), std::string::npos);

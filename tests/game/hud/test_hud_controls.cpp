@@ -183,7 +183,8 @@ TEST(HudLayout, ResizeRedoesTheLayoutAndScalesTouches) {
 TEST(HudLayout, NothingOverlapsAtEitherSize) {
     for (vec2 window : {vec2(1280, 720), vec2(800, 600)}) {
         HudRig rig(true, static_cast<int>(window.x), static_cast<int>(window.y));
-        rig.state.survival = rig.state.flying = rig.state.in_ancient = rig.state.sneaking = true;
+        rig.state.survival = rig.state.flying = rig.state.sneaking = true;
+        rig.state.realm = Realm::ANCIENT;
         rig.state.health = 4;
         rig.state.status_line =
             "⚠️ 远古城市 · 尖啸警报 2/3 · "

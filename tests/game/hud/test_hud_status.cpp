@@ -39,22 +39,18 @@ TEST(HudStatus, LineNamesTheChildProgressModeRealmAndBadge) {
              s.survival = true;
          },
          "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  生存"},
-        {"MountainRealmWinsOverOthers",
-         [](HudState& s) {
-             s.in_nether = true;
-             s.in_shanhai = true;
-         },
+        {"MountainRealm", [](HudState& s) { s.realm = Realm::SHANHAI; },
          "⛰️ 山界·山海大陆 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
         {"HimBeforeRealm",
          [](HudState& s) {
              s.him_mode = true;
-             s.in_end = true;
+             s.realm = Realm::END;
          },
          "⚡ HIM觉醒 · 🐉 末地 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
         {"BadgeAtTheEnd",
          [](HudState& s) {
              s.temple_badge = true;
-             s.in_ancient = true;
+             s.realm = Realm::ANCIENT;
          },
          "🏛️ 远古城市 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造  |  "
          "🗡️24"}};
