@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
-#include "game/look/chunk_mesher.h"
 #include "game/entities/entities.h"
+#include "game/look/chunk_mesher.h"
+#include "game/world/blocks.h"
 
 namespace {
 constexpr float ORBIT_RADIUS = 14.0f;
@@ -62,7 +62,7 @@ void Main::frame(double raw_dt) {
     if (!playing) {
         _update_start_screen();
     } else {
-        _update_play(std::min(dt, MAX_FRAME_TIME));
+        _update_play(std::clamp(raw_dt, 0.0, MAX_FRAME_TIME));
     }
     audio->update();
     _sync_scene();
@@ -85,14 +85,15 @@ void Main::_update_start_screen() {
     if (target_box) target_box->visible = false;
 }
 
-void Main::_update_play(float dt) {
+void Main::_update_play(double step) {
+    auto dt = static_cast<float>(step);
     camera.held_item_visible = cam_mode == 0;
     shake = std::max(0.0f, shake - SHAKE_DECAY * dt);
     swing_anim = std::max(0.0f, swing_anim - SWING_DECAY * dt);
     _regenerate(dt);
     _apply_look();
     _update_player(dt);  // whether the player walks goes to the player's model
-    _update_sky(dt);
+    _update_sky(step);   // the clock takes the step at full precision
     if (speed_boost_t > 0.0f) speed_boost_t = std::max(0.0f, speed_boost_t - dt);
     _update_targeting();
     _update_mining(dt);

@@ -72,7 +72,7 @@ struct ProfileProgress {
 class Main {
   public:
     static constexpr float SAVE_DELAY = 1.2f;
-    static constexpr float MAX_FRAME_TIME = 0.05f;
+    static constexpr double MAX_FRAME_TIME = 0.05;
     static constexpr int MESH_BUDGET = 6;
     static constexpr float REACH = 6.2f;
 
@@ -149,8 +149,9 @@ class Main {
     bool save_dirty = false;
     float save_timer = 0.0f;
 
-    // Time of day.
-    float world_time = 0.42f;
+    // Time of day, 0 midnight to 1. Kept in double: a day is tens of thousands of small steps,
+    // and a float clock drifts by a minute a day.
+    double world_time = 0.42;
     bool time_auto = true;
     bool is_night = false;
 
@@ -203,7 +204,7 @@ class Main {
     // The save record's controller and progress keys, out of and back into the running game.
     nlohmann::json _collect_save_state() const;
     void _take_save_state(const nlohmann::json& record);
-    void _update_sky(float dt);
+    void _update_sky(double dt);
     std::string _build_status_line() const;
 
     // Player box and camera (main_player.cpp, main_camera.cpp).
@@ -237,7 +238,7 @@ class Main {
     void _handle_key(const platform::InputEvent& event);
     void _run_save_countdown(float dt);
     void _update_start_screen();
-    void _update_play(float dt);
+    void _update_play(double step);
     void _regenerate(float dt);
     void _apply_look();
     void _push_hud_state();

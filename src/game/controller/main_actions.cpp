@@ -243,7 +243,7 @@ void Main::_on_toggle_view() {
 
 void Main::_on_toggle_day_night() {
     time_auto = false;
-    world_time = is_night ? 0.45f : 0.02f;
+    world_time = is_night ? 0.45 : 0.02;
     _update_sky(0.0f);
     _notify(is_night ? "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！"
                      : "☀️ 天亮啦！");

@@ -20,7 +20,7 @@ void Main::_sleep_in_bed() {
     const BedRecord& bed = world->beds[near_bed_idx];
     respawn_pos = glm::vec3(bed.x + 0.5f, bed.y + 0.2f, bed.z + 1.4f);
     time_auto = false;
-    world_time = 0.45f;
+    world_time = 0.45;
     _update_sky(0.0f);
     health = 10;
     audio->play_sfx("chest_open");

@@ -108,7 +108,7 @@ void Main::_place_bed(glm::ivec3 cell) {
         return _notify(
             "🛏️ 小床放好啦！晚上对着床点『睡』就能一觉到天亮！");
     time_auto = false;
-    world_time = 0.45f;
+    world_time = 0.45;
     _update_sky(0.0f);
     health = 10;
     _notify("🛏️ 睡了一觉，天亮啦！");

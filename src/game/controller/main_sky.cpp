@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float DAY_SECONDS = 360.0f;
+constexpr double DAY_SECONDS = 360.0;
 constexpr float TWO_PI = 6.28318531f;
 
 Color mix(Color a, Color b, float f) {
@@ -29,7 +29,7 @@ void apply_look(SkyState& sky, const RealmLook& look) {
 
 }  // namespace
 
-void Main::_update_sky(float dt) {
+void Main::_update_sky(double dt) {
     const RealmRules& rules = realm_rules(realm);
     if (rules.fixed_look) {
         apply_look(sky, rules.look);
@@ -37,8 +37,8 @@ void Main::_update_sky(float dt) {
         if (rules.night != RealmNight::AS_ARRIVED) is_night = rules.night == RealmNight::NIGHT;
         return;
     }
-    if (time_auto) world_time = std::fmod(world_time + dt / DAY_SECONDS, 1.0f);
-    float h = std::sin((world_time - 0.25f) * TWO_PI);
+    if (time_auto) world_time = std::fmod(world_time + dt / DAY_SECONDS, 1.0);
+    float h = std::sin((static_cast<float>(world_time) - 0.25f) * TWO_PI);
     float d = std::clamp(1.7f * h + 0.5f, 0.0f, 1.0f);
     float w = std::clamp(1.0f - 2.8f * std::fabs(h), 0.0f, 1.0f);
     is_night = d < 0.34f;

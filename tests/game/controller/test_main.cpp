@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
 #include "game/look/chunk_mesher.h"
+#include "game/world/blocks.h"
 #include "harness/game_harness.h"
 
 using B = Blocks;
@@ -201,12 +201,17 @@ TEST(MainLoop, LookDragTurnsAndIsConsumed) {
     EXPECT_EQ(h.game.hud->look_delta, glm::vec2(0.0f));
 }
 
-TEST(MainLoop, LongFramesAreClamped) {
+TEST(MainLoop, FrameTimesAreHeldBetweenZeroAndTheLimit) {
     GameHarness h;
     h.start_playing();
-    float before = h.game.world_time;
-    h.game.frame(1.0);
-    EXPECT_NEAR(h.game.world_time - before, 0.05f / 360.0f, 1e-6f);
+    struct Case {
+        double frame_seconds, counted;
+    } cases[] = {{1.0, 0.05}, {-1.0, 0.0}};  // a clock that stepped back runs nothing backwards
+    for (const Case& c : cases) {
+        double before = h.game.world_time;
+        h.game.frame(c.frame_seconds);
+        EXPECT_NEAR(h.game.world_time - before, c.counted / 360.0, 1e-9) << c.frame_seconds;
+    }
 }
 
 TEST(MainItems, QuickSlotsKeepOrMoveIn) {

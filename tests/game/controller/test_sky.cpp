@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "harness/game_harness.h"
@@ -62,6 +64,38 @@ TEST_F(SkyTest, ADayLasts360Seconds) {
     h.game.world_time = 0.42f;
     h.frames(600);  // 10 s
     EXPECT_NEAR(h.game.world_time, 0.42f + 10.0f / 360.0f, 1e-4f);
+}
+
+TEST_F(SkyTest, AWholeDayOfFramesEndsAtTheSameTimeOfDay) {
+    ASSERT_TRUE(h.game.time_auto);
+    double start = h.game.world_time;
+    h.frames(360 * 60);
+    EXPECT_NEAR(h.game.world_time, start, 1e-6);
+}
+
+TEST_F(SkyTest, TheClockKeepsExactTimeOverManyDaysAtAnyFrameTime) {
+    // Every frame time here divides the day into whole frames, so after whole days the clock
+    // must read what it read at the start.
+    struct Case {
+        double frame_seconds;
+        int days;
+    } cases[] = {{1.0 / 60, 100}, {1.0 / 144, 30}, {1.0 / 30, 200}, {0.05, 300}, {1.0 / 24, 200}};
+    for (const Case& c : cases) {
+        h.game.world_time = 0.42;
+        auto frames_per_day = static_cast<long>(std::lround(360.0 / c.frame_seconds));
+        for (long i = 0; i < frames_per_day * c.days; ++i) h.game._update_sky(c.frame_seconds);
+        EXPECT_NEAR(h.game.world_time, 0.42, 1e-6) << c.frame_seconds;
+    }
+}
+
+TEST_F(SkyTest, FramesLongerThanTheLimitStillKeepExactTime) {
+    // A slow device's 0.1 s frames count as 0.05 s each: 7200 of them make one day.
+    h.game.world_time = 0.42;
+    for (int i = 0; i < 7200; ++i) {
+        h.device.advance_ms(100.0);
+        h.game.frame(0.1);
+    }
+    EXPECT_NEAR(h.game.world_time, 0.42, 1e-6);
 }
 
 TEST_F(SkyTest, EveryRealmHasItsFixedLook) {
