@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/image.h"
 
@@ -10,6 +11,10 @@
 struct Texture {
     Image image;
     bool nearest = true;  // nearest-neighbour filtering, no mipmaps
+    // Smaller copies of `image` made on the CPU, each half the one before. When there are any,
+    // a nearest texture reads its nearest pixel on the two closest levels and blends them, so
+    // distant surfaces calm down while near pixels stay crisp.
+    std::vector<Image> mip_levels;
     std::uint32_t revision = 0;
 
     explicit Texture(Image img, bool nearest_filter = true)

@@ -17,6 +17,7 @@
 #include "engine/ui/draw_list.h"
 #include "game/look/chunk_mesher.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -402,6 +403,90 @@ TEST_F(RendererTest, InterfaceBoxesPicturesTextAndClipsLandWhereTheListSays) {
     Region clipped{240.0f / WIDTH, 200.0f / HEIGHT, 340.0f / WIDTH, 270.0f / HEIGHT};
     EXPECT_GT(share(shot, drawn, white), 0.05f);
     EXPECT_EQ(share(shot, clipped, white), 0.0f);
+}
+
+// A small meshed world of our own making, with the camera where the case wants it.
+struct BlockStage {
+    WorldData world;
+    TextureAtlas atlas;
+    ChunkMesher mesher;
+    Scene scene;
+
+    BlockStage() {
+        atlas.build();
+        scene.environment.fog_enabled = false;
+    }
+    void fill(glm::ivec3 lo, glm::ivec3 hi, int id) {
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z)
+                for (int x = lo.x; x <= hi.x; ++x) world.set_raw(x, y, z, id);
+    }
+    void mesh() {
+        mesher.setup(&world, &atlas);
+        mesher.rebuild_dirty(ChunkMesher::COLUMNS);
+        scene.opaque_meshes.clear();
+        for (const MeshHolder& h : mesher.opaque_nodes) scene.opaque_meshes.push_back(&h);
+    }
+};
+
+// Lava under open air sinks to 0.88 of its cell; the far shore's face toward it fills the strip
+// above, where the sky used to show through the stone.
+TEST_F(RendererTest, LavaShoreShowsStoneAboveTheLavaNotTheSky) {
+    BlockStage stage;
+    stage.fill({20, 8, 20}, {70, 10, 70}, Blocks::STONE);
+    stage.fill({40, 10, 40}, {47, 10, 47}, Blocks::LAVA);
+    stage.mesh();
+    stage.scene.camera.position = {43.5f, 11.5f, 45.0f};
+    stage.scene.camera.look_at({43.5f, 10.9f, 40.0f});
+    Image shot = draw(stage.scene, "lava_shore");
+    const glm::vec2 top = on_screen(stage.scene, {43.5f, 11.0f, 40.0f});
+    const glm::vec2 lava_edge = on_screen(stage.scene, {43.5f, 10.88f, 40.0f});
+    ASSERT_GT(lava_edge.y - top.y, 3.0f) << "the strip is a few pixels high from here";
+    auto stone_grey = [](Color c) {
+        return std::abs(c.r - c.g) < 0.1f && std::abs(c.g - c.b) < 0.1f && luma(c) > 0.15f;
+    };
+    Region strip{(top.x - 120) / WIDTH, (top.y + 1) / HEIGHT, (top.x + 120) / WIDTH,
+                 (lava_edge.y - 1) / HEIGHT};
+    EXPECT_EQ(share(shot, strip, sky_like), 0.0f);
+    EXPECT_GT(share(shot, strip, stone_grey), 0.9f);
+}
+
+// Mean brightness step between neighbouring pixels: the shimmer of a far, busy texture.
+float sparkle(const Image& img, Region r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(r.y0 * img.height()); y < int(r.y1 * img.height()); ++y)
+        for (int x = int(r.x0 * img.width()); x + 1 < int(r.x1 * img.width()); ++x, ++n)
+            sum += std::abs(luma(img.get_pixel(x, y)) - luma(img.get_pixel(x + 1, y)));
+    return n ? float(sum / n) : 0.0f;
+}
+
+// The atlas's smaller levels calm a far field of bricks down; near bricks keep their pixels.
+TEST_F(RendererTest, FarBricksCalmDownWhileNearBricksStayCrisp) {
+    BlockStage stage;
+    stage.fill({0, 9, 0}, {127, 10, 127}, Blocks::BRICK);
+    stage.mesh();
+    stage.scene.sun.shadows = false;
+    stage.scene.camera.position = {64.0f, 12.5f, 127.0f};
+    stage.scene.camera.look_at({64.0f, 9.0f, 100.0f});
+    Image levels = draw(stage.scene, "bricks_far_levels");
+    const std::vector<Image> kept = stage.atlas.texture->mip_levels;
+    stage.atlas.texture->mip_levels.clear();
+    ++stage.atlas.texture->revision;
+    Image plain = draw(stage.scene, "bricks_far_plain");
+    stage.atlas.texture->mip_levels = kept;
+    ++stage.atlas.texture->revision;
+
+    const glm::vec2 far = on_screen(stage.scene, {64.0f, 11.0f, 20.0f});
+    const Region far_band{0.1f, std::max(0.0f, far.y / HEIGHT - 0.03f), 0.9f,
+                          far.y / HEIGHT + 0.03f};
+    EXPECT_LT(sparkle(levels, far_band), 0.6f * sparkle(plain, far_band));
+    // Near the camera every brick pixel is the same as without the smaller levels.
+    int differing = 0, total = 0;
+    for (int y = int(0.85f * HEIGHT); y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x, ++total)
+            differing += luma(levels.get_pixel(x, y)) != luma(plain.get_pixel(x, y)) ? 1 : 0;
+    EXPECT_LT(differing, total / 100);
 }
 
 TEST_F(RendererTest, FramesOverTheBudgetLeaveOneShadowCascade) {

@@ -1,16 +1,33 @@
 #include "engine/renderer/gpu_texture_cache.h"
 
-GLuint GpuTextureCache::create(const Image& image, Filter filter) {
+namespace {
+
+void upload_level(int level, const Image& image) {
+    gl::TexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, image.width(), image.height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, image.data());
+}
+
+}  // namespace
+
+GLuint GpuTextureCache::create(const Image& image, Filter filter,
+                               const std::vector<Image>& mip_levels) {
     GLuint id = 0;
     gl::GenTextures(1, &id);
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width(), image.height(), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, image.data());
-    GLint mag = filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
-    GLint min = filter == Filter::LinearMipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    upload_level(0, image);
+    const bool own_levels = filter == Filter::NearestOwnMipmaps && !mip_levels.empty();
+    for (std::size_t i = 0; own_levels && i < mip_levels.size(); ++i)
+        upload_level(static_cast<int>(i + 1), mip_levels[i]);
+    GLint mag =
+        filter == Filter::Linear || filter == Filter::LinearMipmaps ? GL_LINEAR : GL_NEAREST;
+    GLint min = filter == Filter::LinearMipmaps ? GL_LINEAR_MIPMAP_LINEAR
+                : own_levels                    ? GL_NEAREST_MIPMAP_LINEAR
+                                                : mag;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    // Only the levels given exist; GL would otherwise ask for the rest down to one pixel.
+    if (own_levels) gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip_levels.size());
     if (filter == Filter::LinearMipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -22,7 +39,10 @@ GLuint GpuTextureCache::get(const TextureRef& texture, std::uint64_t frame) {
     Entry& e = _entries[texture.get()];
     if (e.id == 0 || e.source.lock() != texture || e.revision != texture->revision) {
         if (e.id) gl::DeleteTextures(1, &e.id);
-        e.id = create(texture->image, texture->nearest ? Filter::Nearest : Filter::Linear);
+        const Filter filter = !texture->nearest             ? Filter::Linear
+                              : texture->mip_levels.empty() ? Filter::Nearest
+                                                            : Filter::NearestOwnMipmaps;
+        e.id = create(texture->image, filter, texture->mip_levels);
         e.revision = texture->revision;
         e.source = texture;
     }

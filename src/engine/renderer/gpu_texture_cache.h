@@ -2,14 +2,15 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine/renderer/gl_api.h"
 #include "engine/texture.h"
 
-// The GPU copy of every texture in use, uploaded from the texture's own image (sRGB, no
-// mipmaps), again when its revision changes, and after a lost context. Also a plain white
-// texture for untextured materials.
+// The GPU copy of every texture in use, uploaded from the texture's own image and its own
+// smaller levels if it has any (sRGB), again when its revision changes, and after a lost context.
+// Also a plain white texture for untextured materials.
 class GpuTextureCache {
   public:
     GpuTextureCache() = default;
@@ -23,8 +24,10 @@ class GpuTextureCache {
     void release();
     void forget();
 
-    enum class Filter { Nearest, Linear, LinearMipmaps };
-    static GLuint create(const Image& image, Filter filter);
+    // NearestOwnMipmaps: nearest pixels on the texture's own smaller levels, blended between two.
+    enum class Filter { Nearest, Linear, LinearMipmaps, NearestOwnMipmaps };
+    static GLuint create(const Image& image, Filter filter,
+                         const std::vector<Image>& mip_levels = {});
 
   private:
     struct Entry {

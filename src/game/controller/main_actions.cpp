@@ -3,6 +3,7 @@
 #include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/look/chunk_mesher.h"
 #include "game/world/blocks.h"
 
 namespace {
@@ -124,6 +125,9 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
 
 void Main::_on_start_game() {
     playing = true;
+    // The start screen meshes a few columns a frame; play must open on the whole world, not on
+    // torches floating in a void while the rest fills in.
+    mesher->rebuild_dirty(ChunkMesher::COLUMNS);
     hud->hide_start_screen();
     _notify(with_name("欢迎 %s！前面是青禾小学，左边是镜湖广场，晚上去沙漠能召唤 24 号神殿！",
                       active_profile_name()));

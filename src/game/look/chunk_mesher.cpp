@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
-#include "game/world/blocks.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 namespace {
@@ -183,14 +183,14 @@ std::array<BlockLook, CELL_VALUES> make_looks() {
 const std::array<BlockLook, CELL_VALUES> LOOKS = make_looks();
 
 // The few bits the scan tests for every cell, packed into one small table that stays in cache.
-enum : std::uint8_t { F_OPAQUE = 1, F_SELF_CULL = 2, F_DRAWN = 4 };
+enum : std::uint8_t { F_OPAQUE = 1, F_SELF_CULL = 2, F_DRAWN = 4, F_LOW_TOP = 8 };
 
 std::array<std::uint8_t, CELL_VALUES> make_flags() {
     std::array<std::uint8_t, CELL_VALUES> flags{};
     for (int id = 0; id < CELL_VALUES; ++id) {
         const BlockLook& look = LOOKS[id];
         flags[id] = (look.opaque ? F_OPAQUE : 0) | (look.self_cull ? F_SELF_CULL : 0) |
-                    (look.shape != Shape::NONE ? F_DRAWN : 0);
+                    (look.shape != Shape::NONE ? F_DRAWN : 0) | (look.low_top ? F_LOW_TOP : 0);
     }
     return flags;
 }
@@ -243,16 +243,32 @@ struct RowFlags {
     }
 };
 
-bool vis(int id, int nb) {
-    return !(FLAGS[nb] & F_OPAQUE) && !(nb == id && (FLAGS[id] & F_SELF_CULL));
+bool shows_toward(int id, int nb, bool nb_hides) {
+    return !nb_hides && !(nb == id && (FLAGS[id] & F_SELF_CULL));
+}
+
+// Lava under open air sinks its top below the cell edge, so it hides its neighbours' sides only
+// up to there: their faces toward it are drawn, or the strip above the lava would show the sky.
+bool hides_sideways(const std::uint8_t* nb) {
+    const std::uint8_t flags = FLAGS[*nb];
+    return (flags & F_OPAQUE) && !((flags & F_LOW_TOP) && !(FLAGS[nb[STEP_Y]] & F_DRAWN));
+}
+
+bool vis_vertical(int id, const std::uint8_t* nb) {
+    return shows_toward(id, *nb, FLAGS[*nb] & F_OPAQUE);
+}
+
+bool vis_sideways(int id, const std::uint8_t* nb) {
+    return shows_toward(id, *nb, hides_sideways(nb));
 }
 
 // Bit f is set when face f shows; the floor of the world never shows its bottom.
 int visible_faces(const std::uint8_t* cell, int y) {
     const int id = *cell;
-    return vis(id, cell[STEP_Y]) << TOP | (y > 0 && vis(id, cell[-STEP_Y])) << BOTTOM |
-           vis(id, cell[STEP_Z]) << POS_Z | vis(id, cell[-STEP_Z]) << NEG_Z |
-           vis(id, cell[1]) << POS_X | vis(id, cell[-1]) << NEG_X;
+    return vis_vertical(id, cell + STEP_Y) << TOP |
+           (y > 0 && vis_vertical(id, cell - STEP_Y)) << BOTTOM |
+           vis_sideways(id, cell + STEP_Z) << POS_Z | vis_sideways(id, cell - STEP_Z) << NEG_Z |
+           vis_sideways(id, cell + 1) << POS_X | vis_sideways(id, cell - 1) << NEG_X;
 }
 
 // How many faces a visible-face mask holds, looked up since not every target counts bits in one
@@ -504,7 +520,10 @@ MaterialRef make_material(Material::Transparency transparency, bool cull_back, f
 }  // namespace
 
 ChunkMesher::ChunkMesher()
-    : _cells(PADDED_CELLS, Blocks::AIR), _opaque_rows(PADDED_ROWS), _drawn_rows(PADDED_ROWS) {
+    : _cells(PADDED_CELLS, Blocks::AIR),
+      _opaque_rows(PADDED_ROWS),
+      _side_rows(PADDED_ROWS),
+      _drawn_rows(PADDED_ROWS) {
     constexpr float HALF_CHUNK = WorldData::CHUNK / 2.0f;
     for (int i = 0; i < COLUMNS; ++i) {
         const float cx = static_cast<float>(i % WorldData::CHUNKS) * WorldData::CHUNK + HALF_CHUNK;
@@ -614,21 +633,30 @@ int ChunkMesher::_load_column(int cx, int cz) {
     return layers;
 }
 
-// One bit per cell of each padded row: which cells hide their neighbours' faces and which hold
-// something to draw. Below the floor counts as solid, since the floor never shows its bottom.
+// One bit per cell of each padded row: which cells hide their neighbours' faces above and below,
+// which hide them sideways, and which hold something to draw. Below the floor counts as solid,
+// since the floor never shows its bottom. Rows are masked from the top down, so the row above
+// is ready when a row's sinking lava asks whether it lies under open air.
 void ChunkMesher::_mask_rows(int layers) {
     std::fill_n(_opaque_rows.begin(), PAD_Z, ROW_BITS);
-    for (int row = PAD_Z; row < (layers + 2) * PAD_Z; ++row) {
+    std::fill_n(_side_rows.begin(), PAD_Z, ROW_BITS);
+    const int end = (layers + 2) * PAD_Z;
+    for (int row = end - 1; row >= PAD_Z; --row) {
         const std::uint8_t* cells = &_cells[row * STEP_Z];
+        const std::uint32_t drawn_above = row + PAD_Z < end ? _drawn_rows[row + PAD_Z] : 0;
+        std::uint32_t low_tops = 0;
         if (uniform_row(cells)) {
             const std::uint8_t flags = FLAGS[cells[0]];
             _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
             _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
+            low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
         } else {
             const RowFlags flags(cells);
             _opaque_rows[row] = flags.bits(F_OPAQUE);
             _drawn_rows[row] = flags.bits(F_DRAWN);
+            low_tops = flags.bits(F_LOW_TOP);
         }
+        _side_rows[row] = _opaque_rows[row] & ~(low_tops & ~drawn_above);
     }
 }
 
@@ -641,10 +669,10 @@ void ChunkMesher::_find_shown_cells(int layers) {
     for (int y = 0; y < layers; ++y) {
         for (int z = 0; z < WorldData::CHUNK; ++z) {
             const int row = (y + 1) * PAD_Z + z + 1;
-            const std::uint32_t o = _opaque_rows[row];
-            const std::uint32_t buried = o & (o << 1) & (o >> 1) & _opaque_rows[row - PAD_Z] &
-                                         _opaque_rows[row + PAD_Z] & _opaque_rows[row - 1] &
-                                         _opaque_rows[row + 1];
+            const std::uint32_t side = _side_rows[row];
+            const std::uint32_t buried = _opaque_rows[row] & (side << 1) & (side >> 1) &
+                                         _opaque_rows[row - PAD_Z] & _opaque_rows[row + PAD_Z] &
+                                         _side_rows[row - 1] & _side_rows[row + 1];
             for (std::uint32_t cells = _drawn_rows[row] & ~buried & CORE_BITS; cells;
                  cells &= cells - 1) {
                 const int at = row * STEP_Z + std::countr_zero(cells);

@@ -39,9 +39,10 @@ class ChunkMesher {
     static constexpr int PARTS = 3;  // opaque, plant, transparent
 
     // The column being built with a one-cell rim, and per row of it one bit per cell: opaque,
-    // and holding anything to draw. Sized once, reused for every column.
+    // hiding the faces beside it, and holding anything to draw. Sized once, reused.
     std::vector<std::uint8_t> _cells;
     std::vector<std::uint32_t> _opaque_rows;
+    std::vector<std::uint32_t> _side_rows;
     std::vector<std::uint32_t> _drawn_rows;
     // The cells that show something: place in the copy, and a cube's visible faces above it.
     std::vector<std::uint32_t> _shown;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/mip_levels.h"
 #include "engine/rng.h"
 
 namespace {
@@ -650,4 +651,5 @@ void TextureAtlas::build() {
         RECIPES[t](painter);
     }
     texture = std::make_shared<Texture>(image, true);
+    texture->mip_levels = half_size_levels(image, MIP_LEVELS);
 }

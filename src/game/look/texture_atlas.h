@@ -17,12 +17,16 @@ class TextureAtlas {
     static constexpr int SIZE = COLS * TILE;  // image edge in pixels
     static constexpr int PAINTED_TILES = 78;  // tiles 0–77 have a recipe; the rest stay clear
     static constexpr int ICON_SIZE = 64;
+    // Smaller levels of the texture down to one pixel per tile (16 → 8 → 4 → 2 → 1), so distant
+    // blocks do not shimmer and no level mixes two tiles.
+    static constexpr int MIP_LEVELS = 4;
 
     Image image;
     TextureRef texture;
     std::unordered_map<int, TextureRef> icon_cache;  // id → icon; entries are never removed
 
-    // Clears the image, paints tiles 0–77 in order and makes `texture` from the result.
+    // Clears the image, paints tiles 0–77 in order and makes `texture` from the result, with
+    // its smaller levels.
     void build();
 
     // The icon of a block or held item, drawn once and then served from the cache. `build` must

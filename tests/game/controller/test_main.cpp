@@ -60,6 +60,16 @@ TEST(MainStartUp, StartScreenFreezesTimeButStillSavesAndMeshes) {
     EXPECT_EQ(h.saved("小棠")["survival"], true);
 }
 
+TEST(MainStartUp, PlayStartedAtOnceOpensOnAFullyMeshedWorld) {
+    GameHarness h;
+    h.action("start_game_pressed");  // before the start screen has drawn a single frame
+    h.frames(1);
+    const auto& dirty = h.game.overworld.dirty_chunks;
+    EXPECT_EQ(std::count(dirty.begin(), dirty.end(), true), 0);
+    for (int i = 0; i < ChunkMesher::COLUMNS; ++i)
+        EXPECT_NE(h.game.mesher->opaque_nodes[i].mesh, nullptr) << "column " << i;
+}
+
 TEST(MainSaving, BurstIsWrittenOnce1_2sAfterTheLastChange) {
     GameHarness h;
     h.start_playing();

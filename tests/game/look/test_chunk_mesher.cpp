@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/rng.h"
-#include "game/world/blocks.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 namespace {
@@ -139,7 +139,7 @@ const FaceCase FACE_CASES[] = {
     {Blocks::STONE, Blocks::AIR, true},
     {Blocks::STONE, Blocks::STONE, false},
     {Blocks::STONE, Blocks::LEAVES, false},
-    {Blocks::STONE, Blocks::LAVA, false},
+    {Blocks::STONE, Blocks::LAVA, true},  // lava under open air sinks below the stone's top
     {Blocks::STONE, Blocks::WATER, true},
     {Blocks::STONE, Blocks::GLASS, true},
     {Blocks::STONE, Blocks::FLOWER_R, true},
@@ -150,10 +150,10 @@ const FaceCase FACE_CASES[] = {
     {Blocks::WATER, Blocks::WATER, false},
     {Blocks::WATER, Blocks::GLASS, true},
     {Blocks::WATER, Blocks::STONE, false},
-    {Blocks::WATER, Blocks::LAVA, false},
+    {Blocks::WATER, Blocks::LAVA, true},
     {Blocks::GLASS, Blocks::GLASS, false},
     {Blocks::GLASS, Blocks::WATER, true},
-    {Blocks::GLASS, Blocks::LAVA, false},
+    {Blocks::GLASS, Blocks::LAVA, true},
     {Blocks::LAVA, Blocks::LAVA, false},
     {Blocks::LAVA, Blocks::WATER, true},
     {Blocks::LAVA, Blocks::STONE, false},
@@ -161,6 +161,52 @@ const FaceCase FACE_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(NeighbourPairs, FaceRuleTest, ::testing::ValuesIn(FACE_CASES));
+
+// A shore block beside lava: the lava's top sinks to 0.88 only under open air, and only then does
+// the strip above it need the shore's face; the block below the lava stays hidden either way.
+TEST_F(ChunkMesherTest, LavaHidesTheShoreOnlyWhenCovered) {
+    struct Case {
+        const char* what;
+        int shore;
+        int above_lava;
+        bool shore_face;
+    };
+    const Case cases[] = {
+        {"stone beside open lava", Blocks::STONE, Blocks::AIR, true},
+        {"stone beside lava under a plant", Blocks::STONE, Blocks::FLOWER_R, false},
+        {"stone beside lava under stone", Blocks::STONE, Blocks::STONE, false},
+        {"stone beside lava under lava", Blocks::STONE, Blocks::LAVA, false},
+        {"water beside open lava", Blocks::WATER, Blocks::AIR, true},
+        {"water beside covered lava", Blocks::WATER, Blocks::STONE, false},
+        {"lava beside open lava", Blocks::LAVA, Blocks::AIR, false},
+    };
+    const glm::ivec3 shore(40, 20, 40), lava(41, 20, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(shore.x, shore.y, shore.z, c.shore);
+        put(lava.x, lava.y, lava.z, Blocks::LAVA);
+        put(lava.x, lava.y + 1, lava.z, c.above_lava);
+        put(lava.x, lava.y - 1, lava.z, Blocks::STONE);
+        build();
+        EXPECT_EQ(all_faces(shore, POS_X).size(), c.shore_face ? 1u : 0u);
+        EXPECT_TRUE(all_faces(lava + glm::ivec3(0, -1, 0), UP).empty()) << "under the lava";
+    }
+}
+
+// Along a shore buried in the ground (stone all round but open lava at one side), the shore
+// block still shows its one face toward the lava.
+TEST_F(ChunkMesherTest, BuriedShoreBlockShowsItsFaceTowardOpenLava) {
+    for (int x = 36; x <= 44; ++x)
+        for (int z = 36; z <= 44; ++z)
+            for (int y = 15; y <= 20; ++y) put(x, y, z, Blocks::STONE);
+    put(41, 20, 40, Blocks::LAVA);
+    build();
+    EXPECT_EQ(all_faces({40, 20, 40}, POS_X).size(), 1u);
+    EXPECT_EQ(all_faces({42, 20, 40}, NEG_X).size(), 1u);
+    EXPECT_EQ(all_faces({41, 20, 41}, NEG_Z).size(), 1u);
+    EXPECT_EQ(all_faces({41, 20, 39}, POS_Z).size(), 1u);
+    EXPECT_TRUE(all_faces({41, 19, 40}, UP).empty());
+}
 
 TEST_F(ChunkMesherTest, LoneCubeEmitsSixShadedFacesInOrder) {
     put(40, 20, 40, Blocks::STONE);

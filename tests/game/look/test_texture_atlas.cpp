@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -250,6 +251,61 @@ TEST_F(TextureAtlasTest, OnlyGlassWaterPlantsCobwebAndPortalsAreTranslucent) {
         }
         EXPECT_EQ(any_below_one, translucent.count(t) == 1) << "tile " << t;
     }
+}
+
+// ---- smaller levels ---------------------------------------------------------------------
+
+// The pixels of tile `t` on a smaller level, where a tile is `edge` pixels wide.
+std::vector<Color> level_tile(const Image& level, int t, int edge) {
+    std::vector<Color> out;
+    const int x0 = (t % TextureAtlas::COLS) * edge, y0 = (t / TextureAtlas::COLS) * edge;
+    for (int y = 0; y < edge; ++y)
+        for (int x = 0; x < edge; ++x) out.push_back(level.get_pixel(x0 + x, y0 + y));
+    return out;
+}
+
+TEST_F(TextureAtlasTest, SmallerLevelsReachOnePixelPerTile) {
+    const auto& levels = atlas_->texture->mip_levels;
+    ASSERT_EQ(levels.size(), 4u);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i].width(), TextureAtlas::SIZE >> (i + 1));
+        EXPECT_EQ(levels[i].height(), TextureAtlas::SIZE >> (i + 1));
+    }
+    EXPECT_TRUE(atlas_->texture->nearest) << "near pixels stay crisp";
+}
+
+// No level mixes two tiles: clear tiles stay clear beside painted ones (78 sits right of 77,
+// the first clear row lies under tiles 64–77), and opaque tiles keep their full alpha at their
+// edges beside clear ones.
+TEST_F(TextureAtlasTest, SmallerLevelsNeverBleedBetweenTiles) {
+    const auto& levels = atlas_->texture->mip_levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int edge = TextureAtlas::TILE >> (i + 1);
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        for (int t : {78, 79, 80, 93, 255})
+            for (const Color& c : level_tile(levels[i], t, edge)) ASSERT_EQ(c.a, 0.0f) << t;
+        for (int t : {9, 15, 19, 72, 74, 76})
+            for (const Color& c : level_tile(levels[i], t, edge)) ASSERT_EQ(c.a, 1.0f) << t;
+    }
+}
+
+// A tile seen from far off keeps its colour: clear pixels around a flower do not darken it, and
+// the faint glass keeps its pale blue.
+TEST_F(TextureAtlasTest, OnePixelPerTileKeepsTheTilesColour) {
+    const Image& last = atlas_->texture->mip_levels.back();
+    auto far_colour = [&](int t) {
+        return last.get_pixel(t % TextureAtlas::COLS, t / TextureAtlas::COLS);
+    };
+    const Color red_wool = far_colour(15);
+    EXPECT_GT(red_wool.r, 0.6f);
+    EXPECT_LT(red_wool.g, 0.45f);
+    const Color flower = far_colour(12);  // red petals, a green stem, clear around
+    EXPECT_GT(std::max({flower.r, flower.g, flower.b}), 0.5f);
+    EXPECT_GT(flower.a, 0.0f);
+    EXPECT_LT(flower.a, 0.5f);
+    const Color glass = far_colour(10);
+    EXPECT_GT(glass.b, 0.9f);
+    EXPECT_GT(glass.g, 0.85f);
 }
 
 TEST(TextureAtlasBuild, PaintingIsRepeatable) {
