@@ -21,6 +21,7 @@
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
 #include "game/save/save_mgr.h"
+#include "game/world/portal_frames.h"
 #include "game/world/realm.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
@@ -196,6 +197,9 @@ class Main {
     bool _try_use_flint();
     bool _try_use_water_bucket();
     bool _try_use_eye();
+    // Portals (main_portals.cpp): lighting a frame kind at a cell, with its feedback.
+    void _light_portal(const PortalFrameKind& kind, glm::ivec3 cell);
+    void _show_portal_lit(const PortalFrameKind& kind, const PortalLit& lit);
     void _refresh_held_mesh();  // main_held_item.cpp
     // Doors, beds and torches answer the break button (main_interactions.cpp).
     void _toggle_aimed_door();

@@ -8,6 +8,7 @@
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
+#include "game/world/portal_frames.h"
 
 namespace {
 
@@ -200,7 +201,13 @@ void Main::_update_mining(float dt) {
 }
 
 void Main::_finish_break_block(glm::ivec3 cell, int id) {
-    (void)id;  // portals around the cell and the sculk alarm hear about it once realms exist
+    // A portal block, or a frame block touching a sheet, takes the whole sheet with it.
+    if (const PortalFrameKind* kind = PortalFrames::kind_of_block(id)) {
+        int removed = PortalFrames::break_around(*world, *kind, cell);
+        if (kind == &PortalFrames::REALM && removed > 0 && realm == Realm::ANCIENT)
+            progress.ancient_portal_lit = false;
+    }
+    // LATER(ancient): breaking anything but wool in the ancient city wakes the sculk alarm.
     world->set_block(cell.x, cell.y, cell.z, B::AIR);
     audio->play_sfx("break");
     audio->buzz(26);

@@ -5,6 +5,7 @@
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
+#include "game/world/portal_frames.h"
 
 namespace {
 
@@ -140,21 +141,34 @@ void Main::_use_firework() {
 
 bool Main::_try_use_flint() {
     if (selected_item != B::FLINT_ITEM) return false;
-    // TNT lights through the entity manager, portal frames through the nether, the gold altar
-    // through HIM; until those exist every aim gets the hint.
+    if (flint_target.hit && flint_target.kind == "obsidian") {
+        _light_portal(PortalFrames::NETHER, flint_target.pos);
+        return true;
+    }
+    // TNT lights through the entity manager and the gold altar through HIM; until those exist
+    // they get the hint.
     _notify("🔥 打火石可以对准『黑曜石门框』开启地狱传送门，或对准『TNT』点火引爆！");
     return true;
 }
 
 bool Main::_try_use_water_bucket() {
     if (selected_item != B::WATER_BUCKET_ITEM) return false;
+    if (water_target.hit) {
+        _light_portal(PortalFrames::AETHER, water_target.pos);
+        return true;
+    }
     if (!current_hit.hit) {
         _notify("💧 水桶可以对准『萤石门框』开启天堂传送门，或对准地面倒出一格清水！");
         return true;
     }
-    // An aether portal frame would light here first once the aether exists.
+    // Any aimed face may open the frame it stands in; only where none holds does water flow.
     glm::ivec3 cell = current_hit.pos + current_hit.nor;
     if (WorldData::in_bounds(cell.x, cell.y, cell.z)) {
+        PortalLit lit = PortalFrames::try_ignite(*world, PortalFrames::AETHER, cell);
+        if (lit.ok) {
+            _show_portal_lit(PortalFrames::AETHER, lit);
+            return true;
+        }
         world->set_block(cell.x, cell.y, cell.z, B::WATER);
         audio->play_sfx("splash");
         audio->buzz(18);
