@@ -273,6 +273,40 @@ TEST_F(RendererTest, BoxesShowTheirColourTheirTranslucencyAndTheirGlow) {
     EXPECT_GT(luma(beside), luma(floor) + 0.03f);
 }
 
+TEST_F(RendererTest, GlowAgainstTheSkyOnlyBrightensInTheLampsOwnHue) {
+    // A torch flame seen against a clear day sky: its halo may lighten the sky towards the
+    // flame's orange, but never darken a channel nor push it towards red alone (magenta on blue).
+    Scene scene;
+    scene.camera.position = {0, 0, 4.0f};
+    scene.camera.look_at({0, 0, 0});
+    scene.environment.fog_enabled = false;
+    scene.sun.shadows = false;
+    Image sky_only = draw(scene, "glow_sky_only");
+    Node* flame =
+        scene.root.add_child(Node::make_box({0.4f, 0.4f, 0.4f}, Color::hex(0xffb74d), 3.0f));
+    Image shot = draw(scene, "glow_against_sky");
+    glm::vec2 centre = on_screen(scene, flame->position);
+    float half = on_screen(scene, flame->position + glm::vec3(0.2f, 0, 0.2f)).x - centre.x;
+    int halo_pixels = 0;
+    for (float k : {1.3f, 1.6f, 2.0f, 2.5f}) {
+        for (glm::vec2 dir :
+             {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+            glm::vec2 p = centre + dir * (half * k);
+            Color before = pixel_at(sky_only, p), after = pixel_at(shot, p);
+            float dr = after.r - before.r, dg = after.g - before.g, db = after.b - before.b;
+            EXPECT_GT(dr, -0.02f) << k;
+            EXPECT_GT(dg, -0.02f) << k;
+            EXPECT_GT(db, -0.02f) << k;
+            if (dr < 0.03f) continue;  // too far out to judge the hue
+            ++halo_pixels;
+            // Lightened, not tinted: green rises nearly as much as red (a red-only halo has none).
+            EXPECT_GT(dg, 0.4f * dr)
+                << "at " << k << " half sizes: " << dr << " " << dg << " " << db;
+        }
+    }
+    EXPECT_GT(halo_pixels, 3);  // there is a halo to judge
+}
+
 TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
     Scene scene;
     plain_stage(scene);

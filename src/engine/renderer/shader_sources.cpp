@@ -282,7 +282,14 @@ void main() {
     c += texture(u_source, v_uv + u_texel * vec2(-0.5, 0.5)).rgb;
     c += texture(u_source, v_uv + u_texel * vec2(0.5, 0.5)).rgb;
     c *= 0.25 * u_input_scale;
-    o_color = vec4((max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom) * u_output_scale, 1.0);
+    // The threshold cuts the brightest channel and scales the others with it: cutting each
+    // channel alone leaves an orange flame glowing pure red, magenta over a blue sky. What
+    // passes is then taken halfway to white, as an overexposed light looks, so its halo lightens
+    // what lies behind it rather than tinting it.
+    float peak = max(c.r, max(c.g, c.b));
+    float over = max(peak - u_threshold, 0.0);
+    vec3 bright = mix(c / max(peak, 1e-4), vec3(1.0), 0.5) * over;
+    o_color = vec4((bright + c * u_bloom) * u_output_scale, 1.0);
 }
 )";
 
