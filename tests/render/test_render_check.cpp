@@ -15,10 +15,12 @@
 #include "engine/renderer/renderer.h"
 #include "engine/scene.h"
 #include "engine/ui/draw_list.h"
+#include "game/controller/main.h"
 #include "game/look/chunk_mesher.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace fs = std::filesystem;
@@ -174,6 +176,18 @@ class RendererTest : public ::testing::Test {
         return img.get_pixel(int(p.x), int(p.y));
     }
 
+    // The mean colour of the square of pixels within `r` of p: textures vary pixel to pixel.
+    static Color mean_around(const Image& img, glm::vec2 p, int r) {
+        glm::vec3 sum(0.0f);
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                Color c = img.get_pixel(int(p.x) + dx, int(p.y) + dy);
+                sum += glm::vec3(c.r, c.g, c.b);
+            }
+        sum /= float((2 * r + 1) * (2 * r + 1));
+        return Color(sum.x, sum.y, sum.z);
+    }
+
     // A grey floor with the camera a few steps back, looking at the origin.
     static void plain_stage(Scene& scene) {
         scene.camera.position = {0, 2.0f, 7.0f};
@@ -305,6 +319,46 @@ TEST_F(RendererTest, GlowAgainstTheSkyOnlyBrightensInTheLampsOwnHue) {
         }
     }
     EXPECT_GT(halo_pixels, 3);  // there is a halo to judge
+}
+
+TEST_F(RendererTest, WhiteWoolAtNoonIsLightGreyInShadeAndWhiteInTheSun) {
+    // The game's own noon light on a white wool tower standing in open air: the faces turned
+    // from the sun see only the sky's light, the others the sun as well.
+    platform::HeadlessPlatform headless(OUT + "/noon_data", WIDTH, HEIGHT);
+    Main game(headless, Rng(1));
+    game.start();
+    game.handle_action("start_game_pressed");
+    game.time_auto = false;
+    game.world_time = 0.5f;
+    const glm::ivec3 base(64, 30, 64);
+    for (int y = 0; y < 3; ++y)
+        game.overworld.set_block(base.x, base.y + y, base.z, Blocks::WOOL_WHITE);
+    for (int i = 0; i < 20; ++i) game.frame(1.0 / 60.0);
+    glm::vec3 middle = glm::vec3(base) + glm::vec3(0.5f, 1.5f, 0.5f);
+    glm::vec3 to_sun = -game.scene.sun.direction;
+    ASSERT_GT(to_sun.x, 0.0f);  // the faces towards +x, +z and the top are lit, the others not
+    ASSERT_GT(to_sun.z, 0.0f);
+    struct View {
+        const char* name;
+        glm::vec3 eye;
+        glm::vec3 face_centre;
+        float min_luma, max_spread;
+    };
+    const View views[] = {
+        {"wool_shade", middle + glm::vec3(-4.0f, 0.0f, -4.0f), middle + glm::vec3(-0.5f, 0, 0),
+         0.62f, 0.05f},
+        {"wool_sun", middle + glm::vec3(4.0f, 4.0f, 4.0f), middle + glm::vec3(0, 1.5f, 0), 0.86f,
+         0.1f},
+    };
+    for (const View& v : views) {
+        game.scene.camera.position = v.eye;
+        game.scene.camera.look_at(middle);
+        Image shot = draw(game.scene, v.name);
+        Color c = mean_around(shot, on_screen(game.scene, v.face_centre), 6);
+        EXPECT_GT(luma(c), v.min_luma) << v.name;
+        // Grey, not slate: no channel far from the others (the wool's own cream shows in sun).
+        EXPECT_LT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), v.max_spread) << v.name;
+    }
 }
 
 TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {

@@ -88,6 +88,8 @@ std::string html(Color c) {
 json sky_json(const SkyState& sky) {
     return {{"top", html(sky.top)},
             {"horizon", html(sky.horizon)},
+            {"ground_horizon", html(sky.ground_horizon)},
+            {"ground_bottom", html(sky.ground_bottom)},
             {"fog_color", html(sky.fog_color)},
             {"fog_range", {sky.fog_begin, sky.fog_end}},
             {"sun_energy", sky.sun_energy}};

@@ -285,10 +285,11 @@ void main() {
     // The threshold cuts the brightest channel and scales the others with it: cutting each
     // channel alone leaves an orange flame glowing pure red, magenta over a blue sky. What
     // passes is then taken halfway to white, as an overexposed light looks, so its halo lightens
-    // what lies behind it rather than tinting it.
+    // what lies behind it rather than tinting it; halved, since all three channels pass now,
+    // which keeps the halo about as wide as one channel's made it.
     float peak = max(c.r, max(c.g, c.b));
     float over = max(peak - u_threshold, 0.0);
-    vec3 bright = mix(c / max(peak, 1e-4), vec3(1.0), 0.5) * over;
+    vec3 bright = mix(c / max(peak, 1e-4), vec3(1.0), 0.5) * (0.5 * over);
     o_color = vec4((bright + c * u_bloom) * u_output_scale, 1.0);
 }
 )";

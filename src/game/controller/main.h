@@ -33,6 +33,9 @@ class EntityMgr;
 // What the sky, fog, sun and ambient light look like this frame.
 struct SkyState {
     Color top, horizon;
+    // Below the horizon: it starts at the horizon's own colour, so there is no seam, and darkens
+    // towards the bottom.
+    Color ground_horizon, ground_bottom;
     Color fog_color;
     float fog_begin = 58.0f, fog_end = 138.0f;
     glm::vec3 sun_rotation{-0.92f, 0.58f, 0.0f};

@@ -19,6 +19,8 @@ void Main::_sync_scene() {
     Environment& env = scene.environment;
     env.sky_top = sky.top;
     env.sky_horizon = sky.horizon;
+    env.ground_horizon = sky.ground_horizon;
+    env.ground_bottom = sky.ground_bottom;
     env.fog_color = sky.fog_color;
     env.fog_begin = sky.fog_begin;
     env.fog_end = sky.fog_end;

@@ -29,10 +29,10 @@ TEST_F(SkyTest, OverworldThroughTheDay) {
         const char* horizon;
         float sun_energy;
     } cases[] = {
-        {0.5f, false, "#2d7be8", "#bce6ff", 0.88f},   // noon: full daylight
-        {0.0f, true, "#122048", "#213668", 0.46f},    // midnight
-        {0.02f, true, "#122048", "#213668", 0.46f},   // the day–night button's night
-        {0.45f, false, "#2d7be8", "#bce6ff", 0.88f},  // and its morning (d clamps to 1)
+        {0.5f, false, "#2d7be8", "#bce6ff", 1.3f},   // noon: full daylight
+        {0.0f, true, "#122048", "#213668", 0.46f},   // midnight
+        {0.02f, true, "#122048", "#213668", 0.46f},  // the day–night button's night
+        {0.45f, false, "#2d7be8", "#bce6ff", 1.3f},  // and its morning (d clamps to 1)
     };
     for (const Case& c : cases) {
         json sky = sky_at(c.time);
@@ -138,4 +138,40 @@ TEST_F(SkyTest, DayNightButtonOutsideTheOverworldFollowsTheRealm) {
     h.game.realm = Realm::AETHER;
     h.action("toggle_day_night_pressed");
     EXPECT_EQ(h.last_toast(), "☀️ 天亮啦！");
+}
+
+namespace {
+
+Color from_html(const json& text) {
+    return Color::from_html(text.get<std::string>());
+}
+
+float luma(Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+}  // namespace
+
+TEST_F(SkyTest, TheSkyBelowTheHorizonFollowsTheTimeOfDay) {
+    // Seen past the world's edge: the lower sky meets the upper one in the same colour at every
+    // hour, and is no brighter than the horizon; by night it is dark like the sky above.
+    for (float time : {0.0f, 0.2f, 0.25f, 0.5f, 0.74f, 0.75f, 0.76f, 0.8f}) {
+        json sky = sky_at(time);
+        ASSERT_TRUE(sky["ground_horizon"].is_string()) << time;
+        EXPECT_EQ(sky["ground_horizon"], sky["horizon"]) << time;
+        Color bottom = from_html(sky["ground_bottom"]);
+        EXPECT_LE(luma(bottom), luma(from_html(sky["horizon"]))) << time;
+        if (h.game.is_night) {
+            EXPECT_LT(luma(bottom), 0.1f) << time;
+        }
+    }
+    EXPECT_EQ(sky_at(0.5f)["ground_bottom"], "#3b5240");  // the day's green-grey ground
+    for (Realm realm : {Realm::SHANHAI, Realm::END, Realm::ANCIENT, Realm::AETHER, Realm::NETHER}) {
+        h.game.realm = realm;
+        h.frames(1);
+        json sky = h.dump()["sky"];
+        EXPECT_EQ(sky["ground_horizon"], sky["horizon"]);
+        EXPECT_LT(luma(from_html(sky["ground_bottom"])), luma(from_html(sky["horizon"])));
+    }
+    h.game.realm = Realm::OVERWORLD;
 }
