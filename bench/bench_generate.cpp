@@ -13,6 +13,7 @@ void BM_Generate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+// Repetitions come from the command line, as for every other benchmark.
+BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The desktop game: one SDL window, the GLES renderer and Main, in one loop of events → game
 // frame → render → swap.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -17,6 +18,13 @@ namespace {
 // shows the same scene.
 constexpr double FIXED_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double FPS_REPORT_SECONDS = 5.0;
+
+// Taken while the program loads, before main: how long the start takes is counted from here.
+const auto PROCESS_START = std::chrono::steady_clock::now();
+
+double seconds_since_start() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - PROCESS_START).count();
+}
 
 std::uint32_t to_rgba(Color c) {
     auto byte = [](float v) {
@@ -119,6 +127,9 @@ int run_desktop(const AppOptions& options) {
             return 0;
         }
         device.swap_window();
+        if (show_fps && frames == 1)
+            std::cout << std::fixed << std::setprecision(3) << "first frame shown "
+                      << seconds_since_start() << " s after start" << std::endl;
         double wall_ms = device.wall_ms();
         if (show_fps) fps.tick(wall_ms, renderer.stats());
         // Pictures of scripted runs stay the same on every machine; play fits the device.

@@ -25,7 +25,9 @@ const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t fra
         e.image = _rasterize(label.text, label.font_size, label.color, label.outline_size,
                              label.outline_color);
     if (e.texture == 0 && !e.image.empty())
-        e.texture = GpuTextureCache::create(e.image, GpuTextureCache::Filter::LinearMipmaps);
+        e.texture =
+            GpuTextureCache::create(e.image, _mipmaps ? GpuTextureCache::Filter::LinearMipmaps
+                                                      : GpuTextureCache::Filter::Linear);
     e.last_used = frame;
     return e;
 }

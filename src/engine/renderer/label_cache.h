@@ -16,6 +16,9 @@ using TextRasterizer = std::function<Image(const std::string& text, int size_px,
 
 // Label pictures, rasterised once per (text, size, colours) and kept on the CPU as well, so they
 // can be uploaded again after a lost context. A picture nobody has drawn for a while is dropped.
+// Labels in the world shrink with distance and get mipmaps; interface text is drawn at the size
+// it was rasterised for and needs none, which keeps the start free of a few hundred mipmap
+// builds.
 class LabelCache {
   public:
     static constexpr std::uint64_t KEEP_FRAMES = 600;
@@ -26,7 +29,7 @@ class LabelCache {
         std::uint64_t last_used = 0;
     };
 
-    LabelCache() = default;
+    explicit LabelCache(bool mipmaps) : _mipmaps(mipmaps) {}
     ~LabelCache() { release(); }
     LabelCache(const LabelCache&) = delete;
     LabelCache& operator=(const LabelCache&) = delete;
@@ -41,6 +44,7 @@ class LabelCache {
   private:
     using Key = std::tuple<std::string, int, std::uint32_t, int, std::uint32_t>;
 
+    bool _mipmaps;
     TextRasterizer _rasterize;
     std::map<Key, Entry> _entries;
 };

@@ -73,6 +73,7 @@ void Renderer::_release_all() {
     _meshes.release();
     _textures.release();
     _labels.release();
+    _ui_labels.release();
     _boxes.release();
     _shadow_map.release();
     _post.release();
@@ -91,6 +92,7 @@ void Renderer::context_lost() {
     _meshes.forget();
     _textures.forget();
     _labels.forget();
+    _ui_labels.forget();
     _boxes.forget();
     _shadow_map.forget();
     _post.forget();
@@ -152,6 +154,7 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _meshes.evict_unused(_frame - 1);
     _textures.evict_unused(_frame - 1);
     _labels.evict_unused(_frame - 1);
+    _ui_labels.evict_unused(_frame - 1);
     _width = width;
     _height = height;
     _stats = RenderStats{};

@@ -50,7 +50,8 @@ class Renderer {
     // dialect. False with a message in `error()` if the context cannot run the renderer.
     bool init(gl::ProcLoader loader, bool gles);
     void set_text_rasterizer(TextRasterizer rasterize) {
-        _labels.set_rasterizer(std::move(rasterize));
+        _labels.set_rasterizer(rasterize);
+        _ui_labels.set_rasterizer(std::move(rasterize));
     }
     // Draws one frame into the default framebuffer of `width` × `height` pixels.
     void render(const Scene& scene, int width, int height);
@@ -104,11 +105,12 @@ class Renderer {
     ShaderProgram _world, _depth, _sky, _label;
     GpuMeshCache _meshes;
     GpuTextureCache _textures;
-    LabelCache _labels;
+    LabelCache _labels{true};      // in the world
+    LabelCache _ui_labels{false};  // interface text
     BoxBatch _boxes;
     ShadowMap _shadow_map;
     PostProcess _post;
-    UiRenderer _ui{_textures, _labels};
+    UiRenderer _ui{_textures, _ui_labels};
     ShadowCascades _cascades;
     GLuint _empty_vao = 0, _label_vao = 0, _label_vbo = 0;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -78,18 +80,28 @@ void WorldData::update_surface_col(int x, int z) {
 
 void WorldData::rebuild_surface() {
     // Layer by layer from the top, so the grid is read in memory order rather than one column
-    // (48 cells 16 KB apart) at a time.
+    // (48 cells 16 KB apart) at a time, and eight cells at a time: a word of open air (most of
+    // every layer above the ground, and all of an empty realm) or of columns already found is
+    // passed over whole.
     const std::array<bool, 256>& ground = surface_ids();
+    constexpr std::uint64_t ALL_FOUND = 0x0101010101010101ull;
+    static_assert(Blocks::AIR == 0, "a word of air reads as zero");
     std::vector<std::uint8_t> found(W * W, 0);
     int left = W * W;
     for (int y = H - 1; y >= 0 && left > 0; --y) {
         const std::uint8_t* layer = &blocks[static_cast<std::size_t>(y) * W * W];
-        for (int col = 0; col < W * W; ++col) {
-            if (found[col] || !ground[layer[col]]) continue;
-            found[col] = 1;
-            --left;
-            surface_y[col] = y + 1;
-            surface_type[col] = layer[col];
+        for (int word = 0; word < W * W; word += 8) {
+            std::uint64_t cells, done;
+            std::memcpy(&cells, layer + word, sizeof cells);
+            std::memcpy(&done, &found[word], sizeof done);
+            if (cells == 0 || done == ALL_FOUND) continue;
+            for (int col = word; col < word + 8; ++col) {
+                if (found[col] || !ground[layer[col]]) continue;
+                found[col] = 1;
+                --left;
+                surface_y[col] = y + 1;
+                surface_type[col] = layer[col];
+            }
         }
     }
     for (int col = 0; col < W * W; ++col) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/rng.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
 
@@ -93,6 +94,29 @@ TEST_F(CleanWorld, SurfaceRules) {
     EXPECT_EQ(w.get_surface_type(4, 4), B::GLASS);
     EXPECT_EQ(w.get_surface_y(9, 9), 1);
     EXPECT_EQ(w.get_surface_type(9, 9), B::AIR);
+}
+
+// The whole-grid rebuild, which passes over words of air and of columns already found, agrees
+// with the one-column scan everywhere: sparse towers, plants over gaps, columns next to a word
+// boundary, an empty grid.
+TEST_F(CleanWorld, SurfaceRebuildAgreesWithTheColumnScan) {
+    auto expect_agreement = [&](const char* what) {
+        std::vector<int> ys(w.surface_y), types(w.surface_type);
+        for (int z = 0; z < WorldData::W; ++z)
+            for (int x = 0; x < WorldData::W; ++x) w.update_surface_col(x, z);
+        EXPECT_EQ(ys, w.surface_y) << what;
+        EXPECT_EQ(types, w.surface_type) << what;
+    };
+    w.rebuild_surface();
+    expect_agreement("empty");
+    Rng rng(5);
+    const int ids[] = {B::STONE, B::WATER, B::LAVA, B::FLOWER_R, B::GLASS, B::LEAVES, 80};
+    for (int i = 0; i < 4000; ++i)
+        w.set_raw(rng.randi_range(0, 127), rng.randi_range(0, 47), rng.randi_range(0, 127),
+                  ids[rng.randi_range(0, 6)]);
+    for (int x = 6; x <= 9; ++x) w.set_raw(x, 30, 0, B::STONE);  // across the first word's end
+    w.rebuild_surface();
+    expect_agreement("scattered");
 }
 
 TEST(WorldZones, Predicates) {
