@@ -27,6 +27,7 @@ Main::~Main() = default;
 
 void Main::start() {
     if (_started) return;
+    save_mgr.remove_leftover_temps();
     save_mgr.load_meta();
     atlas.build();
     _update_sky(0.0f);
@@ -182,9 +183,9 @@ void Main::_select_item(int id) {
     quick_slots.resize(3);
 }
 
-void Main::_notify(const std::string& message) {
+void Main::_notify(const std::string& message, bool urgent) {
     hud->show_toast(message);
-    audio->speak(message, false);
+    audio->speak(message, urgent);
 }
 
 void Main::_mark_save_dirty() {

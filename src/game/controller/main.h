@@ -180,7 +180,8 @@ class Main {
     std::string status_line;
 
     void _select_item(int id);
-    void _notify(const std::string& message);
+    // Shows a toast and speaks it; `urgent` speaks it even right after another message.
+    void _notify(const std::string& message, bool urgent = false);
     void _mark_save_dirty();
     bool _save_now();
     // `read_save` false loads a fresh world without touching the file (the world reset).
@@ -244,6 +245,9 @@ class Main {
     void _sync_scene();
     void _handle_key(const platform::InputEvent& event);
     void _run_save_countdown(float dt);
+    // Saves before the world is replaced, with one more try after a failure; false (with the
+    // child told) when unsaved changes could not be written, so the caller keeps this world.
+    bool _save_before_leaving();
     void _update_start_screen();
     void _update_play(double step);
     void _regenerate(float dt);
@@ -298,6 +302,7 @@ class Main {
     bool _started = false;
     bool _quit_requested = false;
     BreakHold _break_hold = BreakHold::Free;  // of the hold under way; free when released
+    bool _save_failure_told = false;  // the child heard a save failed; cleared by the next success
     std::vector<TextureRef> _crack_textures;  // six stages, painted once
     Node* _crack_box = nullptr;
 };

@@ -40,7 +40,7 @@ void Main::handle_input(const platform::InputEvent& event) {
             _save_now();
             break;
         case Kind::CloseRequested:
-            _save_now();
+            if (!_save_now()) _save_now();  // one more try: the world goes with the window
             _quit_requested = true;
             break;
         case Kind::KeyDown:
@@ -134,17 +134,19 @@ void Main::_on_start_game() {
 }
 
 void Main::_on_profile_selected(const std::string& name) {
-    std::string chosen = SaveMgr::clean_name(name);
-    if (chosen.empty()) return;
-    _save_now();
-    save_mgr.set_active_profile(chosen);
+    if (!save_mgr.is_listed(name)) {
+        _platform.log("profile_selected for \"" + name + "\", who is not listed");
+        return;
+    }
+    if (!_save_before_leaving()) return;
+    save_mgr.set_active_profile(name);
     _load_active_profile_world();
-    _notify(with_name("已切换到 %s 的专属方块世界！", chosen));
+    _notify(with_name("已切换到 %s 的专属方块世界！", name));
 }
 
 void Main::_on_profile_added(const std::string& name) {
     if (SaveMgr::clean_name(name).empty()) return;
-    _save_now();
+    if (!_save_before_leaving()) return;
     SaveMgr::AddResult result = save_mgr.add_profile(name);
     if (!result.added) {
         _notify(with_name("😮 这个名字和「%s」的存档撞车啦，换一个名字吧！", result.clash));

@@ -11,6 +11,11 @@ using json = nlohmann::json;
 
 namespace {
 
+constexpr const char* SAVE_FAILED_TOAST =
+    "⚠️ 刚才没能存档，我会一直再试！请告诉大人看看设备空间。";
+constexpr const char* KEPT_UNSAVED_TOAST =
+    "⚠️ 现在还存不了档，先不换人，免得你的世界丢了！请告诉大人。";
+
 template <std::size_t N>
 void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
     out.fill(false);
@@ -69,13 +74,25 @@ bool Main::_save_now() {
     for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
     bool written =
         save_mgr.save_profile(active_profile_name(), overworld, realm_logs, _collect_save_state());
-    // A failed write keeps the flag and tries again after the usual delay.
+    // A failed write keeps the flag and tries again after the usual delay; the child hears of it
+    // once, and again only after a save has worked in between.
     if (written) {
         save_dirty = false;
+        _save_failure_told = false;
     } else {
         _mark_save_dirty();
+        if (!_save_failure_told) _notify(SAVE_FAILED_TOAST, true);
+        _save_failure_told = true;
     }
     return written;
+}
+
+bool Main::_save_before_leaving() {
+    bool unsaved = save_dirty;
+    if (_save_now() || _save_now() || !unsaved) return true;
+    _platform.log("unsaved changes could not be written; staying with " + active_profile_name());
+    _notify(KEPT_UNSAVED_TOAST, true);
+    return false;
 }
 
 void Main::_reset_transient_state() {

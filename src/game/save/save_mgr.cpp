@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "engine/json_read.h"
 #include "engine/utf8.h"
@@ -11,20 +12,6 @@
 using json = nlohmann::json;
 
 namespace {
-
-std::string trim_spaces(const std::string& s) {
-    const char* space = " \t\r\n";
-    auto begin = s.find_first_not_of(space);
-    if (begin == std::string::npos) return "";
-    auto end = s.find_last_not_of(space);
-    return s.substr(begin, end - begin + 1);
-}
-
-std::string ascii_lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // Compact one-line JSON; text that is not valid UTF-8 is replaced rather than aborting.
 std::string compact(const json& value) {
@@ -64,51 +51,112 @@ json list_of(bool value, int count) {
     return json(std::vector<bool>(count, value));
 }
 
+bool starts_with(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+bool ends_with(const std::string& s, const char* suffix) {
+    std::size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Which kept-aside copy of `file` a name is: "<file>.bad" is 0 (as older versions named it),
+// "<file>.<n>.bad" is n; −1 for any other name.
+long long aside_number(const std::string& file, const std::string& name) {
+    if (name == file + ".bad") return 0;
+    if (!starts_with(name, (file + ".").c_str()) || !ends_with(name, ".bad")) return -1;
+    std::string digits = name.substr(file.size() + 1, name.size() - file.size() - 5);
+    if (digits.empty() || digits.size() > 12) return -1;
+    long long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 }  // namespace
 
 SaveMgr::SaveMgr(platform::Platform& platform) : _platform(platform) {}
 
-std::string SaveMgr::_safe_key(const std::string& name) {
-    std::string key;
-    for (char32_t cp : utf8::decode(name)) {
-        bool keep = (cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') ||
-                    (cp >= U'a' && cp <= U'z') || (cp >= 0x4E00 && cp <= 0x9FFF);
-        key += keep ? utf8::encode(cp) : "_";
+void SaveMgr::remove_leftover_temps() {
+    for (const platform::FileEntry& f : _platform.store().list()) {
+        if (!starts_with(f.name, FILE_PREFIX) || !ends_with(f.name, ".tmp")) continue;
+        if (_platform.remove_file(f.name))
+            _platform.log("removed " + f.name + ", left by a write that was cut short");
     }
-    return key.empty() ? "default" : key;
-}
-
-std::string SaveMgr::clean_name(const std::string& raw) {
-    return utf8::truncate(trim_spaces(raw), MAX_NAME_CODE_POINTS);
 }
 
 void SaveMgr::load_meta() {
-    if (!_platform.file_exists(META_FILE)) {
-        save_meta();
-        return;
+    ProfileNames names;
+    std::string active;
+    bool write_back = !_platform.file_exists(META_FILE);
+    if (!write_back && !_read_list(names, active)) {
+        set_aside(META_FILE);
+        names = ProfileNames();
+        active.clear();
+        write_back = true;
     }
+    if (!names.contains(FIRST_PROFILE)) names.add_front(FIRST_PROFILE);
+    if (!names.contains(SECOND_PROFILE)) names.add(SECOND_PROFILE);
+    write_back = _adopt_unlisted_saves(names) || write_back;
+    profiles = names.names();
+    active_profile = names.contains(active) ? active : FIRST_PROFILE;
+    if (write_back) save_meta();
+}
+
+bool SaveMgr::_read_list(ProfileNames& names, std::string& active) {
     auto text = _platform.read_file(META_FILE);
-    if (!text) return;
+    if (!text) return false;
     json meta = json_read::parse(*text);
-    if (!meta.is_object()) return;
-    if (auto it = meta.find("profiles"); it != meta.end() && it->is_array()) {
-        std::vector<std::string> cleaned;
-        for (const json& v : *it) {
-            if (!v.is_string()) continue;
-            std::string name = trim_spaces(v.get<std::string>());
-            if (name.empty() || std::find(cleaned.begin(), cleaned.end(), name) != cleaned.end())
-                continue;
-            cleaned.push_back(name);
-        }
-        if (std::find(cleaned.begin(), cleaned.end(), FIRST_PROFILE) == cleaned.end())
-            cleaned.insert(cleaned.begin(), FIRST_PROFILE);
-        if (std::find(cleaned.begin(), cleaned.end(), SECOND_PROFILE) == cleaned.end())
-            cleaned.push_back(SECOND_PROFILE);
-        profiles = cleaned;
+    auto list = meta.is_object() ? meta.find("profiles") : meta.end();
+    if (!meta.is_object() || list == meta.end() || !list->is_array()) return false;
+    for (const json& v : *list) {
+        if (!v.is_string()) continue;
+        ProfileNames::Check c = names.check(v.get<std::string>());
+        if (c.verdict == ProfileNames::Verdict::NEW) names.add(c.name);
+        if (c.verdict == ProfileNames::Verdict::CLASH)
+            _platform.log("profile list: \"" + c.name +
+                          "\" left out, it would share the save of \"" + c.clash + "\"");
     }
-    std::string active = trim_spaces(json_read::text_at(meta, "active", ""));
-    if (!active.empty() && std::find(profiles.begin(), profiles.end(), active) != profiles.end())
-        active_profile = active;
+    active = ProfileNames::clean(json_read::text_at(meta, "active", ""));
+    return true;
+}
+
+bool SaveMgr::_adopt_unlisted_saves(ProfileNames& names) {
+    bool added = false;
+    for (const platform::FileEntry& f : _platform.store().list()) {
+        if (!starts_with(f.name, SAVE_PREFIX) || !ends_with(f.name, ".json")) continue;
+        std::string key =
+            f.name.substr(std::strlen(SAVE_PREFIX), f.name.size() - std::strlen(SAVE_PREFIX) - 5);
+        if (key.empty() || names.owns_identity(ProfileNames::identity(key))) continue;
+        ProfileNames::Check c = names.check(_name_for_save(f.name, key));
+        if (c.verdict != ProfileNames::Verdict::NEW || get_save_path(c.name) != f.name) {
+            _platform.log("no listed name leads to " + f.name + "; it is left as it is");
+            continue;
+        }
+        names.add(c.name);
+        _platform.log("profile list: \"" + c.name + "\" listed again for " + f.name);
+        added = true;
+    }
+    return added;
+}
+
+std::string SaveMgr::_name_for_save(const std::string& file, const std::string& key) {
+    auto text = _platform.read_file(file);
+    std::string stored = text ? stored_name(*text) : "";
+    if (!stored.empty() && get_save_path(ProfileNames::clean(stored)) == file) return stored;
+    return key;
+}
+
+std::string SaveMgr::stored_name(const std::string& text) {
+    // The writer puts the name first, so it is found without reading the rest of a large file.
+    std::size_t begin = std::strlen(NAME_OPENING), end = begin + 1;
+    if (!starts_with(text, NAME_OPENING) || text.size() <= begin || text[begin] != '"') return "";
+    while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+    if (end >= text.size()) return "";
+    json name = json_read::parse(text.substr(begin, end + 1 - begin));
+    return name.is_string() ? name.get<std::string>() : "";
 }
 
 bool SaveMgr::save_meta() {
@@ -122,27 +170,46 @@ bool SaveMgr::_write(const std::string& file, const std::string& text) {
     return false;
 }
 
-SaveMgr::AddResult SaveMgr::add_profile(const std::string& raw_name) {
-    std::string name = clean_name(raw_name);
-    if (name.empty()) return {false, active_profile, ""};
-    bool listed = std::find(profiles.begin(), profiles.end(), name) != profiles.end();
-    if (!listed) {
-        std::string key = ascii_lower(_safe_key(name));
-        for (const std::string& other : profiles) {
-            if (ascii_lower(_safe_key(other)) == key) return {false, active_profile, other};
-        }
-        profiles.push_back(name);
+std::string SaveMgr::set_aside(const std::string& file) {
+    std::vector<std::pair<long long, std::string>> kept;
+    for (const platform::FileEntry& f : _platform.store().list()) {
+        long long n = aside_number(file, f.name);
+        if (n >= 0) kept.emplace_back(n, f.name);
     }
-    active_profile = name;
+    std::sort(kept.begin(), kept.end());
+    long long next = kept.empty() ? 1 : kept.back().first + 1;
+    std::string target = file + "." + std::to_string(next) + ".bad";
+    while (_platform.file_exists(target)) target = file + "." + std::to_string(++next) + ".bad";
+    if (!_platform.rename_file(file, target)) {
+        _platform.log(file + " could not be read nor set aside");
+        return "";
+    }
+    _platform.log(file + " could not be read; kept aside as " + target);
+    kept.emplace_back(next, target);
+    for (std::size_t i = 0; i + KEPT_ASIDE < kept.size(); ++i)
+        _platform.remove_file(kept[i].second);
+    return target;
+}
+
+SaveMgr::AddResult SaveMgr::add_profile(const std::string& raw_name) {
+    ProfileNames::Check c = ProfileNames(profiles).check(raw_name);
+    if (c.verdict == ProfileNames::Verdict::EMPTY) return {false, active_profile, ""};
+    if (c.verdict == ProfileNames::Verdict::CLASH) return {false, active_profile, c.clash};
+    if (c.verdict == ProfileNames::Verdict::NEW) profiles.push_back(c.name);
+    active_profile = c.name;
     save_meta();
     return {true, active_profile, ""};
 }
 
-void SaveMgr::set_active_profile(const std::string& name) {
-    if (std::find(profiles.begin(), profiles.end(), name) == profiles.end())
-        profiles.push_back(name);
+bool SaveMgr::is_listed(const std::string& name) const {
+    return std::find(profiles.begin(), profiles.end(), name) != profiles.end();
+}
+
+bool SaveMgr::set_active_profile(const std::string& name) {
+    if (!is_listed(name)) return false;
     active_profile = name;
     save_meta();
+    return true;
 }
 
 std::string SaveMgr::get_save_path(const std::string& name) const {
@@ -226,11 +293,10 @@ bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
     std::size_t edit_count = world.edits.size();
     for (const auto* log : realms) edit_count += log ? log->size() : 0;
     out.reserve(4096 + edit_count * 12);
-    out += '{';
-    bool first = true;
+    out += NAME_OPENING;
+    out += compact(json(name));
     for (auto it = record.begin(); it != record.end(); ++it) {
-        if (!first) out += ',';
-        first = false;
+        out += ',';
         out += compact(json(it.key()));
         out += ':';
         if (it.key() == "edits") {
@@ -261,9 +327,6 @@ SaveMgr::LoadedProfile SaveMgr::load_profile(const std::string& name) {
     auto text = _platform.read_file(path);
     if (text && parse_profile(*text, loaded)) return loaded;
     // Keep the unreadable file for a grown-up to look at, out of the way of the next save.
-    if (_platform.rename_file(path, path + ".bad"))
-        _platform.log(path + " could not be read; kept aside as " + path + ".bad");
-    else
-        _platform.log(path + " could not be read nor set aside");
+    set_aside(path);
     return LoadedProfile{};
 }

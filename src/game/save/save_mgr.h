@@ -12,17 +12,23 @@
 
 #include "platform/platform.h"
 
+#include "game/save/profile_names.h"
 #include "game/world/world.h"
 
 // The profile list and one save file per profile, in the device's per-user data directory.
 // Files are written whole to a temporary name and renamed over the old one (the platform's
-// write_file), so a crash mid-save never leaves a broken file.
+// write_file), so a crash mid-save never leaves a broken file. A file that cannot be read is
+// renamed aside, never overwritten, and the game goes on without it.
 class SaveMgr {
   public:
     static constexpr int SAVE_VERSION = 520;
-    static constexpr int MAX_NAME_CODE_POINTS = 8;
+    static constexpr const char* FILE_PREFIX = "miro_v4_";  // every file the game writes
     static constexpr const char* META_FILE = "miro_v4_meta.json";
     static constexpr const char* SAVE_PREFIX = "miro_v4_profile_";
+    // Unreadable files kept aside per file, newest first; older ones are removed.
+    static constexpr int KEPT_ASIDE = 5;
+    // Every save file opens with the child's name, so the name is read without the rest.
+    static constexpr const char* NAME_OPENING = "{\"name\":";
     static constexpr const char* FIRST_PROFILE = "小棠";
     static constexpr const char* SECOND_PROFILE = "朵朵";
 
@@ -51,18 +57,26 @@ class SaveMgr {
     std::vector<std::string> profiles{FIRST_PROFILE, SECOND_PROFILE};
     std::string active_profile = FIRST_PROFILE;
 
-    // Each character stays if it is an ASCII digit or letter or a CJK ideograph; everything else
-    // becomes "_"; an empty result becomes "default".
-    static std::string _safe_key(const std::string& name);
-    // Surrounding spaces removed and cut to the first 8 code points, never inside a character.
-    static std::string clean_name(const std::string& raw);
+    // The key rule and the name cut of ProfileNames, under the names the rest of the game uses.
+    static std::string _safe_key(const std::string& name) { return ProfileNames::file_key(name); }
+    static std::string clean_name(const std::string& raw) { return ProfileNames::clean(raw); }
 
+    // Start-up: removes what an interrupted write left behind (the game's own *.tmp files).
+    void remove_leftover_temps();
+    // Reads the profile list. Its names pass the same rules as a name a child types. A list
+    // that cannot be read is kept aside and rebuilt from the save files in the folder; a save
+    // file whose child is not listed gets its child back (the name stored in the save, else the
+    // file's key). The list is written back whenever it was missing, rebuilt or extended, so no
+    // written list leaves out a child whose save exists.
     void load_meta();
     bool save_meta();
     // Adds and activates a profile. A name whose file would be another listed child's file
     // (same key, ignoring case) is refused, so no child ever overwrites another's world.
     AddResult add_profile(const std::string& raw_name);
-    void set_active_profile(const std::string& name);
+    // Makes a listed profile active and writes the list; false (and nothing changes) for a name
+    // that is not listed.
+    bool set_active_profile(const std::string& name);
+    bool is_listed(const std::string& name) const;
 
     std::string get_save_path(const std::string& name) const;
     bool has_profile_save(const std::string& name) const;
@@ -75,18 +89,32 @@ class SaveMgr {
     bool save_profile(const std::string& name, const WorldData& world, const RealmEditLogs& realms,
                       const nlohmann::json& state);
     // The parsed save, or an empty one. A file that exists but does not hold a readable JSON
-    // object is first renamed aside (name + ".bad") so no later save destroys it. The edit logs
+    // object is first kept aside (`set_aside`) so no later save destroys it. The edit logs
     // are read as they stream past instead of into a document: a busy profile has tens of
     // thousands of entries.
     LoadedProfile load_profile(const std::string& name);
     static bool parse_profile(const std::string& text, LoadedProfile& out);
+    // The child's name that a save file's text stores, or "" (files from before names were
+    // stored have none).
+    static std::string stored_name(const std::string& text);
 
     // Every key of the save record with its default, for a given profile name.
     static nlohmann::json default_record(const std::string& name);
 
+    // Renames an unreadable file to "<file>.<n>.bad", n one above every number kept so far (an
+    // older "<file>.bad" counts as 0), and removes all but the newest KEPT_ASIDE of them. The
+    // new name, or "" if the rename failed.
+    std::string set_aside(const std::string& file);
+
   private:
     // Writes through the platform's safe write; a failure is logged and leaves the old file.
     bool _write(const std::string& file, const std::string& text);
+    // The list file's names and active name; false when it is not a readable list.
+    bool _read_list(ProfileNames& names, std::string& active);
+    // Lists the child of every save file that no listed name leads to; true if any was added.
+    bool _adopt_unlisted_saves(ProfileNames& names);
+    // The name a save file stores for its child when it leads back to that file, else the key.
+    std::string _name_for_save(const std::string& file, const std::string& key);
 
     platform::Platform& _platform;
 };

@@ -5,9 +5,44 @@
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
 
+#include <filesystem>
+#include <fstream>
+
 using B = Blocks;
 using json = nlohmann::json;
 using platform::Key;
+
+namespace {
+
+// Swaps the data folder for a plain file, so every write and rename fails as on a full or broken
+// disk (folder permissions would not stop the root user that tests may run as); `restore` puts
+// the folder back with its files.
+struct FolderAway {
+    explicit FolderAway(std::string dir) : dir(std::move(dir)) { take(); }
+    void take() {
+        std::filesystem::rename(dir, dir + ".away");
+        std::ofstream(dir) << "not a folder";
+    }
+    void restore() {
+        std::filesystem::remove(dir);
+        std::filesystem::rename(dir + ".away", dir);
+    }
+    std::string dir;
+};
+
+int spoken_containing(const GameHarness& h, const std::string& part) {
+    int n = 0;
+    for (const platform::SpeechRequest& r : h.device.spoken)
+        n += r.text.find(part) != std::string::npos;
+    return n;
+}
+
+constexpr const char* SAVE_FAILED =
+    "⚠️ 刚才没能存档，我会一直再试！请告诉大人看看设备空间。";
+constexpr const char* KEPT_UNSAVED =
+    "⚠️ 现在还存不了档，先不换人，免得你的世界丢了！请告诉大人。";
+
+}  // namespace
 
 TEST(MainStartUp, StartsOnTheStartScreenWithAFreshWorld) {
     GameHarness h;
@@ -109,6 +144,39 @@ TEST(MainSaving, FailedWriteIsRetriedAfterTheDelay) {
     EXPECT_EQ(h.saved("小棠")["sound"], false);
 }
 
+TEST(MainSaving, AFailedSaveIsToldOnceAndRetriedUntilItWorks) {
+    GameHarness h;
+    h.start_playing();
+    h.action("toggle_sound_pressed");
+    FolderAway away(h.dir());
+    h.frames(73);
+    EXPECT_EQ(h.last_toast(), SAVE_FAILED);
+    EXPECT_EQ(spoken_containing(h, "没能存档"), 1);
+    h.frames(73 * 4);  // four more failed tries: still pending, not told again
+    EXPECT_TRUE(h.game.save_dirty);
+    EXPECT_EQ(spoken_containing(h, "没能存档"), 1);
+    away.restore();
+    h.frames(73);
+    EXPECT_FALSE(h.game.save_dirty);
+    EXPECT_EQ(h.saved("小棠")["sound"], false);
+    // Once a save has worked, the next failure is told again.
+    away.take();
+    h.action("toggle_sound_pressed");
+    h.frames(73);
+    EXPECT_EQ(spoken_containing(h, "没能存档"), 2);
+    away.restore();
+}
+
+TEST(MainSaving, ClosingTriesOnceMoreAfterAFailedWrite) {
+    GameHarness h;
+    h.game.overworld.set_block(50, 20, 50, B::GOLD);
+    h.device.store().fail_next_write_after(10);
+    platform::InputEvent e;
+    e.kind = platform::InputEvent::Kind::CloseRequested;
+    h.game.handle_input(e);
+    EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(WorldData::idx(50, 20, 50))], B::GOLD);
+}
+
 TEST(MainSaving, EditsAndProgressComeBackAfterARestart) {
     std::string dir;
     {
@@ -160,6 +228,45 @@ TEST(MainProfiles, AddSelectAndResetFlows) {
     EXPECT_EQ(h.game.overworld.get_block(60, 20, 60), B::AIR);
     EXPECT_FALSE(h.game.save_mgr.has_profile_save("阿宝"));
     EXPECT_TRUE(h.game.playing);  // loading a profile does not leave play
+}
+
+TEST(MainProfiles, ASwitchOrAddNeverDropsAnUnsavedWorld) {
+    GameHarness h;
+    h.start_playing();
+    h.action("profile_added", {"阿宝"});
+    h.game.overworld.set_block(60, 20, 60, B::GOLD);
+    h.game._mark_save_dirty();
+    FolderAway away(h.dir());
+    for (auto [action, name] : {std::pair{"profile_selected", "小棠"}, {"profile_added", "Kim"}}) {
+        h.action(action, {name});
+        EXPECT_EQ(h.game.save_mgr.active_profile, "阿宝") << action;
+        EXPECT_EQ(h.game.overworld.get_block(60, 20, 60), B::GOLD) << action;
+        EXPECT_EQ(h.last_toast(), KEPT_UNSAVED) << action;
+    }
+    away.restore();
+    h.action("profile_selected", {"小棠"});
+    EXPECT_EQ(h.game.save_mgr.active_profile, "小棠");
+    EXPECT_EQ(h.saved("阿宝")["edits"][std::to_string(WorldData::idx(60, 20, 60))], B::GOLD);
+}
+
+TEST(MainProfiles, OnlyAListedChildCanBeSelected) {
+    GameHarness h;
+    h.game.overworld.set_block(60, 20, 60, B::GOLD);
+    h.action("profile_selected", {"nobody"});
+    EXPECT_EQ(h.game.save_mgr.active_profile, "小棠");
+    EXPECT_EQ(h.game.save_mgr.profiles, (std::vector<std::string>{"小棠", "朵朵"}));
+    EXPECT_EQ(h.game.overworld.get_block(60, 20, 60), B::GOLD);  // nothing reloaded
+    ASSERT_EQ(h.device.logged.size(), 1u);
+    EXPECT_NE(h.device.logged[0].find("nobody"), std::string::npos);
+}
+
+TEST(MainStartUp, LeftoverTemporariesAreRemovedAtStart) {
+    std::string dir = GameHarness::fresh_dir();
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/miro_v4_profile_小棠.json.tmp") << "{\"edits\":{\"1";
+    GameHarness h(dir);
+    EXPECT_FALSE(h.device.file_exists("miro_v4_profile_小棠.json.tmp"));
+    EXPECT_EQ(h.device.logged.size(), 1u);
 }
 
 TEST(MainProfiles, ANameThatWouldShareAFileIsRefused) {

@@ -63,13 +63,92 @@ TEST_F(SaveMgrTest, MetaIsCleanedOnLoad) {
     EXPECT_EQ(mgr.active_profile, "Kim");
 }
 
-TEST_F(SaveMgrTest, UnreadableMetaKeepsDefaults) {
-    for (const char* text : {"", "[1,2]", "{\"profiles\":", "null"}) {
+TEST_F(SaveMgrTest, DamagedListIsKeptAsideAndRebuiltFromTheSaves) {
+    WorldData w;
+    ASSERT_TRUE(mgr.save_profile("Tom 2", w, {}, json::object()));  // stores its name
+    ASSERT_TRUE(mgr.save_profile("小棠", w, {}, json::object()));
+    device.write_file("miro_v4_profile_Ann.json", "{\"version\":520}");  // saved before names were
+    device.write_file("miro_v4_profile_Ann.json.1.bad", "{}");           // kept aside: no child
+    std::string deep = "{\"profiles\":" + std::string(100, '[') + std::string(100, ']') + "}";
+    std::string damaged[] = {"",
+                             R"({"profiles":["小棠","Ann","To)",
+                             "{\"profiles\":[\"\xff\"]}",
+                             deep,
+                             "[1,2]",
+                             R"({"active":"Ann"})",
+                             "null"};
+    for (std::size_t i = 0; i < std::size(damaged); ++i) {
+        device.write_file(SaveMgr::META_FILE, damaged[i]);
         SaveMgr fresh(device);
-        device.write_file(SaveMgr::META_FILE, text);
         fresh.load_meta();
-        EXPECT_EQ(fresh.profiles, (std::vector<std::string>{"小棠", "朵朵"})) << text;
+        std::vector<std::string> all = {"小棠", "朵朵", "Ann", "Tom 2"};
+        EXPECT_EQ(fresh.profiles, all) << i;
+        EXPECT_EQ(fresh.active_profile, "小棠");
+        EXPECT_EQ(read_json(SaveMgr::META_FILE)["profiles"], json(all)) << i;
+        EXPECT_EQ(device.read_file("miro_v4_meta.json." + std::to_string(i + 1) + ".bad"),
+                  damaged[i]);
     }
+}
+
+TEST_F(SaveMgrTest, AListThatLeavesOutASavedChildGetsItBack) {
+    WorldData w;
+    ASSERT_TRUE(mgr.save_profile("阿宝", w, {}, json::object()));
+    device.write_file(SaveMgr::META_FILE, R"({"profiles":["小棠","朵朵","Kim"],"active":"Kim"})");
+    mgr.load_meta();
+    EXPECT_EQ(mgr.profiles, (std::vector<std::string>{"小棠", "朵朵", "Kim", "阿宝"}));
+    EXPECT_EQ(mgr.active_profile, "Kim");
+    EXPECT_EQ(read_json(SaveMgr::META_FILE)["profiles"], json(mgr.profiles));
+    EXPECT_FALSE(device.file_exists("miro_v4_meta.json.1.bad"));  // the list itself was fine
+}
+
+TEST_F(SaveMgrTest, ListedNamesPassTheRulesOfANewName) {
+    std::string long_name;
+    for (int i = 0; i < 70; ++i) long_name += "长";
+    json list = {{"profiles", {long_name, "Tom 2", "tom_2", " Tom 2 ", "小棠"}},
+                 {"active", long_name}};
+    device.write_file(SaveMgr::META_FILE, list.dump());
+    mgr.load_meta();
+    EXPECT_EQ(mgr.profiles,
+              (std::vector<std::string>{"长长长长长长长长", "Tom 2", "小棠", "朵朵"}));
+    EXPECT_EQ(mgr.active_profile, "长长长长长长长长");
+    EXPECT_TRUE(mgr.save_profile(mgr.active_profile, WorldData(), {}, json::object()));
+    EXPECT_EQ(device.logged.size(), 1u);  // "tom_2" left out: it would share Tom 2's file
+}
+
+TEST_F(SaveMgrTest, OnlyAListedProfileBecomesActive) {
+    mgr.load_meta();
+    EXPECT_FALSE(mgr.set_active_profile("nobody"));
+    EXPECT_EQ(mgr.active_profile, "小棠");
+    EXPECT_EQ(mgr.profiles.size(), 2u);
+    EXPECT_TRUE(mgr.set_active_profile("朵朵"));
+    EXPECT_EQ(read_json(SaveMgr::META_FILE)["active"], "朵朵");
+}
+
+TEST_F(SaveMgrTest, LeftoverTemporariesOfTheGameAreRemoved) {
+    // The whole file first: its own write goes through the temporary name.
+    for (const char* name : {"miro_v4_profile_Kim.json", "miro_v4_profile_Kim.json.tmp",
+                             "miro_v4_meta.json.tmp", "notes.tmp"})
+        device.write_file(name, "x");
+    mgr.remove_leftover_temps();
+    std::vector<std::string> left;
+    for (const platform::FileEntry& f : device.store().list()) left.push_back(f.name);
+    EXPECT_EQ(left, (std::vector<std::string>{"miro_v4_profile_Kim.json", "notes.tmp"}));
+    EXPECT_EQ(device.logged.size(), 2u);
+}
+
+TEST(SaveName, IsReadFromTheOpeningOfTheFile) {
+    struct Case {
+        std::string text, name;
+    } cases[] = {
+        {R"({"name":"Tom 2","version":520})", "Tom 2"},
+        {R"({"name":"a\"b\\","x":1})", "a\"b\\"},
+        {R"({"name":"阿宝"})", "阿宝"},
+        {R"({"version":520,"name":"late"})", ""},
+        {R"({"name":"cut)", ""},
+        {R"({"name":7})", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaveMgr::stored_name(c.text), c.name) << c.text;
 }
 
 TEST_F(SaveMgrTest, AddProfileTrimsAndCutsByCodePoint) {
@@ -114,6 +193,7 @@ TEST_F(SaveMgrTest, SaveWritesEveryKeyAndSkipsBuiltinsAndTempleZone) {
         EXPECT_TRUE(saved.contains(it.key())) << it.key();
     EXPECT_FALSE(saved.contains("bogus"));
     EXPECT_EQ(saved["version"], 520);
+    EXPECT_EQ(saved["name"], "小棠");  // so a lost list can be rebuilt with the child's own name
     EXPECT_EQ(saved["trial_keys"], 3);
     EXPECT_EQ(saved["edits"], json({{std::to_string(WorldData::idx(5, 20, 5)), Blocks::GOLD}}));
     EXPECT_EQ(saved["torches"], json::array({{{"x", 2}, {"y", 15}, {"z", 2}}}));
@@ -142,22 +222,41 @@ TEST_F(SaveMgrTest, DefaultsDependOnTheProfile) {
     EXPECT_EQ(SaveMgr::default_record("Kim")["pet_type"], "dog");
 }
 
-TEST_F(SaveMgrTest, BrokenSaveIsSetAsideOnceAndLoadsFresh) {
-    struct Case {
-        std::string content;
-    } cases[] = {{""}, {"{\"edits\":{\"1\":"}, {"[1,2,3]"}, {"\"text\""}, {"\xff\xfe garbage"}};
-    for (const Case& c : cases) {
-        device.write_file("miro_v4_profile_Kim.json", c.content);
+TEST_F(SaveMgrTest, BrokenSavesAreKeptAsideNumberedAndTheNewestFiveKept) {
+    const std::string file = "miro_v4_profile_Kim.json";
+    device.write_file(file + ".bad", "from an older version");  // kept aside before numbering
+    std::vector<std::string> broken = {
+        "", "{\"edits\":{\"1\":", "[1,2,3]", "\"text\"", "\xff\xfe", "{\"a\":", "nul"};
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        device.write_file(file, broken[i]);
         device.logged.clear();
         EXPECT_TRUE(mgr.load_profile("Kim").empty());
-        EXPECT_FALSE(device.file_exists("miro_v4_profile_Kim.json"));
-        EXPECT_EQ(device.read_file("miro_v4_profile_Kim.json.bad"), c.content);
+        EXPECT_FALSE(device.file_exists(file));
+        std::string kept = file + "." + std::to_string(i + 1) + ".bad";
+        EXPECT_EQ(device.read_file(kept), broken[i]);
         ASSERT_EQ(device.logged.size(), 1u);  // a grown-up can find out where the world went
-        EXPECT_NE(device.logged[0].find("miro_v4_profile_Kim.json.bad"), std::string::npos);
+        EXPECT_NE(device.logged[0].find(kept), std::string::npos);
     }
+    // Seven set aside after the old one: the newest five stay, each with its own content.
+    std::vector<std::string> left;
+    for (const platform::FileEntry& f : device.store().list())
+        if (f.name.rfind(file + ".", 0) == 0) left.push_back(f.name);
+    EXPECT_EQ(left, (std::vector<std::string>{file + ".3.bad", file + ".4.bad", file + ".5.bad",
+                                              file + ".6.bad", file + ".7.bad"}));
     device.logged.clear();
     EXPECT_TRUE(mgr.load_profile("nobody").empty());
     EXPECT_TRUE(device.logged.empty());  // no file is nothing to tell
+}
+
+TEST_F(SaveMgrTest, SetAsideNeverOverwritesAKeptFile) {
+    device.write_file("miro_v4_meta.json.9.bad", "kept");
+    device.write_file("miro_v4_meta.json.x.bad", "not one of ours");
+    device.write_file("miro_v4_meta.json", "broken");
+    EXPECT_EQ(mgr.set_aside("miro_v4_meta.json"), "miro_v4_meta.json.10.bad");
+    EXPECT_EQ(device.read_file("miro_v4_meta.json.9.bad"), "kept");
+    EXPECT_EQ(device.read_file("miro_v4_meta.json.10.bad"), "broken");
+    EXPECT_EQ(device.read_file("miro_v4_meta.json.x.bad"), "not one of ours");
+    EXPECT_EQ(mgr.set_aside("miro_v4_meta.json"), "");  // nothing there to move
 }
 
 TEST_F(SaveMgrTest, FailedWriteLeavesTheOldFileWhole) {

@@ -1,0 +1,70 @@
+#include "game/save/profile_names.h"
+
+#include "engine/utf8.h"
+
+namespace {
+
+std::string trim_spaces(const std::string& s) {
+    const char* space = " \t\r\n";
+    auto begin = s.find_first_not_of(space);
+    if (begin == std::string::npos) return "";
+    auto end = s.find_last_not_of(space);
+    return s.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+ProfileNames::ProfileNames(const std::vector<std::string>& names) {
+    for (const std::string& name : names) add(name);
+}
+
+std::string ProfileNames::clean(const std::string& raw) {
+    return utf8::truncate(trim_spaces(raw), MAX_CODE_POINTS);
+}
+
+std::string ProfileNames::file_key(const std::string& name) {
+    std::string key;
+    for (char32_t cp : utf8::decode(name)) {
+        bool keep = (cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') ||
+                    (cp >= U'a' && cp <= U'z') || (cp >= 0x4E00 && cp <= 0x9FFF);
+        key += keep ? utf8::encode(cp) : "_";
+    }
+    return key.empty() ? "default" : key;
+}
+
+std::string ProfileNames::identity(const std::string& key) {
+    std::string out = key;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+ProfileNames::Check ProfileNames::check(const std::string& raw) const {
+    Check c;
+    c.name = clean(raw);
+    if (c.name.empty()) return c;
+    if (contains(c.name)) {
+        c.verdict = Verdict::LISTED;
+        return c;
+    }
+    auto owner = _owners.find(identity(file_key(c.name)));
+    if (owner != _owners.end()) {
+        c.verdict = Verdict::CLASH;
+        c.clash = owner->second;
+        return c;
+    }
+    c.verdict = Verdict::NEW;
+    return c;
+}
+
+void ProfileNames::add(const std::string& name) {
+    _ordered.push_back(name);
+    _names.insert(name);
+    _owners.emplace(identity(file_key(name)), name);
+}
+
+void ProfileNames::add_front(const std::string& name) {
+    _ordered.insert(_ordered.begin(), name);
+    _names.insert(name);
+    _owners.emplace(identity(file_key(name)), name);
+}
