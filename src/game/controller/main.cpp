@@ -160,16 +160,14 @@ std::string Main::_build_status_line() const {
     StatusFacts f;
     f.realm = realm;
     f.dragon_fight_on = realm == Realm::END && !end_dragon_defeated;
-    int below = world->get_block(static_cast<int>(std::floor(ppos.x)),
-                                 static_cast<int>(std::floor(ppos.y - 0.15f)),
-                                 static_cast<int>(std::floor(ppos.z)));
+    int below = world->get_block(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.y - 0.15f),
+                                 WorldData::cell_of(ppos.z));
     f.quiet = sneaking || Blocks::is_wool(below);
     f.echo_shards = progress.ancient_echo_shards;
     f.realm_portal_lit = progress.ancient_portal_lit;
     f.elytra_glide_t = elytra_glide_t;
-    f.in_desert =
-        realm == Realm::OVERWORLD && WorldData::is_desert(static_cast<int>(std::floor(ppos.x)),
-                                                          static_cast<int>(std::floor(ppos.z)));
+    f.in_desert = realm == Realm::OVERWORLD &&
+                  WorldData::is_desert(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.z));
     f.speed_boost_t = speed_boost_t;
     f.him_mode = him_mode;
     return StatusLine::build(f);

@@ -256,6 +256,9 @@ class Main {
 
     // Moving (main_player.cpp).
     bool _update_player(float dt);
+    // x and z within the walls, y below the height limit; a position or speed that is not a
+    // number at all goes back to the spawn.
+    void _keep_body_in_range();
     glm::vec2 _read_move_input() const;
     void _probe_liquids(float dt);
     bool _advance_glide(float dt);

@@ -3,8 +3,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/world/blocks.h"
 #include "game/controller/main.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.22f, WALL_GAP = 0.35f;
 constexpr glm::vec3 HELD_ROOT_REST{0.56f, -0.44f, -0.88f};
 constexpr float HELD_REST_YAW = -0.38f;
 
-int cell_of(float v) {
-    return static_cast<int>(std::floor(v));
-}
+constexpr auto cell_of = &WorldData::cell_of;
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
 #include "game/controller/main.h"
+#include "game/world/blocks.h"
 
 // The player is a 0.6 × 1.76 × 0.6 box standing on `ppos`; it moves axis by axis against solid
 // cells and closed doors, so sliding along a wall keeps the free axis.
@@ -49,14 +49,15 @@ constexpr float LANDING_GAP = 0.001f;
 constexpr float AERCLOUD_BOUNCE_SPEED = 10.2f;
 
 constexpr float BOUND_MIN = 2.0f, BOUND_MAX = 126.0f;
+// Far above anything that can be built or flown to in play; a wilder height (a script, a launch
+// gone wrong) comes back to here and falls home.
+constexpr float HEIGHT_LIMIT = 256.0f;
 constexpr float FALL_OUT_HEIGHT = -4.0f;
 constexpr float WALK_THRESHOLD = 0.1f;
 constexpr float WALK_PHASE_RATE = 9.5f;
 constexpr float SPAWN_YAW = 3.14159265f, SPAWN_PITCH = -0.05f;
 
-int cell_of(float v) {
-    return static_cast<int>(std::floor(v));
-}
+constexpr auto cell_of = &WorldData::cell_of;
 
 glm::vec2 at_most_unit(glm::vec2 v) {
     float len = glm::length(v);
@@ -83,6 +84,7 @@ bool Main::_block_overlaps_player(glm::ivec3 cell, glm::vec3 feet) const {
 }
 
 bool Main::_update_player(float dt) {
+    _keep_body_in_range();
     glm::vec2 input = _read_move_input();
     glm::vec3 forward(-std::sin(pyaw), 0.0f, -std::cos(pyaw));
     glm::vec3 right(std::cos(pyaw), 0.0f, -std::sin(pyaw));
@@ -98,8 +100,7 @@ bool Main::_update_player(float dt) {
         on_ground = false;
     }
     _move_vertically(dt);
-    ppos.x = std::clamp(ppos.x, BOUND_MIN, BOUND_MAX);
-    ppos.z = std::clamp(ppos.z, BOUND_MIN, BOUND_MAX);
+    _keep_body_in_range();
     // Falling out of the aether or below the end's island lands somewhere kinder once those
     // realms exist; everywhere else the way back is the spawn.
     if (ppos.y < FALL_OUT_HEIGHT) _place_at_spawn();
@@ -109,6 +110,16 @@ bool Main::_update_player(float dt) {
         walk_bob += dt * WALK_PHASE_RATE * move_length;
     // The ancient city's footsteps for its sculk alarm hook in here.
     return walking;
+}
+
+void Main::_keep_body_in_range() {
+    auto finite = [](glm::vec3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!finite(ppos) || !finite(pvel)) return _place_at_spawn();
+    ppos.x = std::clamp(ppos.x, BOUND_MIN, BOUND_MAX);
+    ppos.z = std::clamp(ppos.z, BOUND_MIN, BOUND_MAX);
+    ppos.y = std::min(ppos.y, HEIGHT_LIMIT);
 }
 
 glm::vec2 Main::_read_move_input() const {

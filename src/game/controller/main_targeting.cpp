@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/world/blocks.h"
 #include "game/controller/main.h"
+#include "game/world/blocks.h"
 
 // What the player aims at, worked out once a frame; the break and place buttons act on exactly
 // this, so the verb on the button always tells the truth.
@@ -66,7 +66,7 @@ bool stops_ray(int id, bool pass_non_solid) {
 }
 
 glm::ivec3 cell_at(glm::vec3 p) {
-    return glm::ivec3(glm::floor(p));
+    return glm::ivec3(WorldData::cell_of(p.x), WorldData::cell_of(p.y), WorldData::cell_of(p.z));
 }
 
 // Cosine between the unit look vector and the way to a point; a point on the eye counts as ahead.

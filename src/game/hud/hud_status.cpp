@@ -9,9 +9,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/picture_rect.h"
-#include "game/world/blocks.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 namespace {
@@ -243,8 +243,8 @@ Image GameHUD::paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool te
     for (const MapDot& d : MAP_LANDMARKS) draw_dot(img, d.x, d.z, d.r, Color::hex(d.rgb));
     const MapDot& temple = temple_summoned ? TEMPLE_DOT : ALTAR_DOT;
     draw_dot(img, temple.x, temple.z, temple.r, Color::hex(temple.rgb));
-    int px = std::clamp(static_cast<int>(ppos.x), 3, MAP_SIZE - 4);
-    int pz = std::clamp(static_cast<int>(ppos.z), 3, MAP_SIZE - 4);
+    int px = std::clamp(WorldData::cell_of(ppos.x), 3, MAP_SIZE - 4);
+    int pz = std::clamp(WorldData::cell_of(ppos.z), 3, MAP_SIZE - 4);
     for (int s = 1; s <= 5; ++s) {
         int hx = std::clamp(static_cast<int>(std::lround(px - std::sin(pyaw) * s)), 1, 126);
         int hz = std::clamp(static_cast<int>(std::lround(pz - std::cos(pyaw) * s)), 1, 126);

@@ -5,6 +5,7 @@
 // the portal frames. Nothing here knows how the world is drawn, heard or saved.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,6 +81,16 @@ class WorldData {
         return x >= 0 && x < W && y >= 0 && y < H && z >= 0 && z < W;
     }
     static int idx(int x, int y, int z) { return (y * W + z) * W + x; }
+    // The cell along one axis that a coordinate lies in. Far and non-finite coordinates are
+    // pulled in to ±FAR_CELL first, where only air lies, so the conversion to int is defined
+    // whatever a position holds.
+    static constexpr int FAR_CELL = 1 << 20;
+    static int cell_of(float v) {
+        constexpr auto far = static_cast<float>(FAR_CELL);
+        if (!(v > -far)) return -FAR_CELL;  // also NaN
+        if (v >= far) return FAR_CELL;
+        return static_cast<int>(std::floor(v));
+    }
 
     int get_block(int x, int y, int z) const {
         return in_bounds(x, y, z) ? blocks[idx(x, y, z)] : 0;

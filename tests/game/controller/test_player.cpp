@@ -447,3 +447,42 @@ TEST(PlayerBox, BlockOverlapsOnlyCellsTheBodyReallyTouches) {
         EXPECT_EQ(h.game._block_overlaps_player(c.cell, c.feet), c.overlaps);
     }
 }
+
+TEST_F(PlayerArena, FarAndBrokenPositionsComeBackToAFiniteRange) {
+    const glm::vec3 spawn(WorldData::SPAWN_X + 0.5f, 0.0f, WorldData::SPAWN_Z + 0.5f);
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        glm::vec3 pos, vel;
+        bool back_at_spawn;
+    } cases[] = {
+        {"far above", {30.5f, 1e30f, 30.5f}, {0, 0, 0}, false},
+        {"far out sideways", {1e30f, 35.0f, -1e30f}, {0, 0, 0}, false},
+        {"launched far up", {50.5f, FEET_Y, 50.5f}, {0, 1e30f, 0}, false},
+        {"far below", {30.5f, -1e30f, 30.5f}, {0, 0, 0}, true},
+        {"not a number", {nan, 35.0f, 30.5f}, {0, 0, 0}, true},
+        {"an endless speed", {50.5f, FEET_Y, 50.5f}, {inf, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
+        h.game.ppos = c.pos;
+        h.game.pvel = c.vel;
+        h.frames(2);
+        glm::vec3 p = h.game.ppos;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_GE(std::min(p.x, p.z), 2.0f);
+        EXPECT_LE(std::max(p.x, p.z), 126.0f);
+        EXPECT_LE(p.y, 256.0f);
+        if (c.back_at_spawn) {
+            EXPECT_EQ(glm::vec2(p.x, p.z), glm::vec2(spawn.x, spawn.z));
+            EXPECT_LT(p.y, static_cast<float>(WorldData::H));
+        }
+    }
+    // The script runner's way in, as a child's parent might type it.
+    h.script("set ppos 30 1e30 30\nframes 2\n");
+    json d = h.dump();
+    EXPECT_FLOAT_EQ(d["ppos"][0].get<float>(), 30.0f);
+    EXPECT_LE(d["ppos"][1].get<float>(), 256.0f);
+    EXPECT_FLOAT_EQ(d["ppos"][2].get<float>(), 30.0f);
+}

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -205,4 +207,22 @@ TEST(WorldSavedData, WrongShapesAreIgnored) {
     w.apply_saved_data({{"edits", json::array({1})}, {"torches", json::object()}});
     EXPECT_TRUE(w.edits.empty());
     EXPECT_TRUE(w.torches.empty());
+}
+
+TEST(WorldCells, ACoordinateFindsItsCellHoweverFarOrBrokenItIs) {
+    const float nan = std::nanf("");
+    struct Case {
+        float coordinate;
+        int cell;
+    } cases[] = {
+        {3.7f, 3},
+        {-0.5f, -1},
+        {127.999f, 127},
+        {1e30f, WorldData::FAR_CELL},
+        {-1e30f, -WorldData::FAR_CELL},
+        {INFINITY, WorldData::FAR_CELL},
+        {nan, -WorldData::FAR_CELL},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WorldData::cell_of(c.coordinate), c.cell) << c.coordinate;
+    EXPECT_EQ(WorldData().get_block(WorldData::FAR_CELL, 0, 0), Blocks::AIR);
 }
