@@ -14,9 +14,6 @@
 
 namespace {
 
-// Scripted and pictured runs step the game exactly like the headless runner, so the same script
-// shows the same scene.
-constexpr double FIXED_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double FPS_REPORT_SECONDS = 5.0;
 
 // Taken while the program loads, before main: how long the start takes is counted from here.
@@ -107,14 +104,17 @@ int run_desktop(const AppOptions& options) {
             std::cerr << runner.error() << "\n";
             return 2;
         }
-        if (scripted) device.advance_clock(FIXED_FRAME_SECONDS * 1000.0);
+        // Scripted and pictured runs step the game exactly like the headless runner, so the same
+        // script shows the same scene.
+        double fixed_seconds = runner.frame_seconds();
+        if (scripted) device.advance_clock(fixed_seconds * 1000.0);
         bool closing = false;
         for (const platform::InputEvent& e : device.poll_events()) {
             game.handle_input(e);
             closing = closing || e.kind == platform::InputEvent::Kind::CloseRequested;
         }
         double now_ms = device.now_ms();
-        game.frame(scripted ? FIXED_FRAME_SECONDS : (now_ms - last_ms) / 1000.0);
+        game.frame(scripted ? fixed_seconds : (now_ms - last_ms) / 1000.0);
         last_ms = now_ms;
         renderer.render(game.scene, device.drawable_width(), device.drawable_height());
         renderer.render_ui(game.hud->draw_list());

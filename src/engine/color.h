@@ -19,5 +19,7 @@ struct Color {
 
     constexpr Color with_alpha(float alpha) const { return Color(r, g, b, alpha); }
     constexpr Color scaled_rgb(float f) const { return Color(r * f, g * f, b * f, a); }
+    // Channel by channel, alpha too: a tint laid over this colour.
+    constexpr Color tinted(Color m) const { return Color(r * m.r, g * m.g, b * m.b, a * m.a); }
     constexpr bool operator==(const Color&) const = default;
 };

@@ -46,9 +46,10 @@ struct InputEvent {
         TouchRelease,
         KeyDown,  // key, repeat
         KeyUp,
-        TextInput,  // text (UTF-8, from the IME)
-        Resize,     // x, y hold the new logical size
-        Paused,     // the app went to the background
+        TextInput,    // text (UTF-8, from the IME), committed
+        TextEditing,  // text: what the IME is composing (pinyin being typed); empty ends it
+        Resize,       // x, y hold the new logical size
+        Paused,       // the app went to the background
         FocusLost,
         CloseRequested,
     };

@@ -414,6 +414,28 @@ TEST_F(UiTextField, HidingTheFieldLetsGoOfTheKeyboard) {
     EXPECT_EQ(root.focused(), nullptr);
 }
 
+TEST_F(UiTextField, ShowsTheCompositionAfterTheTextUntilItIsCommitted) {
+    auto* field = root.base().add<ui::TextField>(metrics, "输入名字");
+    field->size = vec2(200, 40);
+    EXPECT_FALSE(root.text_compose("xiao"));  // nobody has the keyboard yet
+    press(0, vec2(10, 10));
+    release(0, vec2(10, 10));
+    root.text_input("小");
+    root.text_compose("tang");
+    EXPECT_EQ(field->text(), "小");
+    EXPECT_EQ(field->composition(), "tang");
+    std::vector<std::string> shown;
+    for (const auto* t : drawn().all<ui::TextCmd>()) shown.push_back(t->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"小", "tang"}));  // no placeholder
+    root.text_input("棠");
+    EXPECT_EQ(field->text(), "小棠");
+    EXPECT_EQ(field->composition(), "");
+    root.text_compose("peng");
+    press(0, vec2(500, 500));  // leaving the field drops what was being composed
+    EXPECT_EQ(field->composition(), "");
+    EXPECT_EQ(field->text(), "小棠");
+}
+
 TEST(UiScale, ShrinksSmallWindowsAndGrowsLargeOnes) {
     struct Case {
         glm::vec2 window;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,10 +42,12 @@ class GameHarness {
         for (int i = 0; i < n; ++i) step();
     }
 
+    // One frame of the script's frame time (1/60 s unless a script said `dt`).
     void step() {
-        device.advance_ms(FRAME_SECONDS * 1000.0);
+        double seconds = runner.frame_seconds();
+        device.advance_ms(seconds * 1000.0);
         for (const platform::InputEvent& e : device.poll_events()) game.handle_input(e);
-        game.frame(FRAME_SECONDS);
+        game.frame(seconds);
     }
 
     // Runs script lines to their end, a frame per waited frame.
@@ -52,6 +55,33 @@ class GameHarness {
         runner.load_text(text);
         while (runner.tick()) step();
         EXPECT_FALSE(runner.failed()) << runner.error();
+    }
+
+    // What a script printed: each `dump` (and `files`) as a parsed object, in order, and every
+    // other line (`world_at`'s block ids) as it stands.
+    struct ScriptOutput {
+        std::vector<nlohmann::json> dumps;
+        std::vector<std::string> lines;
+        const nlohmann::json& last() const { return dumps.back(); }
+    };
+
+    // Runs a script to its end and returns what it printed, so a test is a short script and
+    // the values it expects.
+    ScriptOutput run(const std::string& text) {
+        std::size_t printed = out.str().size();
+        script(text);
+        ScriptOutput result;
+        std::istringstream lines(out.str().substr(printed));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] != '{') {
+                result.lines.push_back(line);
+                continue;
+            }
+            nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << line;
+            result.dumps.push_back(parsed);
+        }
+        return result;
     }
 
     void action(const std::string& name, const std::vector<std::string>& args = {}) {

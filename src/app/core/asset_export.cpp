@@ -5,8 +5,8 @@
 #include <set>
 #include <span>
 
-#include "game/world/blocks.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 
 namespace {
 

@@ -6,10 +6,6 @@
 #include "game/controller/main.h"
 #include "platform/headless/headless_platform.h"
 
-namespace {
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
-}
-
 int run_headless(const AppOptions& options) {
     platform::HeadlessPlatform device(options.data_dir, options.width, options.height);
     device.set_assets_dir(BW_ASSETS_DIR);
@@ -22,9 +18,10 @@ int run_headless(const AppOptions& options) {
     if (!options.record_audio.empty()) device.set_audio_recording(true);
     game.start();
     while (runner.tick()) {
-        device.advance_ms(FRAME_SECONDS * 1000.0);
+        double seconds = runner.frame_seconds();
+        device.advance_ms(seconds * 1000.0);
         for (const platform::InputEvent& e : device.poll_events()) game.handle_input(e);
-        game.frame(FRAME_SECONDS);
+        game.frame(seconds);
         if (game.quit_requested()) break;
     }
     if (runner.failed()) {

@@ -1,16 +1,16 @@
 #include "app/core/script_runner.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
-#include "game/audio/audio_mgr.h"
+#include "app/core/state_dump.h"
+#include "engine/utf8.h"
 #include "game/controller/main.h"
+#include "game/hud/hud.h"
 #include "platform/platform.h"
 
 using json = nlohmann::json;
@@ -18,6 +18,7 @@ using json = nlohmann::json;
 namespace {
 
 using platform::Key;
+using Kind = platform::InputEvent::Kind;
 
 const std::map<std::string, Key>& key_names() {
     static const std::map<std::string, Key> names = {
@@ -43,6 +44,12 @@ bool parse_float(const std::string& text, float& out) {
     return end && *end == '\0' && end != text.c_str() && std::isfinite(out);
 }
 
+bool parse_double(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && end != text.c_str() && std::isfinite(out);
+}
+
 bool parse_int(const std::string& text, int& out) {
     char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
@@ -52,11 +59,33 @@ bool parse_int(const std::string& text, int& out) {
     return true;
 }
 
-std::vector<std::string> split_words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
+// Words split at blanks; a double-quoted stretch is one word with its blanks kept. False on a
+// quote that is never closed.
+bool split_words(const std::string& line, std::vector<std::string>& words) {
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                word += line[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == '"') {
+            quoted = in_word = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return !quoted;
 }
 
 std::string upper(std::string s) {
@@ -65,49 +94,24 @@ std::string upper(std::string s) {
     return s;
 }
 
-template <typename T>
-std::vector<T> take(std::vector<T>& log) {
-    std::vector<T> out;
-    out.swap(log);
-    return out;
-}
-
-json vec3_json(const glm::vec3& v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-std::string html(Color c) {
-    char text[8];
-    auto byte = [](float v) {
-        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
-
-json sky_json(const SkyState& sky) {
-    return {{"top", html(sky.top)},
-            {"horizon", html(sky.horizon)},
-            {"ground_horizon", html(sky.ground_horizon)},
-            {"ground_bottom", html(sky.ground_bottom)},
-            {"fog_color", html(sky.fog_color)},
-            {"fog_range", {sky.fog_begin, sky.fog_end}},
-            {"sun_energy", sky.sun_energy}};
-}
-
-json ray_hit_json(const RayHit& h) {
-    if (!h.hit) return {{"hit", false}};
-    return {{"hit", true},
-            {"pos", json::array({h.pos.x, h.pos.y, h.pos.z})},
-            {"nor", json::array({h.nor.x, h.nor.y, h.nor.z})},
-            {"id", h.id}};
-}
-
 platform::InputEvent key_event(Key key, bool down) {
     platform::InputEvent e;
-    e.kind = down ? platform::InputEvent::Kind::KeyDown : platform::InputEvent::Kind::KeyUp;
+    e.kind = down ? Kind::KeyDown : Kind::KeyUp;
     e.key = key;
     return e;
+}
+
+platform::InputEvent text_event(Kind kind, std::string text) {
+    platform::InputEvent e;
+    e.kind = kind;
+    e.text = std::move(text);
+    return e;
+}
+
+// The grid of the realm with this id, or null.
+const WorldData* realm_grid(const Main& m, const std::string& id) {
+    std::optional<Realm> realm = realm_from_id(id);
+    return realm ? &m.grid(*realm) : nullptr;
 }
 
 }  // namespace
@@ -115,12 +119,22 @@ platform::InputEvent key_event(Key key, bool down) {
 ScriptRunner::ScriptRunner(Main& main, platform::Platform& platform, std::ostream& out)
     : _main(main), _platform(platform), _out(out) {}
 
+const std::map<std::string, ScriptRunner::Command>& ScriptRunner::_commands() {
+    static const std::map<std::string, Command> commands = {
+        {"frames", {&ScriptRunner::_frames, 2}},       {"dt", {&ScriptRunner::_dt, 2}},
+        {"event", {&ScriptRunner::_event, 2}},         {"key", {&ScriptRunner::_key, 3}},
+        {"touch", {&ScriptRunner::_touch, 5}},         {"joy", {&ScriptRunner::_joy, 3}},
+        {"look", {&ScriptRunner::_look, 3}},           {"type", {&ScriptRunner::_type, 2}},
+        {"set", {&ScriptRunner::_set_field, 3}},       {"world_at", {&ScriptRunner::_world_at, 4}},
+        {"lifecycle", {&ScriptRunner::_lifecycle, 2}}, {"save_now", {&ScriptRunner::_save_now, 1}},
+        {"files", {&ScriptRunner::_files, 1}},         {"dump", {&ScriptRunner::_dump, 1}},
+    };
+    return commands;
+}
+
 bool ScriptRunner::load_file(const std::string& path) {
     std::ifstream in(path);
-    if (!in) {
-        _fail("cannot read script " + path);
-        return false;
-    }
+    if (!in) return _fail("cannot read script " + path);
     std::ostringstream text;
     text << in.rdbuf();
     load_text(text.str());
@@ -132,8 +146,9 @@ void ScriptRunner::load_text(const std::string& text) {
     for (std::string line; std::getline(in, line);) _lines.push_back(line);
 }
 
-void ScriptRunner::_fail(const std::string& message) {
+bool ScriptRunner::_fail(const std::string& message) {
     _error = "script line " + std::to_string(_next_line) + ": " + message;
+    return false;
 }
 
 bool ScriptRunner::tick() {
@@ -149,7 +164,8 @@ bool ScriptRunner::tick() {
     }
     while (_next_line < _lines.size()) {
         const std::string& line = _lines[_next_line++];
-        std::vector<std::string> words = split_words(line);
+        Words words;
+        if (!split_words(line, words)) return _fail("a quote is never closed");
         if (words.empty() || words[0][0] == '#') continue;
         if (!_run_line(words)) return false;
         if (_frames_left > 0) {
@@ -160,116 +176,103 @@ bool ScriptRunner::tick() {
     return false;
 }
 
-bool ScriptRunner::_run_line(const std::vector<std::string>& w) {
-    const std::string& cmd = w[0];
-    auto need = [&](std::size_t n) {
-        if (w.size() >= n) return true;
-        _fail("'" + cmd + "' needs " + std::to_string(n - 1) + " argument(s)");
-        return false;
-    };
-    if (cmd == "frames") {
-        int n = 0;
-        if (!need(2)) return false;
-        if (!parse_int(w[1], n) || n < 0) return _fail("bad frame count"), false;
-        _frames_left = n;
-        return true;
-    }
-    if (cmd == "event") {
-        if (!need(2)) return false;
-        _main.handle_action(w[1], std::vector<std::string>(w.begin() + 2, w.end()));
-        return true;
-    }
-    if (cmd == "key") {
-        if (!need(3)) return false;
-        auto it = key_names().find(upper(w[1]));
-        if (it == key_names().end()) return _fail("unknown key " + w[1]), false;
-        if (w[2] == "down" || w[2] == "press") {
-            _platform.inject_key(it->second, true);
-            _platform.inject_event(key_event(it->second, true));
-            if (w[2] == "press") _keys_to_release.push_back(static_cast<int>(it->second));
-        } else if (w[2] == "up") {
-            _platform.inject_key(it->second, false);
-            _platform.inject_event(key_event(it->second, false));
-        } else {
-            return _fail("key action must be down, up or press"), false;
-        }
-        return true;
-    }
-    if (cmd == "touch") {
-        int finger = 0;
-        platform::InputEvent e;
-        if (!need(5)) return false;
-        if (!parse_int(w[1], finger) || !parse_float(w[3], e.x) || !parse_float(w[4], e.y))
-            return _fail("bad touch arguments"), false;
-        using Kind = platform::InputEvent::Kind;
-        if (w[2] == "press")
-            e.kind = Kind::TouchPress;
-        else if (w[2] == "drag")
-            e.kind = Kind::TouchDrag;
-        else if (w[2] == "release")
-            e.kind = Kind::TouchRelease;
-        else
-            return _fail("touch action must be press, drag or release"), false;
-        e.finger = finger;
-        _platform.inject_event(e);
-        return true;
-    }
-    if (cmd == "joy" || cmd == "look") {
-        float x = 0, y = 0;
-        if (!need(3)) return false;
-        if (!parse_float(w[1], x) || !parse_float(w[2], y))
-            return _fail("bad " + cmd + " arguments"), false;
-        if (cmd == "joy")
-            _main.hud->joy_vec = glm::vec2(x, y);
-        else
-            _main.hud->look_delta += glm::vec2(x, y);
-        return true;
-    }
-    if (cmd == "set") return need(3) && _set_field(w);
-    if (cmd == "lifecycle") {
-        if (!need(2)) return false;
-        using Kind = platform::InputEvent::Kind;
-        platform::InputEvent e;
-        if (w[1] == "pause")
-            e.kind = Kind::Paused;
-        else if (w[1] == "focus_lost")
-            e.kind = Kind::FocusLost;
-        else if (w[1] == "close")
-            e.kind = Kind::CloseRequested;
-        else
-            return _fail("lifecycle takes pause, focus_lost or close"), false;
-        _platform.inject_event(e);
-        return true;
-    }
-    if (cmd == "world_at") {
-        int x = 0, y = 0, z = 0;
-        if (!need(4)) return false;
-        if (!parse_int(w[1], x) || !parse_int(w[2], y) || !parse_int(w[3], z))
-            return _fail("bad world_at arguments"), false;
-        _out << _main.world->get_block(x, y, z) << "\n";
-        return true;
-    }
-    if (cmd == "dump") {
-        _out << dump_state().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
-        return true;
-    }
-    _fail("unknown command " + cmd);
-    return false;
+bool ScriptRunner::_run_line(const Words& w) {
+    auto it = _commands().find(w[0]);
+    if (it == _commands().end()) return _fail("unknown command " + w[0]);
+    const Command& command = it->second;
+    if (w.size() < command.min_words)
+        return _fail("'" + w[0] + "' needs " + std::to_string(command.min_words - 1) +
+                     " argument(s)");
+    return (this->*command.run)(w);
 }
 
-bool ScriptRunner::_set_field(const std::vector<std::string>& w) {
+bool ScriptRunner::_frames(const Words& w) {
+    int n = 0;
+    if (!parse_int(w[1], n) || n < 0) return _fail("bad frame count");
+    _frames_left = n;
+    return true;
+}
+
+bool ScriptRunner::_dt(const Words& w) {
+    double seconds = 0;
+    if (!parse_double(w[1], seconds) || seconds <= 0.0 || seconds > 1.0)
+        return _fail("dt takes seconds above 0, at most 1");
+    _frame_seconds = seconds;
+    return true;
+}
+
+bool ScriptRunner::_event(const Words& w) {
+    _main.handle_action(w[1], Words(w.begin() + 2, w.end()));
+    return true;
+}
+
+bool ScriptRunner::_key(const Words& w) {
+    auto it = key_names().find(upper(w[1]));
+    if (it == key_names().end()) return _fail("unknown key " + w[1]);
+    if (w[2] != "down" && w[2] != "press" && w[2] != "up")
+        return _fail("key action must be down, up or press");
+    bool down = w[2] != "up";
+    _platform.inject_key(it->second, down);
+    _platform.inject_event(key_event(it->second, down));
+    if (w[2] == "press") _keys_to_release.push_back(static_cast<int>(it->second));
+    return true;
+}
+
+bool ScriptRunner::_touch(const Words& w) {
+    static const std::map<std::string, Kind> actions = {
+        {"press", Kind::TouchPress}, {"drag", Kind::TouchDrag}, {"release", Kind::TouchRelease}};
+    platform::InputEvent e;
+    if (!parse_int(w[1], e.finger) || !parse_float(w[3], e.x) || !parse_float(w[4], e.y))
+        return _fail("bad touch arguments");
+    auto it = actions.find(w[2]);
+    if (it == actions.end()) return _fail("touch action must be press, drag or release");
+    e.kind = it->second;
+    _platform.inject_event(e);
+    return true;
+}
+
+bool ScriptRunner::_joy(const Words& w) {
+    float x = 0, y = 0;
+    if (!parse_float(w[1], x) || !parse_float(w[2], y)) return _fail("bad joy arguments");
+    _main.hud->joy_vec = glm::vec2(x, y);
+    return true;
+}
+
+bool ScriptRunner::_look(const Words& w) {
+    float x = 0, y = 0;
+    if (!parse_float(w[1], x) || !parse_float(w[2], y)) return _fail("bad look arguments");
+    _main.hud->look_delta += glm::vec2(x, y);
+    return true;
+}
+
+bool ScriptRunner::_type(const Words& w) {
+    if (w.size() > 3) return _fail("type takes TEXT and an optional COMPOSING: quote spaces");
+    if (w.size() == 3) {
+        std::vector<char32_t> letters = utf8::decode(w[2]);
+        for (std::size_t n = 1; n <= letters.size(); ++n)
+            _platform.inject_event(text_event(
+                Kind::TextEditing,
+                utf8::encode(std::vector<char32_t>(letters.begin(), letters.begin() + n))));
+        _platform.inject_event(text_event(Kind::TextEditing, ""));
+    }
+    _platform.inject_event(text_event(Kind::TextInput, w[1]));
+    return true;
+}
+
+bool ScriptRunner::_set_field(const Words& w) {
     const std::string& field = w[1];
+    if (field == "time_auto") {
+        _main.time_auto = w[2] == "true" || w[2] == "1";
+        return true;
+    }
     std::vector<float> v;
     for (std::size_t i = 2; i < w.size(); ++i) {
         float f = 0;
-        if (field == "time_auto") break;
-        if (!parse_float(w[i], f)) return _fail("bad number " + w[i]), false;
+        if (!parse_float(w[i], f)) return _fail("bad number " + w[i]);
         v.push_back(f);
     }
     auto need_values = [&](std::size_t n) {
-        if (v.size() == n) return true;
-        _fail("set " + field + " takes " + std::to_string(n) + " value(s)");
-        return false;
+        return v.size() == n || _fail("set " + field + " takes " + std::to_string(n) + " value(s)");
     };
     if (field == "ppos" || field == "pvel") {
         if (!need_values(3)) return false;
@@ -282,64 +285,56 @@ bool ScriptRunner::_set_field(const std::vector<std::string>& w) {
     } else if (field == "health") {
         if (!need_values(1)) return false;
         _main.health = std::clamp(static_cast<int>(v[0]), 0, 10);
-    } else if (field == "time_auto") {
-        _main.time_auto = w[2] == "true" || w[2] == "1";
     } else {
-        return _fail("unknown field " + field), false;
+        return _fail("unknown field " + field);
     }
     return true;
 }
 
+bool ScriptRunner::_world_at(const Words& w) {
+    bool named = w.size() == 5;
+    if (w.size() > 5) return _fail("world_at takes [REALM] X Y Z");
+    const WorldData* grid = named ? realm_grid(_main, w[1]) : _main.world;
+    if (!grid) return _fail("unknown realm " + w[1]);
+    int x = 0, y = 0, z = 0;
+    std::size_t first = named ? 2 : 1;
+    if (!parse_int(w[first], x) || !parse_int(w[first + 1], y) || !parse_int(w[first + 2], z))
+        return _fail("bad world_at arguments");
+    _out << grid->get_block(x, y, z) << "\n";
+    return true;
+}
+
+bool ScriptRunner::_lifecycle(const Words& w) {
+    static const std::map<std::string, Kind> notices = {
+        {"pause", Kind::Paused}, {"focus_lost", Kind::FocusLost}, {"close", Kind::CloseRequested}};
+    auto it = notices.find(w[1]);
+    if (it == notices.end()) return _fail("lifecycle takes pause, focus_lost or close");
+    platform::InputEvent e;
+    e.kind = it->second;
+    _platform.inject_event(e);
+    return true;
+}
+
+// A write that fails leaves `save_dirty` set in the dump, as it does in play, so a script can
+// look at what the game does about it.
+bool ScriptRunner::_save_now(const Words&) {
+    if (_main.save_dirty) _main._save_now();
+    return true;
+}
+
+bool ScriptRunner::_files(const Words&) {
+    json files = json::array();
+    for (const platform::FileEntry& f : _platform.store().list())
+        files.push_back({{"name", f.name}, {"size", f.size}});
+    _out << json{{"files", files}}.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    return true;
+}
+
+bool ScriptRunner::_dump(const Words&) {
+    _out << dump_state().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    return true;
+}
+
 json ScriptRunner::dump_state() {
-    Main& m = _main;
-    json quick = json::array();
-    for (int id : m.quick_slots) quick.push_back(id);
-    json d = {
-        {"realm", std::string(realm_id(m.realm))},
-        {"ppos", vec3_json(m.ppos)},
-        {"pvel", vec3_json(m.pvel)},
-        {"pyaw", m.pyaw},
-        {"ppitch", m.ppitch},
-        {"on_ground", m.on_ground},
-        {"flying", m.flying},
-        {"cam_mode", m.cam_mode},
-        {"in_water", m.in_water},
-        {"in_lava", m.in_lava},
-        {"current_hit", ray_hit_json(m.current_hit)},
-        {"survival", m.survival},
-        {"health", m.health},
-        {"playing", m.playing},
-        {"selected_item", m.selected_item},
-        {"quick_slots", quick},
-        {"world_time", m.world_time},
-        {"is_night", m.is_night},
-        {"action_label", m.action_label},
-        {"status_line", m.status_line},
-        {"toasts", m.hud->take_toast_log()},
-        {"spoken", take(m.audio->speech_log)},
-        {"sfx", take(m.audio->sfx_log)},
-        {"vibrations", take(m.audio->buzz_log)},
-        {"profiles", m.save_mgr.profiles},
-        {"active_profile", m.save_mgr.active_profile},
-        {"save_dirty", m.save_dirty},
-        {"sky", sky_json(m.sky)},
-        {"mining",
-         {{"cell", {m.mining_pos.x, m.mining_pos.y, m.mining_pos.z}},
-          {"elapsed", m.mining_elapsed},
-          {"total", m.mining_total}}},
-        {"stack_mode", m.stack_mode},
-        {"stack_anchor", {m.stack_anchor.x, m.stack_anchor.y, m.stack_anchor.z}},
-        {"screen", json::array({m.hud->screen_size().x, m.hud->screen_size().y})},
-        {"joy_vec", json::array({m.hud->joy_vec.x, m.hud->joy_vec.y})},
-        {"look_delta", json::array({m.hud->look_delta.x, m.hud->look_delta.y})},
-        {"modal", m.hud->is_modal_open()},
-        {"panels", m.hud->visible_panels()},
-    };
-    HudTexts hud = m.hud->texts();
-    d["hud"] = {{"break", hud.break_caption},
-                {"place", hud.place_caption},
-                {"status", hud.status},
-                {"banner", hud.banner},
-                {"toast", hud.toast}};
-    return d;
+    return take_state_dump(_main);
 }

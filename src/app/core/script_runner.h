@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,28 @@ namespace platform {
 class Platform;
 }
 
-// Plays a script against a running Main, one frame at a time. Lines:
-//   frames N | event NAME ARGS... | key K down|up|press | touch F press|drag|release X Y
-//   joy X Y | look DX DY | set FIELD VALUES... | world_at X Y Z | dump
-//   lifecycle pause|focus_lost|close
-// Blank lines and lines starting with '#' are skipped. A bad line stops the script with an error.
+// Plays a script against a running Main, one frame at a time. One command a line:
+//   frames N                 wait N frames
+//   dt SECONDS               the frame time of the frames that follow (1/60 s until set)
+//   event NAME ARGS...       an action event as the HUD raises it
+//   key K down|up|press      a key (press: down now, up before the next frame)
+//   touch F press|drag|release X Y   finger F at (X, Y) in window pixels
+//   joy X Y | look DX DY     the joystick vector | a look drag in pixels
+//   type TEXT [COMPOSING]    text input to the focused field; with COMPOSING, the IME first
+//                            composes it letter by letter, as pinyin is typed, then commits TEXT
+//   set FIELD VALUES...      ppos, pvel, pyaw, ppitch, health, world_time, time_auto
+//   world_at [REALM] X Y Z   prints the block id there, in the current realm or the one named
+//   lifecycle pause|focus_lost|close   as the device would send it
+//   save_now                 writes the pending save at once (if one is pending)
+//   files                    prints the data folder's files with their sizes, as JSON
+//   dump                     prints the observable state as one JSON line
+// Words are split at spaces; "double quotes" keep spaces inside one word (\" and \\ within
+// them stand for " and \). Blank lines and lines starting with '#' are skipped. A bad line stops
+// the script with an error that names the line.
 class ScriptRunner {
   public:
+    static constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
+
     ScriptRunner(Main& main, platform::Platform& platform, std::ostream& out);
 
     bool load_file(const std::string& path);
@@ -27,15 +43,39 @@ class ScriptRunner {
     bool tick();
     bool failed() const { return !_error.empty(); }
     const std::string& error() const { return _error; }
+    // How long the host's next frame is, in seconds.
+    double frame_seconds() const { return _frame_seconds; }
 
     // The observable state as one JSON object; events (toasts, speech, sounds, vibrations)
     // are those since the previous dump.
     nlohmann::json dump_state();
 
   private:
-    bool _run_line(const std::vector<std::string>& words);
-    bool _set_field(const std::vector<std::string>& words);
-    void _fail(const std::string& message);
+    using Words = std::vector<std::string>;
+    using Handler = bool (ScriptRunner::*)(const Words&);
+    struct Command {
+        Handler run;
+        std::size_t min_words;  // the command's own name included
+    };
+    static const std::map<std::string, Command>& _commands();
+
+    bool _run_line(const Words& words);
+    bool _frames(const Words& w);
+    bool _dt(const Words& w);
+    bool _event(const Words& w);
+    bool _key(const Words& w);
+    bool _touch(const Words& w);
+    bool _joy(const Words& w);
+    bool _look(const Words& w);
+    bool _type(const Words& w);
+    bool _set_field(const Words& w);
+    bool _world_at(const Words& w);
+    bool _lifecycle(const Words& w);
+    bool _save_now(const Words& w);
+    bool _files(const Words& w);
+    bool _dump(const Words& w);
+    // Always false, so a handler can `return _fail(...)`.
+    bool _fail(const std::string& message);
 
     Main& _main;
     platform::Platform& _platform;
@@ -43,6 +83,7 @@ class ScriptRunner {
     std::vector<std::string> _lines;
     std::size_t _next_line = 0;
     int _frames_left = 0;
+    double _frame_seconds = DEFAULT_FRAME_SECONDS;
     std::vector<int> _keys_to_release;
     std::string _error;
 };

@@ -8,10 +8,6 @@ namespace {
 
 constexpr float TAU = 6.28318530718f;
 
-Color multiply(Color a, Color b) {
-    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
-}
-
 }  // namespace
 
 Painter::Painter(DrawList& list) : _list(list) {
@@ -21,7 +17,7 @@ Painter::Painter(DrawList& list) : _list(list) {
 void Painter::enter(glm::vec2 offset, Color modulate) {
     State next = _stack.back();
     next.origin += offset;
-    next.modulate = multiply(next.modulate, modulate);
+    next.modulate = next.modulate.tinted(modulate);
     _stack.push_back(next);
 }
 
@@ -36,7 +32,7 @@ void Painter::clip_to(const Rect& local) {
 }
 
 Color Painter::_tinted(Color c) const {
-    return multiply(c, _stack.back().modulate);
+    return c.tinted(_stack.back().modulate);
 }
 
 void Painter::box(const Rect& local, const BoxStyle& style) {

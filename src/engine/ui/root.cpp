@@ -125,4 +125,11 @@ bool Root::text_input(std::string_view text) {
     return true;
 }
 
+bool Root::text_compose(std::string_view composition) {
+    auto current = _focus.lock();
+    if (!current || !_shown(*current)) return false;
+    current->text_compose(composition);
+    return true;
+}
+
 }  // namespace ui

@@ -50,6 +50,7 @@ class Root {
     // True when the focused widget consumed it.
     bool key_press(Key key);
     bool text_input(std::string_view text);
+    bool text_compose(std::string_view composition);
 
   private:
     struct Finger {

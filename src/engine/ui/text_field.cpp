@@ -20,7 +20,7 @@ std::string printable(std::string_view text) {
 }  // namespace
 
 TextField::TextField(const FontMetrics& metrics, std::string placeholder_text)
-    : _text(metrics), _placeholder(metrics, std::move(placeholder_text)) {
+    : _text(metrics), _placeholder(metrics, std::move(placeholder_text)), _composition(metrics) {
     mouse_filter = MouseFilter::Stop;
 }
 
@@ -32,6 +32,7 @@ void TextField::set_text(const std::string& text) {
 void TextField::set_focused(bool focused) {
     if (focused == _focused) return;
     _focused = focused;
+    _composition.set_text("");
     if (on_focus_changed) on_focus_changed(focused);
 }
 
@@ -50,7 +51,12 @@ bool TextField::key_press(Key key) {
 }
 
 void TextField::text_input(std::string_view typed) {
+    _composition.set_text("");
     if (_focused) set_text(text() + std::string(typed));
+}
+
+void TextField::text_compose(std::string_view composition) {
+    _composition.set_text(_focused ? printable(composition) : "");
 }
 
 glm::vec2 TextField::content_min_size() const {
@@ -61,22 +67,33 @@ glm::vec2 TextField::content_min_size() const {
 void TextField::arrange_children() {
     _placeholder.font = _text.font;
     _placeholder.font.color = placeholder_color;
-    for (Label* label : {&_text, &_placeholder}) {
+    _composition.font = _text.font;
+    for (Label* label : {&_text, &_placeholder, &_composition}) {
         label->position = glm::vec2(normal.margin.x, normal.margin.y);
         label->size = glm::max(size - normal.margin_size(), glm::vec2(0.0f));
     }
+    _composition.position.x += _typed_width();
+}
+
+float TextField::_typed_width() const {
+    return text().empty() ? 0.0f : _text.min_size().x;
 }
 
 void TextField::draw(Painter& painter) const {
     painter.box(local_rect(), _focused ? focused_style : normal);
     painter.enter(glm::vec2(0.0f), Color(1, 1, 1, 1));
     painter.clip_to(local_rect());
-    (text().empty() ? _placeholder : _text).draw_tree(painter);
-    if (_focused) {
-        float x = normal.margin.x + (text().empty() ? 0.0f : _text.min_size().x);
-        float h = _text.min_size().y;
-        painter.rect(Rect(x, (size.y - h) * 0.5f, CARET_WIDTH, h), _text.font.color);
+    bool composing = !composition().empty();
+    (text().empty() && !composing ? _placeholder : _text).draw_tree(painter);
+    float h = _text.min_size().y;
+    float x = normal.margin.x + _typed_width();
+    if (composing) {
+        _composition.draw_tree(painter);
+        float w = _composition.min_size().x;
+        painter.rect(Rect(x, (size.y + h) * 0.5f - 2.0f, w, 1.5f), _text.font.color);
+        x += w;
     }
+    if (_focused) painter.rect(Rect(x, (size.y - h) * 0.5f, CARET_WIDTH, h), _text.font.color);
     painter.leave();
 }
 

@@ -98,6 +98,8 @@ class Widget : public std::enable_shared_from_this<Widget> {
     virtual void set_focused(bool) {}
     virtual bool key_press(Key) { return false; }
     virtual void text_input(std::string_view) {}
+    // What an IME is composing; replaced by each call, ended by an empty one or the commit.
+    virtual void text_compose(std::string_view) {}
 
   protected:
     virtual void draw(Painter&) const {}

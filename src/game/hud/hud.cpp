@@ -14,6 +14,7 @@
 #include "engine/ui/picture_rect.h"
 #include "engine/ui/text_field.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -53,7 +54,15 @@ void GameHUD::setup(TextureAtlas& texture_atlas) {
 }
 
 void GameHUD::raise(const std::string& name, const std::vector<std::string>& args) {
+    if (_event_log.size() == EVENT_LOG_MAX) _event_log.erase(_event_log.begin());
+    _event_log.push_back({name, args});
     if (_on_action) _on_action(name, args);
+}
+
+std::vector<HudEvent> GameHUD::take_event_log() {
+    std::vector<HudEvent> out;
+    out.swap(_event_log);
+    return out;
 }
 
 void GameHUD::_build_overlays() {
@@ -111,6 +120,8 @@ bool GameHUD::handle_input(const platform::InputEvent& event) {
             return wants_keyboard();
         case Kind::TextInput:
             return _root.text_input(event.text);
+        case Kind::TextEditing:
+            return _root.text_compose(event.text);
         case Kind::Resize:
             _fit_to_window(glm::vec2(event.x, event.y));
             return false;
@@ -299,9 +310,56 @@ void GameHUD::hide_start_screen() {
 }
 
 HudTexts GameHUD::texts() const {
-    return HudTexts{_break_btn ? _break_btn->text() : "", _place_btn ? _place_btn->text() : "",
+    auto shown = [](const ui::Panel* pill, const ui::Label* label) {
+        return pill && pill->is_visible_in_tree() ? label->text() : std::string();
+    };
+    return HudTexts{_break_btn ? _break_btn->text() : "",
+                    _place_btn ? _place_btn->text() : "",
                     _status_label ? _status_label->text() : "",
-                    _banner && _banner->visible ? _banner_label->text() : "", _toast_text};
+                    shown(_banner, _banner_label),
+                    _toast_text,
+                    shown(_item_pill, _item_pill_label),
+                    shown(_hearts_pill, _hearts_label)};
+}
+
+std::vector<HudButton> GameHUD::shown_buttons() {
+    _sync_panels();
+    _arrange();
+    std::vector<HudButton> out;
+    // Colours as drawn: tinted by the button's own and every ancestor's modulate.
+    auto visit = [&](auto& self, const ui::Widget& w, Color tint) -> void {
+        if (!w.visible) return;
+        tint = tint.tinted(w.modulate);
+        if (const auto* b = dynamic_cast<const ui::Button*>(&w)) {
+            const ui::BoxStyle& style = b->current_style();
+            out.push_back({b->name, b->text(), style.fill.tinted(tint), style.border.tinted(tint),
+                           b->global_rect()});
+        }
+        for (const auto& child : w.children()) self(self, *child, tint);
+    };
+    visit(visit, _root.base(), Color(1, 1, 1, 1));
+    return out;
+}
+
+std::vector<HudField> GameHUD::shown_fields() {
+    _sync_panels();
+    _arrange();
+    std::vector<HudField> out;
+    auto visit = [&](auto& self, const ui::Widget& w) -> void {
+        if (!w.visible) return;
+        if (const auto* f = dynamic_cast<const ui::TextField*>(&w))
+            out.push_back({f->name, f->text(), f->composition(), f->global_rect()});
+        for (const auto& child : w.children()) self(self, *child);
+    };
+    visit(visit, _root.base());
+    return out;
+}
+
+std::vector<HudSlot> GameHUD::quick_slots() const {
+    std::vector<HudSlot> out;
+    for (int id : _slot_items)
+        out.push_back({id, std::string(Blocks::get_def(id).name), id == _state.selected_item});
+    return out;
 }
 
 // ---- Frame -------------------------------------------------------------------------------

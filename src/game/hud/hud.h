@@ -77,9 +77,37 @@ struct HudProfile {
     bool survival = false;
 };
 
-// The texts a player can read on the HUD right now (for scripted runs and tests).
+// The texts a player can read on the HUD right now (for scripted runs and tests); a text that
+// is hidden reads empty.
 struct HudTexts {
-    std::string break_caption, place_caption, status, banner, toast;
+    std::string break_caption, place_caption, status, banner, toast, item_pill, hearts;
+};
+
+// A button on screen as a child sees it: its caption and colours as drawn now (tints included),
+// and where it is in UI pixels (the units of `screen_size`).
+struct HudButton {
+    std::string name, caption;
+    Color fill, border;
+    ui::Rect rect;
+};
+
+// A text field on screen: what it holds, what an IME is still composing in it, where it is.
+struct HudField {
+    std::string name, text, composition;
+    ui::Rect rect;
+};
+
+// One quick slot: the item it holds (its icon is the caption) and whether it is the held one.
+struct HudSlot {
+    int item = 0;
+    std::string name;
+    bool selected = false;
+};
+
+// An action event as the HUD raised it.
+struct HudEvent {
+    std::string name;
+    std::vector<std::string> args;
 };
 
 // The 2D interface: touch controls, status display, start screen and bag, laid out in code and
@@ -102,6 +130,7 @@ class GameHUD {
     static constexpr float BAG_SCROLL_STEP = 160.0f;
     static constexpr int NAME_MAX_CODE_POINTS = 8;
     static constexpr int MAP_SIZE = 128;
+    static constexpr std::size_t EVENT_LOG_MAX = 256;
 
     using ActionHandler =
         std::function<void(const std::string& name, const std::vector<std::string>& args)>;
@@ -132,6 +161,9 @@ class GameHUD {
     void setup(TextureAtlas& texture_atlas);
     void set_action_handler(ActionHandler handler) { _on_action = std::move(handler); }
     void raise(const std::string& name, const std::vector<std::string>& args = {});
+    // The events raised since the last call, oldest first; at most EVENT_LOG_MAX are kept, so a
+    // long game that nobody reads grows nothing.
+    std::vector<HudEvent> take_event_log();
 
     // Every platform event comes here first; true when the HUD used it up. Releases always end
     // the joystick and look touches before any widget hears them, so a hold always ends.
@@ -175,6 +207,10 @@ class GameHUD {
     float ui_scale() const { return _scale; }
     bool playing() const { return _playing; }
     HudTexts texts() const;
+    // Every button that is shown, in drawing order, laid out as it is drawn.
+    std::vector<HudButton> shown_buttons();
+    std::vector<HudField> shown_fields();
+    std::vector<HudSlot> quick_slots() const;
     std::vector<std::string> visible_panels() const;
     // A named widget ("break", "slot0", "bag_item_105", ...), laid out as it is drawn, or null.
     ui::Widget* find_widget(const std::string& name);
@@ -268,6 +304,7 @@ class GameHUD {
     ui::DrawList _draw_list;
     float _scale = 1.0f;
     ActionHandler _on_action;
+    std::vector<HudEvent> _event_log;
     HudState _state;
     HudProfile _profile;
     bool _playing = false;

@@ -305,6 +305,13 @@ void SdlPlatform::_translate(const SDL_Event& ev, std::vector<InputEvent>& out) 
             out.push_back(e);
             return;
         }
+        case SDL_TEXTEDITING: {
+            InputEvent e;
+            e.kind = Kind::TextEditing;
+            e.text = ev.edit.text;
+            out.push_back(e);
+            return;
+        }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {

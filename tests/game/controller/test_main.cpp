@@ -69,7 +69,10 @@ TEST(MainStartUp, ScriptedDumpHasTheObservableState) {
                             "cam_mode",       "in_water",   "in_lava",       "current_hit",
                             "mining",         "stack_mode", "stack_anchor",  "profiles",
                             "active_profile", "save_dirty", "screen",        "joy_vec",
-                            "look_delta",     "modal",      "panels",        "hud"})
+                            "look_delta",     "modal",      "panels",        "hud",
+                            "respawn_pos",    "time_auto",  "him_mode",      "events",
+                            "doors",          "torches",    "beds",          "chests",
+                            "ui_scale"})
         EXPECT_TRUE(d.contains(key)) << key;
     EXPECT_EQ(d["realm"], "overworld");
     EXPECT_EQ(d["playing"], false);

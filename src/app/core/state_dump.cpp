@@ -1,0 +1,187 @@
+#include "app/core/state_dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
+#include "game/hud/hud.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+template <typename T>
+std::vector<T> take(std::vector<T>& log) {
+    std::vector<T> out;
+    out.swap(log);
+    return out;
+}
+
+json vec3_json(const glm::vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+int colour_byte(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+std::string html(Color c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour_byte(c.r), colour_byte(c.g),
+                  colour_byte(c.b));
+    return text;
+}
+
+// With alpha, for what is drawn over the world (buttons are often translucent).
+std::string html_rgba(Color c) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02x", colour_byte(c.a));
+    return html(c) + text;
+}
+
+json sky_json(const SkyState& sky) {
+    return {{"top", html(sky.top)},
+            {"horizon", html(sky.horizon)},
+            {"ground_horizon", html(sky.ground_horizon)},
+            {"ground_bottom", html(sky.ground_bottom)},
+            {"fog_color", html(sky.fog_color)},
+            {"fog_range", {sky.fog_begin, sky.fog_end}},
+            {"sun_energy", sky.sun_energy}};
+}
+
+json ray_hit_json(const RayHit& h) {
+    if (!h.hit) return {{"hit", false}};
+    return {{"hit", true},
+            {"pos", json::array({h.pos.x, h.pos.y, h.pos.z})},
+            {"nor", json::array({h.nor.x, h.nor.y, h.nor.z})},
+            {"id", h.id}};
+}
+
+// The door, torch, bed and chest records of the realm the player is in.
+json props_json(const WorldData& w) {
+    json doors = json::array(), torches = json::array(), beds = json::array(),
+         chests = json::array();
+    for (const DoorRecord& d : w.doors)
+        doors.push_back({{"pos", {d.x, d.y, d.z}}, {"open", d.open}, {"dir", d.dir}});
+    for (const TorchRecord& t : w.torches)
+        torches.push_back({{"pos", {t.x, t.y, t.z}}, {"builtin", t.builtin}});
+    for (const BedRecord& b : w.beds)
+        beds.push_back({{"pos", {b.x, b.y, b.z}}, {"builtin", b.builtin}});
+    for (const ChestRecord& c : w.chests)
+        chests.push_back({{"pos", {c.x, c.y, c.z}},
+                          {"opened", c.opened},
+                          {"index", c.index},
+                          {"reward", c.reward},
+                          {"ancient_idx", c.ancient_idx},
+                          {"end_chest", c.end_chest}});
+    return {{"doors", doors}, {"torches", torches}, {"beds", beds}, {"chests", chests}};
+}
+
+json buttons_json(GameHUD& hud) {
+    json out = json::array();
+    for (const HudButton& b : hud.shown_buttons())
+        out.push_back({{"name", b.name},
+                       {"caption", b.caption},
+                       {"fill", html_rgba(b.fill)},
+                       {"border", html_rgba(b.border)},
+                       {"rect", {b.rect.pos.x, b.rect.pos.y, b.rect.size.x, b.rect.size.y}}});
+    return out;
+}
+
+json fields_json(GameHUD& hud) {
+    json out = json::array();
+    for (const HudField& f : hud.shown_fields())
+        out.push_back({{"name", f.name},
+                       {"text", f.text},
+                       {"composition", f.composition},
+                       {"rect", {f.rect.pos.x, f.rect.pos.y, f.rect.size.x, f.rect.size.y}}});
+    return out;
+}
+
+json quick_slots_json(const GameHUD& hud) {
+    json out = json::array();
+    for (const HudSlot& s : hud.quick_slots())
+        out.push_back({{"item", s.item}, {"name", s.name}, {"selected", s.selected}});
+    return out;
+}
+
+json hud_json(GameHUD& hud) {
+    HudTexts t = hud.texts();
+    return {{"break", t.break_caption},
+            {"place", t.place_caption},
+            {"status", t.status},
+            {"banner", t.banner},
+            {"toast", t.toast},
+            {"item_pill", t.item_pill},
+            {"hearts", t.hearts},
+            {"quick_slots", quick_slots_json(hud)},
+            {"buttons", buttons_json(hud)},
+            {"fields", fields_json(hud)}};
+}
+
+json events_json(GameHUD& hud) {
+    json out = json::array();
+    for (HudEvent& e : hud.take_event_log()) out.push_back({{"name", e.name}, {"args", e.args}});
+    return out;
+}
+
+}  // namespace
+
+json take_state_dump(Main& m) {
+    json quick = json::array();
+    for (int id : m.quick_slots) quick.push_back(id);
+    json d = {
+        {"realm", std::string(realm_id(m.realm))},
+        {"ppos", vec3_json(m.ppos)},
+        {"pvel", vec3_json(m.pvel)},
+        {"pyaw", m.pyaw},
+        {"ppitch", m.ppitch},
+        {"respawn_pos", vec3_json(m.respawn_pos)},
+        {"on_ground", m.on_ground},
+        {"flying", m.flying},
+        {"cam_mode", m.cam_mode},
+        {"in_water", m.in_water},
+        {"in_lava", m.in_lava},
+        {"current_hit", ray_hit_json(m.current_hit)},
+        {"survival", m.survival},
+        {"health", m.health},
+        {"him_mode", m.him_mode},
+        {"playing", m.playing},
+        {"selected_item", m.selected_item},
+        {"quick_slots", quick},
+        {"world_time", m.world_time},
+        {"time_auto", m.time_auto},
+        {"is_night", m.is_night},
+        {"action_label", m.action_label},
+        {"status_line", m.status_line},
+        {"toasts", m.hud->take_toast_log()},
+        {"events", events_json(*m.hud)},
+        {"spoken", take(m.audio->speech_log)},
+        {"sfx", take(m.audio->sfx_log)},
+        {"vibrations", take(m.audio->buzz_log)},
+        {"profiles", m.save_mgr.profiles},
+        {"active_profile", m.save_mgr.active_profile},
+        {"save_dirty", m.save_dirty},
+        {"sky", sky_json(m.sky)},
+        {"mining",
+         {{"cell", {m.mining_pos.x, m.mining_pos.y, m.mining_pos.z}},
+          {"elapsed", m.mining_elapsed},
+          {"total", m.mining_total}}},
+        {"stack_mode", m.stack_mode},
+        {"stack_anchor", {m.stack_anchor.x, m.stack_anchor.y, m.stack_anchor.z}},
+        {"screen", json::array({m.hud->screen_size().x, m.hud->screen_size().y})},
+        {"ui_scale",
+         m.hud->ui_scale()},  // window pixels per UI pixel: touches are in window pixels
+        {"joy_vec", json::array({m.hud->joy_vec.x, m.hud->joy_vec.y})},
+        {"look_delta", json::array({m.hud->look_delta.x, m.hud->look_delta.y})},
+        {"modal", m.hud->is_modal_open()},
+        {"panels", m.hud->visible_panels()},
+        {"hud", hud_json(*m.hud)},
+    };
+    d.update(props_json(*m.world));
+    return d;
+}
