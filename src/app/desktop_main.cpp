@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 
 #include "app/core/app_options.h"
+#include "app/core/fps_meter.h"
 #include "app/core/script_runner.h"
 #include "engine/renderer/renderer.h"
 #include "game/controller/main.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
-
-constexpr double FPS_REPORT_SECONDS = 5.0;
 
 // Taken while the program loads, before main: how long the start takes is counted from here.
 const auto PROCESS_START = std::chrono::steady_clock::now();
@@ -44,26 +44,6 @@ platform::SdlPlatform::Options platform_options(const AppOptions& options, bool 
     o.desktop_gl = gl && std::string(gl) == "desktop";
     return o;
 }
-
-// Frames per second over the last few seconds, printed when BLOCKWORLD_FPS is set (the game
-// keeps no log otherwise).
-class FpsMeter {
-  public:
-    void tick(double now_ms, const RenderStats& stats) {
-        if (_frames == 0) _start_ms = now_ms;
-        ++_frames;
-        double seconds = (now_ms - _start_ms) / 1000.0;
-        if (seconds < FPS_REPORT_SECONDS) return;
-        std::cout << std::fixed << std::setprecision(1) << (_frames - 1) / seconds << " fps, "
-                  << stats.draw_calls << " draw calls, " << stats.shadow_cascades
-                  << " shadow cascades" << std::endl;
-        _frames = 0;
-    }
-
-  private:
-    int _frames = 0;
-    double _start_ms = 0.0;
-};
 
 }  // namespace
 
@@ -131,7 +111,12 @@ int run_desktop(const AppOptions& options) {
             std::cout << std::fixed << std::setprecision(3) << "first frame shown "
                       << seconds_since_start() << " s after start" << std::endl;
         double wall_ms = device.wall_ms();
-        if (show_fps) fps.tick(wall_ms, renderer.stats());
+        if (std::optional<double> rate = show_fps ? fps.tick(wall_ms) : std::nullopt) {
+            const RenderStats& stats = renderer.stats();
+            std::cout << std::fixed << std::setprecision(1) << *rate << " fps, " << stats.draw_calls
+                      << " draw calls, " << stats.shadow_cascades << " shadow cascades"
+                      << std::endl;
+        }
         // Pictures of scripted runs stay the same on every machine; play fits the device.
         if (!scripted) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;
