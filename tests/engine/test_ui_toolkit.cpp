@@ -436,15 +436,14 @@ TEST_F(UiTextField, ShowsTheCompositionAfterTheTextUntilItIsCommitted) {
     EXPECT_EQ(field->text(), "小棠");
 }
 
-TEST(UiScale, ShrinksSmallWindowsAndGrowsLargeOnes) {
+TEST(UiScale, GrowsLargeWindowsAndNeverShrinksSmallOnes) {
     struct Case {
         glm::vec2 window;
         float scale;
     };
-    for (Case c :
-         {Case{{1280, 720}, 1.0f}, Case{{800, 600}, 800.0f / 960.0f}, Case{{1100, 700}, 1.0f},
-          Case{{1280, 600}, 600.0f / 640.0f}, Case{{1920, 1080}, 1.5f},
-          Case{{2560, 1200}, 1200.0f / 720.0f}, Case{{300, 200}, 0.5f}})
+    for (Case c : {Case{{1280, 720}, 1.0f}, Case{{800, 600}, 1.0f}, Case{{1100, 700}, 1.0f},
+                   Case{{844, 390}, 1.0f}, Case{{1920, 1080}, 1.5f},
+                   Case{{2560, 1200}, 1200.0f / 720.0f}, Case{{300, 200}, 1.0f}})
         EXPECT_FLOAT_EQ(ui::Root::scale_for(c.window), c.scale) << c.window.x << "x" << c.window.y;
 }
 

@@ -174,6 +174,7 @@ json take_state_dump(Main& m) {
         {"stack_mode", m.stack_mode},
         {"stack_anchor", {m.stack_anchor.x, m.stack_anchor.y, m.stack_anchor.z}},
         {"screen", json::array({m.hud->screen_size().x, m.hud->screen_size().y})},
+        {"ui_scale", m.hud->ui_scale()},  // window pixels per layout unit
         {"ui_scale",
          m.hud->ui_scale()},  // window pixels per UI pixel: touches are in window pixels
         {"joy_vec", json::array({m.hud->joy_vec.x, m.hud->joy_vec.y})},

@@ -7,9 +7,7 @@
 namespace ui {
 
 float Root::scale_for(glm::vec2 window) {
-    float shrink = std::min(window.x / MIN_WIDTH, window.y / MIN_HEIGHT);
-    float grow = std::min(window.x / LAYOUT_WIDTH, window.y / LAYOUT_HEIGHT);
-    return std::max(MIN_SCALE, shrink < 1.0f ? shrink : std::max(1.0f, grow));
+    return std::max(1.0f, std::min(window.x / LAYOUT_WIDTH, window.y / LAYOUT_HEIGHT));
 }
 
 Root::Root() : _base(std::make_shared<Widget>()) {

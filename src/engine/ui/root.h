@@ -18,14 +18,11 @@ class Root {
   public:
     // Window size over UI size, in the window's logical pixels, which every backend already
     // keeps independent of the display's density (points on high-DPI desktops, CSS pixels on the
-    // web; the renderer rasterises text at the real density). A small window shrinks the UI so
-    // that at least MIN_WIDTH × MIN_HEIGHT fits; a window larger than the layout size
-    // LAYOUT_WIDTH × LAYOUT_HEIGHT grows it in proportion; never below MIN_SCALE.
-    static constexpr float MIN_WIDTH = 960.0f;
-    static constexpr float MIN_HEIGHT = 640.0f;
+    // web; the renderer rasterises text at the real density). A window larger than the layout
+    // size LAYOUT_WIDTH × LAYOUT_HEIGHT grows the UI in proportion; a smaller one never shrinks
+    // it, since fingers and eyes do not shrink with the screen: the layout makes room instead.
     static constexpr float LAYOUT_WIDTH = 1280.0f;
     static constexpr float LAYOUT_HEIGHT = 720.0f;
-    static constexpr float MIN_SCALE = 0.5f;
     static float scale_for(glm::vec2 window);
 
     Root();

@@ -243,7 +243,7 @@ void GameHUD::_arrange() {
           glm::vec2((screen.x - pill.x) * 0.5f, _hotbar->position.y - ROW_GAP - pill.y));
     place(*_cluster, screen - glm::vec2(EDGE) - _cluster->min_size());
 
-    _player_row->wrap_width = std::min(screen.x - 2 * EDGE, 900.0f);
+    _fit_start_column(screen - glm::vec2(2 * EDGE, 2 * TOP));
     glm::vec2 column = _start_column->min_size();
     place(*_start_column,
           glm::vec2((screen.x - column.x) * 0.5f, std::max(TOP, (screen.y - column.y) * 0.5f)));

@@ -115,6 +115,8 @@ struct HudEvent {
 // action event for the controller, and the controller pushes the game state back once a frame.
 class GameHUD {
   public:
+    // The least a finger can hit: the style kit makes no button smaller than this either way.
+    static constexpr float MIN_TOUCH = 44.0f;
     static constexpr float TOAST_SECONDS = 3.2f;
     static constexpr float ITEM_PILL_SECONDS = 1.6f;
     static constexpr float JOY_RADIUS = 64.0f;
@@ -284,6 +286,8 @@ class GameHUD {
 
     // hud_start.cpp: the start screen.
     void _build_start_screen();
+    void _fit_start_column(glm::vec2 room);
+    void _set_start_compact(bool compact, float width);
     void _rebuild_player_row(const HudProfile& p);
     void _highlight_mode(bool survival);
     void _toggle_add_row();
@@ -364,12 +368,14 @@ class GameHUD {
     ui::Widget* _start = nullptr;
     ui::BoxContainer* _start_column = nullptr;
     ui::PictureRect* _logo = nullptr;
+    ui::Label* _title = nullptr;
+    ui::BoxContainer* _modes_row = nullptr;
     ui::PictureRect* _child_avatar = nullptr;
     ui::Label *_child_name = nullptr, *_child_sub = nullptr;
     ui::BoxContainer* _player_row = nullptr;
     ui::BoxContainer* _add_row = nullptr;
     ui::TextField* _name_field = nullptr;
-    ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr;
+    ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr, *_start_btn = nullptr;
 
     ui::Widget* _bag = nullptr;
     ui::Panel* _bag_card = nullptr;

@@ -5,9 +5,9 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/picture_rect.h"
 #include "engine/ui/scroll_container.h"
-#include "game/world/blocks.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -45,24 +45,24 @@ void GameHUD::_build_bag() {
     auto* header = column->add<ui::BoxContainer>(false, 8.0f);
     _make_label(*header, "道具背包", 20);
     _tab_blocks =
-        _make_btn(*header, "🧱 方块", Color(1, 1, 1, 0.08f), glm::vec2(0, 40), 15, 12);
+        _make_btn(*header, "🧱 方块", Color(1, 1, 1, 0.08f), glm::vec2(0, MIN_TOUCH), 15, 12);
     _tab_blocks->name = "tab_blocks";
     _tab_blocks->on_pressed = [this] { _set_bag_tab(false); };
     _tab_props = _make_btn(*header, "🟣 黑曜石·TNT·道具", Color(1, 1, 1, 0.08f),
-                           glm::vec2(0, 40), 15, 12);
+                           glm::vec2(0, MIN_TOUCH), 15, 12);
     _tab_props->name = "tab_props";
     _tab_props->on_pressed = [this] { _set_bag_tab(true); };
     header->add<ui::Widget>()->expand = true;
     auto step_button = [&](const char* name, const char* caption, float dy) {
         ui::Button* b = _make_btn(*header, caption, Color(0.16f, 0.42f, 0.66f, 0.85f),
-                                  glm::vec2(48, 40), 16, 12, false, 3);
+                                  glm::vec2(48, MIN_TOUCH), 16, 12, false, 3);
         b->name = name;
         b->on_pressed = [this, dy] { _bag_scroll->scroll_by(dy); };
     };
     step_button("bag_up", "▲", -BAG_SCROLL_STEP);
     step_button("bag_down", "▼", BAG_SCROLL_STEP);
     ui::Button* close = _make_btn(*header, "关闭", Color(0.86f, 0.36f, 0.36f, 0.9f),
-                                  glm::vec2(64, 40), 16, 12, false, 3);
+                                  glm::vec2(64, MIN_TOUCH), 16, 12, false, 3);
     close->name = "bag_close";
     close->on_pressed = [this] { _close_bag(); };
 

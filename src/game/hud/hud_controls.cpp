@@ -8,9 +8,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/painter.h"
 #include "engine/ui/picture_rect.h"
-#include "game/world/blocks.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void GameHUD::_build_top_bar(ui::Widget& parent) {
     _top_bar = parent.add<ui::BoxContainer>(false, 6.0f);
     _top_bar->name = "top_bar";
     auto add = [&](const char* name, const char* caption, std::function<void()> press) {
-        ui::Button* b = _make_circle_icon_btn(*_top_bar, caption, 42);
+        ui::Button* b = _make_circle_icon_btn(*_top_bar, caption, MIN_TOUCH);
         b->name = name;
         b->on_pressed = std::move(press);
         return b;

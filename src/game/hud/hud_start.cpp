@@ -14,6 +14,9 @@
 namespace {
 
 constexpr float PI = 3.14159265358979f;
+constexpr float COLUMN_GAP = 12.0f;
+constexpr float COMPACT_GAP = 8.0f;
+constexpr float PLAYER_ROW_MAX = 900.0f;
 
 const Color DARK_BUTTON = Color(0.06f, 0.16f, 0.24f, 0.58f);
 const Color ACTIVE_PLAYER = Color(0.28f, 0.68f, 0.28f, 0.85f);
@@ -87,15 +90,15 @@ void GameHUD::_build_start_screen() {
     auto* backdrop = _start->add<ui::ColorRect>(Color(0.05f, 0.19f, 0.3f, 0.44f));
     backdrop->fill_parent = true;
     backdrop->mouse_filter = ui::MouseFilter::Stop;
-    _start_column = _start->add<ui::BoxContainer>(true, 12.0f);
+    _start_column = _start->add<ui::BoxContainer>(true, COLUMN_GAP);
 
     auto* logo_row = _start_column->add<ui::BoxContainer>(false, 14.0f);
     _logo = _make_picture(*logo_row, std::make_shared<Texture>(paint_logo(), true), glm::vec2(78));
-    ui::Label* title = _make_label(*logo_row, "小棠的方块世界", 42);
-    title->font.outline = 6;
-    title->font.outline_color = Color::hex(0x1b4d18);
-    title->shadow_color = Color::hex(0x2f7a2a);
-    title->shadow_offset = glm::vec2(0, 4);
+    _title = _make_label(*logo_row, "小棠的方块世界", 42);
+    _title->font.outline = 6;
+    _title->font.outline_color = Color::hex(0x1b4d18);
+    _title->shadow_color = Color::hex(0x2f7a2a);
+    _title->shadow_offset = glm::vec2(0, 4);
 
     ui::Panel* pill =
         _make_pill(*_start_column, Color(0.04f, 0.1f, 0.16f, 0.6f), Color(1, 1, 1, 0.25f), 18);
@@ -130,7 +133,12 @@ void GameHUD::_build_start_screen() {
     use->name = "use_name";
     use->on_pressed = [this] { _submit_new_name(); };
 
-    auto* modes = _start_column->add<ui::BoxContainer>(false, 12.0f);
+    // The two modes, and the start button under them (beside them on a short screen).
+    _modes_row = _start_column->add<ui::BoxContainer>(false, COLUMN_GAP);
+    _modes_row->wrap = true;
+    _modes_row->line_separation = COLUMN_GAP;
+    _modes_row->align = ui::Align::Center;
+    ui::BoxContainer* modes = _modes_row;
     _creative_btn = _make_btn(*modes, "创造模式\n无限方块 · 能飞 · 没危险", DARK_BUTTON,
                               glm::vec2(220, 66), 16, 14);
     _creative_btn->name = "mode_creative";
@@ -146,13 +154,32 @@ void GameHUD::_build_start_screen() {
     }
     _highlight_mode(false);
 
-    ui::Button* start = _make_btn(*_start_column, "▶  开始游戏", Color::hex(0x8be36a),
-                                  glm::vec2(280, 62), 24, 18, true, 5);
-    start->name = "start_game";
-    start->on_pressed = [this] { _start_pressed(); };
+    _start_btn = _make_btn(*_modes_row, "▶  开始游戏", Color::hex(0x8be36a), glm::vec2(280, 62), 24,
+                           18, true, 5);
+    _start_btn->name = "start_game";
+    _start_btn->on_pressed = [this] { _start_pressed(); };
     // "❓ 怎么玩？" and "👦 角色 / 宠物" open the help and appearance panels, which are not
     // built yet; their links join this column with them.
     _start->visible = false;
+}
+
+void GameHUD::_fit_start_column(glm::vec2 room) {
+    _player_row->wrap_width = std::min(room.x, PLAYER_ROW_MAX);
+    _set_start_compact(false, room.x);
+    if (_start_column->min_size().y > room.y) _set_start_compact(true, room.x);
+}
+
+// A short screen (a phone held sideways) tightens the column: a smaller logo and title, less
+// room between the rows, and a narrower start button beside the two modes rather than under them.
+void GameHUD::_set_start_compact(bool compact, float width) {
+    _start_column->separation = compact ? COMPACT_GAP : COLUMN_GAP;
+    _logo->custom_min_size = glm::vec2(compact ? 56.0f : 78.0f);
+    _title->font.size = compact ? 30 : 42;
+    _title->font.outline = compact ? 4 : 6;
+    _start_btn->custom_min_size.x = compact ? 180.0f : 280.0f;
+    float two_modes =
+        _creative_btn->min_size().x + _modes_row->separation + _survival_btn->min_size().x;
+    _modes_row->wrap_width = compact ? width : two_modes;
 }
 
 void GameHUD::sync_profile_ui(const HudProfile& p) {
@@ -176,13 +203,13 @@ void GameHUD::_rebuild_player_row(const HudProfile& p) {
     for (const std::string& name : p.profiles) {
         bool active = name == p.active;
         ui::Button* b = _make_btn(*_player_row, name, active ? ACTIVE_PLAYER : DARK_BUTTON,
-                                  glm::vec2(0, 40), 14, 12, false, 0);
+                                  glm::vec2(0, MIN_TOUCH), 14, 12, false, 0);
         b->name = "player_" + name;
         if (active) b->normal.border = Color::hex(0xb9f59a);
         b->on_pressed = [this, name] { raise("profile_selected", {name}); };
     }
     ui::Button* add = _make_btn(*_player_row, "+ 新玩家", Color(0.16f, 0.42f, 0.66f, 0.8f),
-                                glm::vec2(0, 40), 14, 12, false, 0);
+                                glm::vec2(0, MIN_TOUCH), 14, 12, false, 0);
     add->name = "new_player";
     add->on_pressed = [this] { _toggle_add_row(); };
 }

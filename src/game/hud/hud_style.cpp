@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include <glm/common.hpp>
+
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -33,7 +37,7 @@ ui::Button* GameHUD::_make_btn(ui::Widget& parent, const std::string& caption, C
                                glm::vec2 min_size, int font_size, float radius, bool dark_text,
                                float lip) {
     auto* b = parent.add<ui::Button>(_fonts, caption);
-    b->custom_min_size = min_size;
+    b->custom_min_size = glm::max(min_size, glm::vec2(MIN_TOUCH));
     b->font().size = font_size;
     b->font().color = dark_text ? TEXT_DARK : Color(1, 1, 1, 1);
     Color lip_color = lip > 0.0f ? ui::darkened(fill, 0.32f) : Color(1, 1, 1, 0.32f);
@@ -48,6 +52,7 @@ ui::Button* GameHUD::_make_btn(ui::Widget& parent, const std::string& caption, C
 ui::Button* GameHUD::_make_circle_icon_btn(ui::Widget& parent, const std::string& caption,
                                            float size, int font_size) {
     auto* b = parent.add<ui::Button>(_fonts, caption);
+    size = std::max(size, MIN_TOUCH);
     b->custom_min_size = glm::vec2(size);
     b->font().size = font_size;
     float r = size * 0.5f;

@@ -161,18 +161,18 @@ TEST(HudLook, NothingSteersBeforeTheGameStarts) {
 
 TEST(HudLayout, ResizeRedoesTheLayoutAndScalesTouches) {
     HudRig rig;
-    rig.device.set_size(800, 600);
+    rig.device.set_size(2560, 1440);  // a screen of twice the layout size
     for (const platform::InputEvent& e : rig.device.poll_events()) rig.hud.handle_input(e);
-    float k = 800.0f / 960.0f;
+    float k = 2.0f;
     EXPECT_FLOAT_EQ(rig.hud.ui_scale(), k);
-    EXPECT_EQ(rig.hud.screen_size(), vec2(960, 720));
+    EXPECT_EQ(rig.hud.screen_size(), vec2(1280, 720));
     EXPECT_EQ(rig.joystick(), vec2(96, 624));
     rig.press(0, (rig.joystick() + vec2(0, -64)) * k);  // window pixels in, UI pixels inside
     EXPECT_NEAR(rig.hud.joy_vec.y, 1.0f, 1e-4f);
     rig.release(0, vec2(0));
     ui::Rect bar = rig.widget("him").global_rect();
     ui::Rect cluster = rig.widget("jump").global_rect();
-    EXPECT_LE(cluster.end().x, 960.0f - 13.0f);
+    EXPECT_LE(cluster.end().x, 1280.0f - 13.0f);
     EXPECT_LE(cluster.end().y, 720.0f - 13.0f);
     EXPECT_GE(bar.pos.x, rig.widget("status").global_rect().end().x);
     vec2 slot = rig.center_of("slot0") * k;
