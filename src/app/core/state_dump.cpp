@@ -174,9 +174,7 @@ json take_state_dump(Main& m) {
         {"stack_mode", m.stack_mode},
         {"stack_anchor", {m.stack_anchor.x, m.stack_anchor.y, m.stack_anchor.z}},
         {"screen", json::array({m.hud->screen_size().x, m.hud->screen_size().y})},
-        {"ui_scale", m.hud->ui_scale()},  // window pixels per layout unit
-        {"ui_scale",
-         m.hud->ui_scale()},  // window pixels per UI pixel: touches are in window pixels
+        {"ui_scale", m.hud->ui_scale()},  // window pixels per layout unit: touches are in pixels
         {"joy_vec", json::array({m.hud->joy_vec.x, m.hud->joy_vec.y})},
         {"look_delta", json::array({m.hud->look_delta.x, m.hud->look_delta.y})},
         {"modal", m.hud->is_modal_open()},
