@@ -8,6 +8,7 @@
 
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
 #include "game/hud/hud.h"
 
 using json = nlohmann::json;
@@ -131,6 +132,26 @@ json events_json(GameHUD& hud) {
 
 }  // namespace
 
+// Every creature and effect of the realm, in the entity manager's order.
+json entities_json(const EntityMgr& e) {
+    json list = json::array();
+    for (const EntityView& v : e.describe()) {
+        list.push_back({{"kind", v.kind},
+                        {"pos", vec3_json(v.pos)},
+                        {"yaw", v.yaw},
+                        {"hp", v.hp < 0 ? json() : json(v.hp)},
+                        {"state", v.state}});
+    }
+    return list;
+}
+
+json player_model_json(const PlayerBody& body) {
+    return {{"skin", body.skin()},
+            {"crown", body.has_crown()},
+            {"cape", body.has_cape()},
+            {"visible", body.visible()}};
+}
+
 json take_state_dump(Main& m) {
     json quick = json::array();
     for (int id : m.quick_slots) quick.push_back(id);
@@ -180,6 +201,10 @@ json take_state_dump(Main& m) {
         {"modal", m.hud->is_modal_open()},
         {"panels", m.hud->visible_panels()},
         {"hud", hud_json(*m.hud)},
+        {"entities", entities_json(*m.entities)},
+        {"particles", m.entities->particle_count()},
+        {"lights", m.entities->light_count()},
+        {"player_model", player_model_json(m.entities->player_body)},
     };
     d.update(props_json(*m.world));
     return d;

@@ -18,6 +18,7 @@ constexpr float YAW_PER_PIXEL = 0.0048f;
 constexpr float PITCH_PER_PIXEL = 0.0044f;
 constexpr float PITCH_LIMIT = 1.42f;
 constexpr float STACK_ANCHOR_RANGE = 8.5f;
+constexpr float BOOST_SPARK_PERIOD = 0.15f;
 }  // namespace
 
 Main::Main(platform::Platform& platform, Rng gameplay_rng)
@@ -33,7 +34,7 @@ void Main::start() {
     _update_sky(0.0f);
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
-    entities = std::make_unique<EntityMgr>(scene.root);
+    entities = std::make_unique<EntityMgr>(scene.root, _rng);
     hud = std::make_unique<GameHUD>(_platform);
     _setup_camera_and_held();
     _refresh_held_mesh();
@@ -93,9 +94,10 @@ void Main::_update_play(double step) {
     swing_anim = std::max(0.0f, swing_anim - SWING_DECAY * dt);
     _regenerate(dt);
     _apply_look();
-    _update_player(dt);  // whether the player walks goes to the player's model
-    _update_sky(step);   // the clock takes the step at full precision
-    if (speed_boost_t > 0.0f) speed_boost_t = std::max(0.0f, speed_boost_t - dt);
+    bool walking = _update_player(dt);
+    _update_sky(step);  // the clock takes the step at full precision
+    _update_boost(dt);
+    _update_entities(dt, walking);
     _update_targeting();
     _update_mining(dt);
     if (stack_mode && stack_anchor.x >= 0) {
@@ -118,6 +120,15 @@ void Main::_regenerate(float dt) {
         regen_timer = 0.0f;
         health = std::min(10, health + 1);
     }
+}
+
+void Main::_update_boost(float dt) {
+    if (speed_boost_t <= 0.0f) return;
+    speed_boost_t = std::max(0.0f, speed_boost_t - dt);
+    _boost_spark_t -= dt;
+    if (_boost_spark_t > 0.0f) return;
+    _boost_spark_t = BOOST_SPARK_PERIOD;
+    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.15f, 0.0f), Color::hex(0xff9100), 2);
 }
 
 void Main::_apply_look() {

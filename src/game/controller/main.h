@@ -29,6 +29,7 @@
 class AudioMgr;
 class ChunkMesher;
 class EntityMgr;
+struct EntitySetup;
 
 // What the sky, fog, sun and ambient light look like this frame.
 struct SkyState {
@@ -193,6 +194,7 @@ class Main {
     void _do_break_long();
     void _update_mining(float dt);
     void _finish_break_block(glm::ivec3 cell, int id);
+    void _burst_from_block(glm::ivec3 cell, int id, int count);
     void _sync_mining_visual(glm::ivec3 cell, int id, float ratio);
     void _reset_mining();
     // Placing and item use (main_placing.cpp).
@@ -205,6 +207,17 @@ class Main {
     void _light_portal(const PortalFrameKind& kind, glm::ivec3 cell);
     void _show_portal_lit(const PortalFrameKind& kind, const PortalLit& lit);
     void _refresh_held_mesh();  // main_held_item.cpp
+    // Creatures and effects (main_creatures.cpp).
+    EntitySetup _entity_setup() const;
+    void _hurt_player(int damage);
+    // The body in the current skin with what it has earned, and the pet beside the player.
+    void _rebuild_body_and_pet();
+    // The break action's creature cases; each is true when it took the tap.
+    bool _try_melee();
+    bool _try_hatch_star_egg();
+    bool _try_pet_animal();
+    int _melee_damage(bool smash) const;
+    void _on_melee_result(const std::string& result);
     // Doors, beds and torches answer the break button (main_interactions.cpp).
     void _toggle_aimed_door();
     void _sleep_in_bed();
@@ -251,6 +264,10 @@ class Main {
     void _update_start_screen();
     void _update_play(double step);
     void _regenerate(float dt);
+    void _update_boost(float dt);
+    void _update_entities(float dt, bool walking);
+    void _on_explosion();
+    void _on_entity_event(const std::string& name, int data);
     void _apply_look();
     void _push_hud_state();
 

@@ -173,7 +173,7 @@ void Main::_on_appearance_changed(const std::vector<std::string>& args) {
     skin_id = args[0];
     pet_type = args[1];
     pet_visible = arg_flag(args, 2);
-    // The player and pet models are rebuilt by the entity manager once it exists.
+    _rebuild_body_and_pet();
     _sync_hud_profile();
     _mark_save_dirty();
 }

@@ -28,6 +28,9 @@ void Main::_sleep_in_bed() {
 }
 
 void Main::_take_aimed_torch() {
+    const TorchRecord& torch = world->torches[near_torch_idx];
+    entities->spawn_particles(glm::vec3(torch.x, torch.y, torch.z) + glm::vec3(0.5f),
+                              Color::hex(0xffb74d), 10);
     world->torches.erase(world->torches.begin() + near_torch_idx);
     near_torch_idx = -1;
     entities->sync_props();

@@ -19,6 +19,7 @@ constexpr float INSTANT_COOLDOWN = 0.16f;  // so holding on plants clears about 
 constexpr float MINING_FX_PERIOD = 0.2f;
 constexpr float CRACK_BOX_SIZE = 1.012f;
 constexpr int CRACK_STAGES = 6;
+constexpr int START_CHIPS = 4, MINING_CHIPS = 3, BREAK_CHIPS = 12;
 
 // Blocks that answer the break button with an interaction of their own and are never mined.
 bool is_never_mined(int id) {
@@ -100,8 +101,12 @@ Main::BreakHold Main::_do_break() {
         _try_use_eye();
         return Hold::Spent;
     }
-    // Rides, melee, the altar, the star egg, villains, chests and the attractions answer here,
-    // in that order, as their systems arrive.
+    // LATER(fun play): getting off a ride answers before the attack.
+    if (_try_melee()) return Hold::Free;  // a held button keeps striking
+    // LATER(fun play): the other rides; LATER(ancient): the realm altar.
+    if (_try_hatch_star_egg()) return Hold::Spent;
+    // LATER(collectibles): villains to shoo; LATER(chests): the unopened chest nearby;
+    // LATER(easter eggs): the attractions.
     if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size())) {
         _toggle_aimed_door();
         return Hold::OnDoor;
@@ -114,14 +119,20 @@ Main::BreakHold Main::_do_break() {
         _take_aimed_torch();
         return Hold::Spent;
     }
-    // The HIM staff's shadow blink comes with HIM mode.
-    if (!current_hit.hit) return Hold::Free;
-    int id = current_hit.id;
+    // From here on the cases follow the button's verb, rule for rule, so that a tap does what
+    // the button says: "点", "播", "开", "摸", then "摸" for an animal, "闪", and last "挖".
+    int id = current_hit.hit ? current_hit.id : B::AIR;
     if (held == B::FLINT_ITEM && (id == B::TNT || id == B::GOLD)) {
         _do_place();
         return Hold::Spent;
     }
-    if (is_never_mined(id) || current_hit.pos.y <= 0) return Hold::Free;
+    // LATER(temple): the jukebox plays its discs; LATER(interactions): the trial vault, the
+    // dragon egg, the lucky block and the temple's switch and plate. None of them is mined.
+    if (current_hit.hit && is_never_mined(id)) return Hold::Free;
+    if (_try_pet_animal()) return Hold::Spent;
+    // LATER(him): the staff turns HIM mode on and blinks ahead; it never digs.
+    if (held == B::HIM_STAFF_ITEM) return Hold::Free;
+    if (!current_hit.hit || current_hit.pos.y <= 0) return Hold::Free;
     _start_breaking(current_hit.pos, id);
     return Hold::Free;
 }
@@ -139,6 +150,7 @@ void Main::_start_breaking(glm::ivec3 cell, int id) {
     mining_total = total;
     _mine_fx_cd = 0.0f;
     _sync_mining_visual(cell, id, mining_elapsed / mining_total);
+    _burst_from_block(cell, id, START_CHIPS);
     audio->play_sfx("dig");
     audio->buzz(12);
 }
@@ -146,6 +158,9 @@ void Main::_start_breaking(glm::ivec3 cell, int id) {
 void Main::_do_break_long() {
     if (_break_hold == BreakHold::Spent) return;
     if (near_door_idx < 0 || near_door_idx >= static_cast<int>(world->doors.size())) return;
+    const DoorRecord& door = world->doors[near_door_idx];
+    entities->spawn_particles(glm::vec3(door.x + 0.5f, door.y + 1.0f, door.z + 0.5f),
+                              Color::hex(0x9b6a3e), 12);
     world->doors.erase(world->doors.begin() + near_door_idx);
     near_door_idx = -1;
     entities->sync_props();
@@ -189,6 +204,7 @@ void Main::_update_mining(float dt) {
     if (swing_anim < 0.25f) swing_anim = 0.85f;
     if (_mine_fx_cd >= MINING_FX_PERIOD) {
         _mine_fx_cd = 0.0f;
+        _burst_from_block(cell, id, MINING_CHIPS);
         audio->play_sfx("dig");
         audio->buzz(10);
     }
@@ -200,6 +216,10 @@ void Main::_update_mining(float dt) {
     }
 }
 
+void Main::_burst_from_block(glm::ivec3 cell, int id, int count) {
+    entities->spawn_particles(glm::vec3(cell) + glm::vec3(0.5f), B::get_def(id).color, count);
+}
+
 void Main::_finish_break_block(glm::ivec3 cell, int id) {
     // A portal block, or a frame block touching a sheet, takes the whole sheet with it.
     if (const PortalFrameKind* kind = PortalFrames::kind_of_block(id)) {
@@ -209,6 +229,7 @@ void Main::_finish_break_block(glm::ivec3 cell, int id) {
     }
     // LATER(ancient): breaking anything but wool in the ancient city wakes the sculk alarm.
     world->set_block(cell.x, cell.y, cell.z, B::AIR);
+    _burst_from_block(cell, id, BREAK_CHIPS);
     audio->play_sfx("break");
     audio->buzz(26);
     _reset_mining();

@@ -13,6 +13,7 @@ using B = Blocks;
 
 constexpr int MAX_DOORS_PER_CELL = 2;  // two doors in one cell still work; more is a held button
 constexpr int MAX_BEDS_PER_CELL = 1;
+constexpr float THROW_HEIGHT = 1.48f;
 
 template <typename Records>
 int count_at(const Records& records, glm::ivec3 cell) {
@@ -29,7 +30,8 @@ void Main::_do_place() {
     // The ancient realm altar answers first once the ancient city exists.
     if (_try_use_flint()) return;
     if (held == B::SNOWBALL_ITEM) {
-        // Thrown by the entity manager once it exists.
+        glm::vec3 look = _look_dir();
+        entities->throw_snowball(ppos + glm::vec3(0.0f, THROW_HEIGHT, 0.0f) + look * 0.5f, look);
         audio->play_sfx("snowball");
         audio->buzz(16);
         return;
@@ -120,11 +122,13 @@ void Main::_use_wind_charge() {
         pvel.y = 16.5f;
         on_ground = false;
         shake = 0.35f;
+        entities->spawn_particles(ppos + glm::vec3(0.0f, 0.2f, 0.0f), Color::hex(0xb2ebf2), 26);
         audio->play_sfx("wind");
         audio->buzz(75);
         return _notify("🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
     }
-    // Thrown ahead by the entity manager once it exists.
+    glm::vec3 look = _look_dir();
+    entities->throw_wind_charge(ppos + glm::vec3(0.0f, THROW_HEIGHT, 0.0f) + look * 0.6f, look);
     audio->play_sfx("wind");
     audio->buzz(32);
 }
@@ -134,6 +138,8 @@ void Main::_use_firework() {
     pvel = _look_dir() * 12.5f + glm::vec3(0.0f, 9.2f, 0.0f);
     on_ground = false;
     shake = 0.3f;
+    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.5f, 0.0f), Color::hex(0xff5252), 20);
+    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.5f, 0.0f), Color::hex(0xffd54f), 18);
     audio->play_sfx("firework");
     audio->buzz(60);
     _notify("🚀 咻——！鞘翅烟花加速滑翔，冲上云霄！");
@@ -145,8 +151,19 @@ bool Main::_try_use_flint() {
         _light_portal(PortalFrames::NETHER, flint_target.pos);
         return true;
     }
-    // TNT lights through the entity manager and the gold altar through HIM; until those exist
-    // they get the hint.
+    if (flint_target.hit && flint_target.kind == "tnt") {
+        glm::ivec3 c = flint_target.pos;
+        if (entities->ignite_tnt(c.x, c.y, c.z)) {
+            // LATER(temple): lighting the temple trap's TNT layer disarms the temple.
+            flint_target = ToolTarget{};
+            audio->play_sfx("tnt_fuse");
+            audio->buzz(65);
+            _notify("🔥 哧——！TNT 点燃啦，快跑开！");
+            _mark_save_dirty();
+            return true;
+        }
+    }
+    // LATER(bosses): the gold altar calls HIM; until then it gets the hint.
     _notify("🔥 打火石可以对准『黑曜石门框』开启地狱传送门，或对准『TNT』点火引爆！");
     return true;
 }
@@ -170,6 +187,7 @@ bool Main::_try_use_water_bucket() {
             return true;
         }
         world->set_block(cell.x, cell.y, cell.z, B::WATER);
+        entities->spawn_particles(glm::vec3(cell) + glm::vec3(0.5f), Color::hex(0x4fc3f7), 8);
         audio->play_sfx("splash");
         audio->buzz(18);
         _mark_save_dirty();

@@ -5,6 +5,7 @@
 
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
 #include "game/world/blocks.h"
 
 // The player is a 0.6 × 1.76 × 0.6 box standing on `ppos`; it moves axis by axis against solid
@@ -146,7 +147,7 @@ void Main::_probe_liquids(float dt) {
     lava_hurt_cd = std::max(0.0f, lava_hurt_cd - dt);
     if (in_lava && survival && lava_hurt_cd <= 0.0f) {
         lava_hurt_cd = LAVA_HURT_COOLDOWN;
-        // One heart of damage goes to the health rules here once they exist.
+        _hurt_player(1);
     }
 }
 
@@ -233,7 +234,7 @@ void Main::_move_vertically(float dt) {
     if (below == Blocks::AERCLOUD && !flying) {
         pvel.y = AERCLOUD_BOUNCE_SPEED;
         audio->play_sfx("boing");
-        // Pale blue puffs at the feet join here once particles exist.
+        entities->spawn_particles(ppos, Color::hex(0xe1f5fe), 8);
         return;
     }
     on_ground = true;

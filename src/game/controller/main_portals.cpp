@@ -1,12 +1,14 @@
 // Portals: lighting a frame and what the player sees and hears when it lights or does not.
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
 
 namespace {
 
 // What lighting each kind of frame says and does; the realm frame is lit by the ancient city.
 struct PortalFeedback {
     const PortalFrameKind* kind;
+    PortalGlow glow;
     int buzz_ms;
     float shake;
     const char* lit_toast;
@@ -14,11 +16,11 @@ struct PortalFeedback {
 };
 
 const PortalFeedback FEEDBACK[] = {
-    {&PortalFrames::NETHER, 140, 0.45f,
+    {&PortalFrames::NETHER, PortalGlow::Nether, 140, 0.45f,
      "🟣 嗡——！地狱传送门激活啦！走进紫色光幕就能穿越到下界堡垒！",
      "🟣 黑曜石门框还没封好口哦！搭成 4宽×5高 "
      "的空心门框，再用打火石点一下就能开启地狱门！"},
-    {&PortalFrames::AETHER, 130, 0.4f,
+    {&PortalFrames::AETHER, PortalGlow::Aether, 130, 0.4f,
      "☁️ "
      "嗡——！天堂传送门点亮啦！走进天蓝色光幕就能飞向云端天境！",
      "☁️ 萤石门框还没封好口哦！用『萤石』搭成 4宽×5高 "
@@ -41,9 +43,8 @@ void Main::_light_portal(const PortalFrameKind& kind, glm::ivec3 cell) {
 
 void Main::_show_portal_lit(const PortalFrameKind& kind, const PortalLit& lit) {
     const PortalFeedback& f = feedback_of(kind);
-    // LATER(creatures): the glow light and sparkles at lit.center, only when lit.new_cells > 0,
-    // so relighting a lit frame does not stack a second light on it.
-    (void)lit;
+    // Relighting a lit frame adds no cells, and no second light on top of the first.
+    if (lit.new_cells > 0) entities->spawn_portal_fx(f.glow, lit.center);
     audio->play_sfx("portal_ignite");
     audio->buzz(f.buzz_ms);
     shake = f.shake;

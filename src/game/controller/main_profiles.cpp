@@ -164,7 +164,7 @@ void Main::_load_active_profile_world(bool read_save) {
     }
     world = &overworld;
     mesher->setup(&overworld, &atlas);
-    entities->setup(&overworld);
+    entities->setup(&overworld, Realm::OVERWORLD, _entity_setup());
     ppos = glm::vec3(
         WorldData::SPAWN_X + 0.5f,
         static_cast<float>(overworld.get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z)),

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
 #include "game/world/blocks.h"
 
 // What the player aims at, worked out once a frame; the break and place buttons act on exactly
@@ -258,19 +259,30 @@ const char* Main::_pick_action_verb() const {
     if (flint_target.hit) return "点";
     if (water_target.hit) return "倒";
     if (eye_target.hit) return "点";
-    // Getting off a ride, a creature in the attack cone, other fun play, the star egg, the
-    // ancient altar and a villain to chase come here, in that order, as those systems arrive.
+    // LATER(fun play): getting off a ride.
+    if (!entities->find_attack_target(ppos, _look_dir()).empty()) {
+        if (selected_item == B::MACE_ITEM) return "砸";
+        if (selected_item == B::SWORD_ITEM || selected_item == B::AXE_ITEM) return "砍";
+        return "打";
+    }
+    // LATER(fun play): the other attractions.
+    if (entities->can_hatch_star_egg(ppos)) return "孵";
+    // LATER(ancient): the realm altar; LATER(collectibles): a villain to chase.
     if (_near_unopened_chest()) return "开";
     // An easter-egg attraction comes here.
     if (near_door_idx >= 0) return world->doors[near_door_idx].open ? "关" : "开";
     if (near_bed_idx >= 0) return "睡";
     if (near_torch_idx >= 0) return "拆";
     if (current_hit.hit) {
+        if (selected_item == B::FLINT_ITEM &&
+            (current_hit.id == B::TNT || current_hit.id == B::GOLD))
+            return "点";
         if (current_hit.id == B::JUKEBOX) return "播";
         if (current_hit.id == B::TRIAL_VAULT) return "开";
         if (current_hit.id == B::DRAGON_EGG) return "摸";
     }
-    // The temple's switch and an animal to pet come here.
+    // LATER(temple): the temple's switch.
+    if (entities->find_nearby_animal(ppos) >= 0) return "摸";
     if (selected_item == B::HIM_STAFF_ITEM) return "闪";
     return "挖";
 }

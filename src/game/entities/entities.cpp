@@ -1,32 +1,197 @@
 #include "game/entities/entities.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/node.h"
+#include "engine/rng.h"
+#include "game/entities/model_kit.h"
 #include "game/world/world.h"
+
+using model_kit::add_box;
 
 namespace {
 
 constexpr float QUARTER_TURN = 1.5707963f;
 constexpr float DOOR_OPEN_TURN = 0.46f * 3.14159265f;
 
-Node* add_box(Node& to, glm::vec3 size, glm::vec3 at, Color color, float emissive = 0.0f,
-              bool casts_shadow = true) {
-    Node* box = to.add_child(EntityMgr::_make_box(size, color, emissive, 1.0f, casts_shadow));
-    box->position = at;
-    return box;
+struct Arrival {
+    Realm realm;
+    int x, z;
+};
+
+// Where each realm's traveller arrives; the pet starts beside it.
+constexpr Arrival ARRIVALS[] = {
+    {Realm::OVERWORLD, WorldData::SPAWN_X, WorldData::SPAWN_Z},
+    {Realm::NETHER, 64, 62},
+    {Realm::AETHER, 64, 62},
+    {Realm::ANCIENT, 64, 47},
+    {Realm::END, 64, 80},
+    {Realm::SHANHAI, 64, 50},
+};
+
+int lights_under(const Node& n) {
+    if (!n.visible) return 0;
+    int count = n.light() ? 1 : 0;
+    for (const auto& c : n.children()) count += lights_under(*c);
+    return count;
 }
 
 }  // namespace
 
-EntityMgr::EntityMgr(Node& parent) : _root(parent.add_group("entities")) {
+EntityMgr::EntityMgr(Node& parent, Rng& rng)
+    : _root(parent.add_group("entities")),
+      _rng(rng),
+      particles(*_root, rng),
+      player_body(*_root),
+      pet(*_root),
+      animals(*_root, rng),
+      zombies(*_root, rng),
+      projectiles(*_root),
+      primed_tnt(*_root, _world, particles),
+      lightning(*_root) {
     _props = _root->add_group("props");
+    _signs = _root->add_group("signs");
+    _portals = _root->add_group("portal_lights");
 }
 
-void EntityMgr::setup(WorldData* w) {
+// ---------------------------------------------------------------------------------------------
+// Building a realm
+
+void EntityMgr::setup(WorldData* w, Realm realm_to_build, const EntitySetup& state) {
     _world = w;
-    _root->clear_children();
-    _props = _root->add_group("props");
+    realm = realm_to_build;
+    _clear_all();
+    eggs_collected.assign(6, false);
+    for (std::size_t i = 0; i < 6 && i < state.eggs.size(); ++i) eggs_collected[i] = state.eggs[i];
+    villains_shoo.assign(3, 0);
+    for (std::size_t i = 0; i < 3 && i < state.villains.size(); ++i)
+        villains_shoo[i] = std::clamp(state.villains[i], 0, 3);
+    pet.dragon_hatched = state.dragon_hatched;
+    _build_realm_population(state);
+    int eggs = static_cast<int>(std::count(eggs_collected.begin(), eggs_collected.end(), true));
+    int reformed = static_cast<int>(std::count(villains_shoo.begin(), villains_shoo.end(), 3));
+    rebuild_player_model(state.skin_id, eggs >= 6, reformed >= 3);
+    glm::vec3 arrival = _arrival_point();
+    if (_world) arrival.y = model_kit::surface_at(*_world, arrival.x, arrival.z);
+    rebuild_pet(state.pet_id, state.pet_visible, state.dragon_hatched, arrival);
     sync_props();
 }
+
+void EntityMgr::_clear_all() {
+    particles.clear();
+    player_body.clear();
+    pet.clear();
+    animals.clear();
+    zombies.clear();
+    projectiles.clear();
+    primed_tnt.clear();
+    lightning.clear();
+    _props->clear_children();
+    _signs->clear_children();
+    _portals->clear_children();
+    chest_nodes.clear();
+}
+
+void EntityMgr::_build_realm_population(const EntitySetup& state) {
+    (void)state.end_dragon_dead;  // LATER(end): the crystals and the dragon unless it is dead
+    if (!_world || realm != Realm::OVERWORLD) return;  // LATER(realms): each realm's own creatures
+    animals.spawn_overworld(*_world);
+    // LATER(collectibles): trial breezes, signs and rings, eggs, villains before the star egg.
+    pet.build_star_egg(*_world);
+    // LATER(bosses): the temple guardian, HIM and the beacon after it.
+}
+
+glm::vec3 EntityMgr::_arrival_point() const {
+    for (const Arrival& a : ARRIVALS)
+        if (realm == a.realm) return glm::vec3(a.x + 1.2f, 0.0f, a.z + 1.2f);
+    return glm::vec3(WorldData::SPAWN_X + 1.2f, 0.0f, WorldData::SPAWN_Z + 1.2f);
+}
+
+void EntityMgr::rebuild_player_model(const std::string& skin_id, bool has_crown, bool has_cape,
+                                     bool him_powered) {
+    player_body.rebuild(skin_id, has_crown, has_cape, him_powered);
+}
+
+void EntityMgr::rebuild_pet(const std::string& p_type, bool vis, bool hatched, glm::vec3 at) {
+    pet.rebuild(p_type, vis, hatched, at);
+}
+
+bool EntityMgr::can_hatch_star_egg(glm::vec3 ppos) const {
+    return pet.can_hatch_star_egg(ppos);
+}
+
+bool EntityMgr::hatch_star_egg(glm::vec3 ppos) {
+    return pet.hatch_star_egg(ppos, particles);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survival, bool is_night,
+                           bool temple_summoned, const BoomFn& on_boom, const HurtFn& on_hurt,
+                           const EventFn& on_event) {
+    (void)pvel_y;           // LATER(bosses): the dragon and the warden read the player's fall
+    (void)temple_summoned;  // LATER(collectibles): the temple sign and the beacon follow it
+    _anim_t += dt;
+    pet.assist_cd = std::max(0.0f, pet.assist_cd - dt);
+    if (_world) pet.follow(dt, ppos, _anim_t, *_world);
+    pet.spin_star_egg(dt);
+    if (!_world) return particles.update(dt);
+    animals.update(dt, ppos, *_world);
+    projectiles.update(Projectiles::Kind::Snowball, dt, *_world, particles, on_event);
+    lightning.update(dt);
+    projectiles.update(Projectiles::Kind::WindCharge, dt, *_world, particles, on_event);
+    // LATER(nether): blazes and piglins take the nether's night instead of zombies.
+    if (is_survival && is_night && realm != Realm::NETHER)
+        zombies.hunt(dt, ppos, *_world, on_hurt);
+    else if (!zombies.empty())
+        zombies.vanish(particles);
+    primed_tnt.update(dt, on_boom);
+    particles.update(dt);
+}
+
+void EntityMgr::update_player_visual(glm::vec3 ppos, float pyaw, bool moving, float walk_bob,
+                                     float swing_anim, bool visible_3p) {
+    player_body.update(ppos, pyaw, moving, walk_bob, swing_anim, visible_3p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the dump reads
+
+std::vector<EntityView> EntityMgr::describe() const {
+    std::vector<EntityView> out;
+    if (pet.has_model()) out.push_back({"pet", pet.pos, pet.yaw, -1, pet.type});
+    if (pet.star_egg_shown()) out.push_back({"star_egg", pet.star_egg_pos, 0.0f, -1, "waiting"});
+    for (const Animals::Record& a : animals.records()) {
+        const char* state = a.follow > 0.0f ? "follow" : (a.moving ? "walk" : "rest");
+        out.push_back({a.type, a.pos, a.yaw, -1, state});
+    }
+    for (const Zombies::Record& z : zombies.records())
+        out.push_back({"zombie", z.pos, z.yaw, z.hp, z.cd > 0.0f ? "wait" : "ready"});
+    for (const Projectiles::Record& p : projectiles.records())
+        out.push_back({Projectiles::name_of(p.kind), p.pos, 0.0f, -1, "flying"});
+    for (const PrimedTnt::Record& t : primed_tnt.records())
+        out.push_back({"primed_tnt", t.pos, 0.0f, -1, "lit"});
+    for (const Lightning::Bolt& b : lightning.bolts())
+        out.push_back({"lightning", b.node->position, 0.0f, -1, "striking"});
+    return out;
+}
+
+int EntityMgr::light_count() const {
+    return lights_under(*_root);
+}
+
+glm::vec3 EntityMgr::last_snowball_pos() const {
+    return projectiles.last_landing(Projectiles::Kind::Snowball);
+}
+
+glm::vec3 EntityMgr::last_wind_pos() const {
+    return projectiles.last_landing(Projectiles::Kind::WindCharge);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Builders and props
 
 std::unique_ptr<Node> EntityMgr::_make_box(glm::vec3 size, Color color, float emissive, float alpha,
                                            bool casts_shadow) {
@@ -39,7 +204,7 @@ std::unique_ptr<Node> EntityMgr::_make_label(const std::string& text, glm::vec3 
 }
 
 Node* EntityMgr::_add_sign(const std::string& text, glm::vec3 at, float yaw_degrees, Color color) {
-    return _root->add_child(_make_label(text, at, yaw_degrees, color, 68));
+    return _signs->add_child(_make_label(text, at, yaw_degrees, color, 68));
 }
 
 void EntityMgr::sync_props() {

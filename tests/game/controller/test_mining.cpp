@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/audio_mgr.h"
+#include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct MiningTest : ::testing::Test {
     MiningTest() {
         h.start_playing();
+        h.game.entities->animals.clear();  // a grazing sheep would turn the verb to "摸"
         w().set_block(48, 14, 48, B::STONE);
         aim_down();
     }

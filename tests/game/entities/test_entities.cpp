@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/node.h"
+#include "engine/rng.h"
 #include "game/world/blocks.h"
 #include "game/entities/entities.h"
 #include "game/world/world.h"
@@ -29,7 +30,8 @@ int lights_under(const Node& n) {
 
 TEST(EntityProps, EveryRecordGetsItsModel) {
     Node root;
-    EntityMgr entities(root);
+    Rng rng(7);
+    EntityMgr entities(root, rng);
     WorldData w;
     for (int i = 0; i < 10; ++i) w.torches.push_back({i, 15, 3, false});
     w.doors = {{4, 15, 4, false, 0}, {5, 15, 5, true, 1}};
@@ -43,7 +45,7 @@ TEST(EntityProps, EveryRecordGetsItsModel) {
         return c;
     };
     w.chests = {chest(7, false), chest(8, true)};
-    entities.setup(&w);
+    entities.setup(&w, Realm::OVERWORLD, EntitySetup{});
     EXPECT_EQ(props_named(root, "torch").size(), 10u);
     EXPECT_EQ(lights_under(root), EntityMgr::MAX_TORCH_LIGHTS);  // only the first eight light up
     auto doors = props_named(root, "door");

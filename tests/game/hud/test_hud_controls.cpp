@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
 #include "harness/hud_rig.h"
@@ -356,6 +357,7 @@ TEST(HudScripted, TouchesSteerAndTheDumpShowsTheHud) {
     GameHarness h;
     h.script("touch 0 press 640 300\nframes 1\ndump\n");  // under the start screen: nothing
     h.start_playing();
+    h.game.entities->animals.clear();  // a sheep grazes by the spawn, and would make it "摸"
     h.script(
         "touch 1 press 96 524\n"  // 100 px above the joystick's centre
         "frames 1\n"

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
+#include "game/entities/entities.h"
+#include "game/world/blocks.h"
+
+// The entity manager's side of the frame: its update with the three callbacks, the player's
+// health when something bites, and what the models are built from.
+
+namespace {
+constexpr float WIND_BURST_REACH = 4.0f;
+constexpr float WIND_BURST_LIFT = 15.8f;
+constexpr float HURT_SHAKE = 0.5f;
+constexpr float BLAST_SHAKE = 0.8f;
+}  // namespace
+
+EntitySetup Main::_entity_setup() const {
+    EntitySetup s;
+    s.eggs.assign(progress.eggs.begin(), progress.eggs.end());
+    s.villains.assign(progress.villains.begin(), progress.villains.end());
+    s.dragon_hatched = progress.dragon_hatched;
+    s.skin_id = skin_id;
+    s.pet_id = pet_type;
+    s.pet_visible = pet_visible;
+    s.end_dragon_dead = end_dragon_defeated;
+    return s;
+}
+
+void Main::_rebuild_body_and_pet() {
+    bool crown = std::count(progress.eggs.begin(), progress.eggs.end(), true) >= 6;
+    bool cape = std::count(progress.villains.begin(), progress.villains.end(), 3) >= 3;
+    entities->rebuild_player_model(skin_id, crown, cape, him_mode);
+    glm::vec3 beside(ppos.x + 1.2f, 0.0f, ppos.z + 1.2f);
+    beside.y = static_cast<float>(
+        world->get_surface_y(static_cast<int>(beside.x), static_cast<int>(beside.z)));
+    entities->rebuild_pet(pet_type, pet_visible, progress.dragon_hatched, beside);
+    pet_type = entities->pet.type;  // the dragon waits for its egg: until then a dog comes
+}
+
+void Main::_update_entities(float dt, bool walking) {
+    entities->update_all(
+        dt, ppos, pvel.y, survival, is_night, false,  // LATER(temple): whether it stands
+        [this] { _on_explosion(); }, [this](int damage) { _hurt_player(damage); },
+        [this](const std::string& name, int data) { _on_entity_event(name, data); });
+    entities->update_player_visual(ppos, pyaw, walking, walk_bob, swing_anim, cam_mode != 0);
+}
+
+void Main::_on_explosion() {
+    audio->play_sfx("tnt_boom");
+    audio->buzz(180);
+    shake = std::max(shake, BLAST_SHAKE);
+    _mark_save_dirty();
+}
+
+void Main::_on_entity_event(const std::string& name, int data) {
+    (void)data;
+    if (name == "wind_burst") {
+        audio->play_sfx("wind");
+        if (glm::distance(ppos, entities->last_wind_pos()) <= WIND_BURST_REACH) {
+            pvel.y = WIND_BURST_LIFT;
+            on_ground = false;
+            audio->buzz(65);
+        }
+    }
+    // "snowball_land" is heard by the ancient city's alarm. LATER(ancient): report it there.
+}
+
+void Main::_hurt_player(int damage) {
+    if (!survival) return;
+    if (him_mode) {
+        entities->spawn_particles(ppos + glm::vec3(0.0f, 1.1f, 0.0f), Color::hex(0xffffff), 12);
+        return audio->play_sfx("blink");
+    }
+    health = std::max(0, health - damage);
+    hud->flash_hurt();
+    audio->play_sfx("break");
+    audio->buzz(110);
+    shake = std::max(shake, HURT_SHAKE);
+    if (entities->trigger_pet_assist(ppos)) {
+        audio->play_sfx("animal");
+        _notify("🐾 宠物冲上去咬了怪物一口帮你解围！");
+    }
+    if (health > 0) return;
+    health = 10;
+    ppos = respawn_pos;
+    pvel = glm::vec3(0.0f);
+    _notify("🏠 红心用完啦，回到安全点满血复活！");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The break action's creature cases
+
+namespace {
+constexpr float SMASH_FALL_SPEED = 1.5f;
+constexpr float SMASH_BOUNCE = 9.8f;
+}  // namespace
+
+int Main::_melee_damage(bool smash) const {
+    int damage = 1;
+    if (selected_item == Blocks::SWORD_ITEM) damage = 3;
+    if (selected_item == Blocks::AXE_ITEM) damage = 2;
+    if (selected_item == Blocks::MACE_ITEM) {
+        damage = 4;
+        if (smash) damage += std::clamp(static_cast<int>(std::lround(-pvel.y * 0.8f)), 2, 10);
+    }
+    return him_mode ? damage + 3 : damage;
+}
+
+bool Main::_try_melee() {
+    bool smash = selected_item == Blocks::MACE_ITEM && (!on_ground || pvel.y < -SMASH_FALL_SPEED);
+    std::string result = entities->attack_target(ppos, _look_dir(), _melee_damage(smash));
+    if (result.empty()) return false;
+    if (smash) {
+        pvel.y = SMASH_BOUNCE;
+        on_ground = false;
+        shake = std::max(shake, 0.55f);
+        audio->play_sfx("mace");
+        audio->buzz(110);
+        entities->spawn_particles(ppos + _look_dir() * 1.8f, Color::hex(0xffd54f), 26);
+    } else {
+        bool blade = selected_item == Blocks::SWORD_ITEM || selected_item == Blocks::MACE_ITEM;
+        audio->play_sfx(blade ? "sword" : "break");
+        audio->buzz(42);
+    }
+    _on_melee_result(result);
+    return true;
+}
+
+void Main::_on_melee_result(const std::string& result) {
+    // LATER(bosses): the crystals, the dragon, the warden, breezes, the guardian, HIM, blazes
+    // and piglins answer here with their own rewards.
+    if (result != "zombie_dead") return;
+    if (survival) health = std::min(10, health + 1);
+    audio->play_sfx("chest_open");
+    _notify("💪 打跑一只僵尸，恢复 1 颗心！");
+}
+
+bool Main::_try_hatch_star_egg() {
+    if (!entities->hatch_star_egg(ppos)) return false;
+    progress.dragon_hatched = true;
+    pet_type = "dragon";
+    pet_visible = true;
+    audio->play_sfx("victory");
+    audio->buzz(100);
+    _sync_hud_profile();
+    _mark_save_dirty();
+    _notify("🐲 哇！爸爸的星星蛋孵出了发光小星龙『小星』，它会一直飞着陪你！");
+    return true;
+}
+
+bool Main::_try_pet_animal() {
+    int animal = entities->find_nearby_animal(ppos);
+    if (animal < 0) return false;
+    audio->play_sfx("animal");
+    _notify(entities->pet_animal(animal));
+    return true;
+}

@@ -1,0 +1,65 @@
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "game/entities/entities.h"
+#include "game/world/world.h"
+
+// Animals to pat, and the melee attack with the pet's assist: the creatures the player touches.
+
+int EntityMgr::find_nearby_animal(glm::vec3 ppos) const {
+    return animals.find_nearby(ppos);
+}
+
+std::string EntityMgr::pet_animal(int index) {
+    return animals.pet(index, particles);
+}
+
+void EntityMgr::spawn_rainbow_sheep(glm::vec3 at) {
+    if (_world) animals.spawn_rainbow_sheep(at, *_world);
+}
+
+bool EntityMgr::in_attack_cone(glm::vec3 ppos, glm::vec3 look, glm::vec3 target, float reach) {
+    float d = glm::distance(ppos, target);
+    if (d > reach) return false;
+    if (d < 2.2f) return true;  // right beside the player any direction counts
+    glm::vec2 ahead(look.x, look.z), toward(target.x - ppos.x, target.z - ppos.z);
+    if (glm::length(ahead) < 1e-6f || glm::length(toward) < 1e-6f) return false;
+    // About 75° to either side of the look, whatever the pitch.
+    return glm::dot(glm::normalize(ahead), glm::normalize(toward)) > 0.25f;
+}
+
+std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const {
+    // LATER(bosses): the dragon, crystals, warden, breezes, guardian and HIM come first, the
+    // blazes and piglins after the zombies.
+    for (int i = 0; i < zombies.size(); ++i) {
+        const Zombies::Record& z = zombies.records()[static_cast<std::size_t>(i)];
+        if (zombies.alive(i) && in_attack_cone(ppos, look, z.pos, ZOMBIE_REACH)) return "zombie";
+    }
+    return "";
+}
+
+std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage) {
+    // The latest of a kind is hit first, and one swing hits one creature.
+    for (int i = zombies.size() - 1; i >= 0; --i) {
+        if (!zombies.alive(i)) continue;
+        glm::vec3 at = zombies.records()[static_cast<std::size_t>(i)].pos;
+        if (!in_attack_cone(ppos, look, at, ZOMBIE_REACH)) continue;
+        particles.spawn(at + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0x8bc34a), 14);
+        return zombies.hurt(i, damage) ? "zombie_dead" : "zombie_hit";
+    }
+    return "";
+}
+
+bool EntityMgr::trigger_pet_assist(glm::vec3 ppos) {
+    if (!pet.shown || !pet.has_model() || pet.assist_cd > 0.0f) return false;
+    for (int i = zombies.size() - 1; i >= 0; --i) {
+        if (!zombies.alive(i)) continue;
+        glm::vec3 at = zombies.records()[static_cast<std::size_t>(i)].pos;
+        if (glm::distance(ppos, at) >= PET_ASSIST_REACH) continue;
+        pet.assist_cd = PET_ASSIST_PERIOD;
+        particles.spawn(at + glm::vec3(0.0f, 0.9f, 0.0f), Color::hex(0xffd54f), 14);
+        zombies.hurt(i, 1);
+        return true;
+    }
+    return false;
+}
