@@ -72,7 +72,9 @@ void Zombies::_chase(std::size_t i, float dt, glm::vec3 ppos, const WorldData& w
     if (d > CHASE_NEAR && d < CHASE_FAR) {
         float nx = z.pos.x + dx / d * SPEED * dt, nz = z.pos.z + dz / d * SPEED * dt;
         float ground = surface_at(w, nx, nz);
-        if (ground - z.pos.y <= MAX_CLIMB && !blocked(w, nx, ground, nz)) {
+        // The body is tested where it stands, not where it lands: stepping off a ledge, the
+        // box at the lower height would still brush the ledge and never let it go.
+        if (ground - z.pos.y <= MAX_CLIMB && !blocked(w, nx, std::max(ground, z.pos.y), nz)) {
             z.pos = glm::vec3(nx, ground, nz);
             z.phase += LEG_RATE * dt;
         }

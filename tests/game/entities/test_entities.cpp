@@ -2,8 +2,8 @@
 
 #include "engine/node.h"
 #include "engine/rng.h"
-#include "game/world/blocks.h"
 #include "game/entities/entities.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 #include "harness/game_harness.h"
 
