@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
 
@@ -13,6 +14,7 @@ namespace {
 struct PlacingTest : ::testing::Test {
     PlacingTest() {
         h.start_playing();
+        h.game.entities->animals.clear();  // a grazing sheep would turn the verb to "摸"
         stand_at(48.5f, 48.5f);
     }
     WorldData& w() { return *h.game.world; }
