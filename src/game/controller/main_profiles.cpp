@@ -2,10 +2,10 @@
 
 #include "engine/json_read.h"
 #include "game/audio/audio_mgr.h"
-#include "game/world/blocks.h"
-#include "game/look/chunk_mesher.h"
-#include "game/entities/entities.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
+#include "game/look/chunk_mesher.h"
+#include "game/world/blocks.h"
 
 using json = nlohmann::json;
 
