@@ -50,6 +50,10 @@ void BM_AllColumns(benchmark::State& state) {
         s.world.mark_all_dirty();
         benchmark::DoNotOptimize(s.mesher.rebuild_dirty(ChunkMesher::COLUMNS));
     }
+    std::size_t quads = 0;
+    for (int column = 0; column < ChunkMesher::COLUMNS; ++column)
+        quads += quad_count(s.mesher, column);
+    state.counters["quads"] = static_cast<double>(quads);
 }
 BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
 

@@ -14,15 +14,38 @@ struct MeshVertex {
     float col[3];
 };
 
+// One corner of a quad whose texture is a tile of a square atlas of 16 × 16 tiles, repeated
+// once per cell across the quad: how the chunk mesher writes a block face merged over many
+// cells, in 16 bytes. Corners A, B, C, D of a quad follow each other; the renderer draws every
+// quad as triangles (A, C, B) and (A, D, C) from one index list that all such meshes share.
+struct TiledVertex {
+    static constexpr float POSITION_UNIT = 0.01f;   // positions are in hundredths of a cell
+    static constexpr int ATLAS_TILES = 16;          // tiles per row and per column of the atlas
+    static constexpr float TILE_INSET = 0.2f / 16;  // of a tile, so nearest sampling never bleeds
+
+    std::int16_t pos[3];
+    std::uint8_t face;     // which way it faces: +y, −y, +z, −z, +x, −x (0–5)
+    std::uint8_t tile;     // the atlas tile, column tile % 16 and row tile / 16
+    std::uint8_t uv[2];    // place across the quad in tiles: A (0, 0), B (w, 0), C (w, h), D (0, h)
+    std::uint16_t col[3];  // half floats: the colour that multiplies the texture, above 1 to glow
+};
+static_assert(sizeof(TiledVertex) == 16);
+
+// Half-float bits of a small non-negative colour value (0 to a few), rounded to nearest.
+std::uint16_t half_of(float value);
+float float_of_half(std::uint16_t half);
+
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangle list
+    std::vector<TiledVertex> tiled;      // or a list of tiled quads, with no vertices or indices
 
-    bool empty() const { return indices.empty(); }
-    std::size_t triangle_count() const { return indices.size() / 3; }
+    bool empty() const { return indices.empty() && tiled.empty(); }
+    std::size_t triangle_count() const { return indices.size() / 3 + tiled.size() / 2; }
     void clear() {
         vertices.clear();
         indices.clear();
+        tiled.clear();
     }
 };
 

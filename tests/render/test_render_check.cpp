@@ -22,6 +22,7 @@
 #include "game/world/world.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "reference_mesher.h"
 
 namespace fs = std::filesystem;
 
@@ -575,6 +576,93 @@ TEST_F(RendererTest, FarBricksCalmDownWhileNearBricksStayCrisp) {
         for (int x = 0; x < WIDTH; ++x, ++total)
             differing += luma(levels.get_pixel(x, y)) != luma(plain.get_pixel(x, y)) ? 1 : 0;
     EXPECT_LT(differing, total / 100);
+}
+
+// The overworld meshed twice, by the game's mesher and by the reference that draws every face
+// on its own, each in a scene of its own with the same camera.
+struct TwoMeshers {
+    WorldData world;
+    TextureAtlas atlas;
+    ChunkMesher mesher;
+    ReferenceMesher reference;
+    Scene ours, theirs;
+
+    TwoMeshers() {
+        world.generate(WorldData::DEFAULT_SEED);
+        atlas.build();
+    }
+    void mesh() {
+        mesher.setup(&world, &atlas);
+        mesher.rebuild_dirty(ChunkMesher::COLUMNS);
+        world.mark_all_dirty();
+        reference.setup(&world, &atlas);
+        reference.rebuild_dirty(ReferenceMesher::COLUMNS);
+        for (int i = 0; i < ChunkMesher::COLUMNS; ++i) {
+            ours.opaque_meshes.push_back(&mesher.opaque_nodes[i]);
+            ours.plant_meshes.push_back(&mesher.plant_nodes[i]);
+            ours.blended_meshes.push_back(&mesher.trans_nodes[i]);
+            theirs.opaque_meshes.push_back(&reference.opaque_nodes[i]);
+            theirs.plant_meshes.push_back(&reference.plant_nodes[i]);
+            theirs.blended_meshes.push_back(&reference.trans_nodes[i]);
+        }
+    }
+    void look(glm::vec3 from, glm::vec3 at) {
+        for (Scene* s : {&ours, &theirs}) {
+            s->camera.position = from;
+            s->camera.look_at(at);
+        }
+    }
+};
+
+// Share of pixels whose colour differs by more than a few steps in any channel.
+float differing_share(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+            float d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            differing += d > 0.04f ? 1 : 0;
+        }
+    return float(differing) / float(a.width() * a.height());
+}
+
+// Merged faces draw the world as the faces one by one did: the spawn view, the town from above
+// and a cave under the hills, each within a small tolerance of the reference picture.
+TEST_F(RendererTest, MergedFacesLookLikeTheFacesOneByOne) {
+    TwoMeshers two;
+    for (int y = 4; y <= 7; ++y)  // a cave with an opening in its roof and a lava pool
+        for (int z = 56; z <= 72; ++z)
+            for (int x = 100; x <= 116; ++x) two.world.set_raw(x, y, z, Blocks::AIR);
+    for (int y = 8; y <= 47; ++y) two.world.set_raw(108, y, 60, Blocks::AIR);
+    for (int z = 66; z <= 69; ++z)
+        for (int x = 104; x <= 108; ++x) two.world.set_raw(x, 4, z, Blocks::LAVA);
+    two.mesh();
+    struct View {
+        const char* name;
+        glm::vec3 from, at;
+    };
+    const float spawn_y = float(two.world.get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z));
+    const View views[] = {
+        {"spawn", {48.5f, spawn_y + 1.6f, 48.5f}, {48.5f, spawn_y + 1.2f, 68.0f}},
+        {"town", {40.5f, 31.6f, 72.5f}, {20.0f, 22.0f, 72.5f}},
+        {"cave", {101.5f, 6.2f, 57.5f}, {110.0f, 5.0f, 70.0f}},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        two.look(v.from, v.at);
+        Image ours = draw(two.ours, std::string("merged_") + v.name);
+        Image theirs = draw(two.theirs, std::string("one_by_one_") + v.name);
+        EXPECT_GT(luma_spread(ours, WHOLE), 0.03f);
+        EXPECT_LT(differing_share(ours, theirs), 0.01f);
+    }
+    int ours_quads = 0, their_quads = 0;
+    for (int i = 0; i < ChunkMesher::COLUMNS; ++i) {
+        for (const MeshHolder* h : {&two.mesher.opaque_nodes[i], &two.mesher.trans_nodes[i]})
+            if (h->mesh) ours_quads += int(h->mesh->tiled.size() / 4);
+        for (const MeshHolder* h : {&two.reference.opaque_nodes[i], &two.reference.trans_nodes[i]})
+            if (h->mesh) their_quads += int(h->mesh->vertices.size() / 4);
+    }
+    EXPECT_LE(ours_quads * 2, their_quads) << "at most half the quads";
 }
 
 TEST_F(RendererTest, FramesOverTheBudgetLeaveOneShadowCascade) {

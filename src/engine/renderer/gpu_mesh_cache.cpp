@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "engine/renderer/shader_program.h"
 
@@ -16,6 +17,35 @@ void GpuMeshCache::set_vertex_layout() {
     attribute(ShaderProgram::NORMAL, 3, offsetof(MeshVertex, nor));
     attribute(ShaderProgram::UV, 2, offsetof(MeshVertex, uv));
     attribute(ShaderProgram::COLOR, 3, offsetof(MeshVertex, col));
+}
+
+// Positions as whole hundredths, the face and tile as two plain numbers into the normal's slot,
+// the place across the quad into the texture's slot and the colour as half floats.
+void GpuMeshCache::_set_tiled_layout() {
+    const GLsizei stride = sizeof(TiledVertex);
+    auto attribute = [stride](GLuint slot, GLint size, GLenum type, std::size_t offset) {
+        gl::EnableVertexAttribArray(slot);
+        gl::VertexAttribPointer(slot, size, type, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offset));
+    };
+    attribute(ShaderProgram::POSITION, 3, GL_SHORT, offsetof(TiledVertex, pos));
+    attribute(ShaderProgram::NORMAL, 2, GL_UNSIGNED_BYTE, offsetof(TiledVertex, face));
+    attribute(ShaderProgram::UV, 2, GL_UNSIGNED_BYTE, offsetof(TiledVertex, uv));
+    attribute(ShaderProgram::COLOR, 3, GL_HALF_FLOAT, offsetof(TiledVertex, col));
+}
+
+void GpuMeshCache::_bind_quad_indices(std::size_t quads) {
+    if (_quad_ibo == 0) gl::GenBuffers(1, &_quad_ibo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quad_ibo);
+    if (quads <= _quad_capacity) return;
+    // Grown in place: VAOs built earlier keep the same buffer and see the longer list.
+    _quad_capacity = std::max(quads, _quad_capacity * 2);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(_quad_capacity * 6);
+    for (std::uint32_t a = 0; a < _quad_capacity * 4; a += 4)
+        for (std::uint32_t corner : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(a + corner);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(std::uint32_t), indices.data(),
+                   GL_STATIC_DRAW);
 }
 
 void GpuMeshCache::upload(GLuint vbo, GLuint ibo, const MeshData& mesh) {
@@ -35,20 +65,32 @@ const GpuMeshCache::Entry& GpuMeshCache::get(const std::shared_ptr<const MeshDat
         _free(e);
         gl::GenVertexArrays(1, &e.vao);
         gl::GenBuffers(1, &e.vbo);
-        gl::GenBuffers(1, &e.ibo);
         gl::BindVertexArray(e.vao);
-        upload(e.vbo, e.ibo, *mesh);
-        set_vertex_layout();
-        gl::BindVertexArray(0);
-        e.index_count = static_cast<GLsizei>(mesh->indices.size());
-        e.source = mesh;
+        e.tiled = !mesh->tiled.empty();
         e.bounds_min = glm::vec3(1e30f);
         e.bounds_max = glm::vec3(-1e30f);
-        for (const MeshVertex& v : mesh->vertices) {
-            glm::vec3 p(v.pos[0], v.pos[1], v.pos[2]);
+        auto grow_bounds = [&e](glm::vec3 p) {
             e.bounds_min = glm::min(e.bounds_min, p);
             e.bounds_max = glm::max(e.bounds_max, p);
+        };
+        if (e.tiled) {
+            gl::BindBuffer(GL_ARRAY_BUFFER, e.vbo);
+            gl::BufferData(GL_ARRAY_BUFFER, mesh->tiled.size() * sizeof(TiledVertex),
+                           mesh->tiled.data(), GL_STATIC_DRAW);
+            _bind_quad_indices(mesh->tiled.size() / 4);
+            _set_tiled_layout();
+            e.index_count = static_cast<GLsizei>(mesh->tiled.size() / 4 * 6);
+            // Kept in the mesh's own units, hundredths of a cell, like its vertices.
+            for (const TiledVertex& v : mesh->tiled) grow_bounds({v.pos[0], v.pos[1], v.pos[2]});
+        } else {
+            gl::GenBuffers(1, &e.ibo);
+            upload(e.vbo, e.ibo, *mesh);
+            set_vertex_layout();
+            e.index_count = static_cast<GLsizei>(mesh->indices.size());
+            for (const MeshVertex& v : mesh->vertices) grow_bounds({v.pos[0], v.pos[1], v.pos[2]});
         }
+        gl::BindVertexArray(0);
+        e.source = mesh;
     }
     e.last_used = frame;
     return e;
@@ -75,4 +117,7 @@ void GpuMeshCache::evict_unused(std::uint64_t frame) {
 void GpuMeshCache::release() {
     for (auto& item : _entries) _free(item.second);
     _entries.clear();
+    if (_quad_ibo) gl::DeleteBuffers(1, &_quad_ibo);
+    _quad_ibo = 0;
+    _quad_capacity = 0;
 }

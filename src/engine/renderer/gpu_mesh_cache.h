@@ -15,6 +15,7 @@ class GpuMeshCache {
     struct Entry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei index_count = 0;
+        bool tiled = false;  // TiledVertex quads, drawn with the shared quad indices
         glm::vec3 bounds_min{0.0f}, bounds_max{0.0f};  // in the mesh's own space
         std::weak_ptr<const MeshData> source;
         std::uint64_t last_used = 0;
@@ -31,7 +32,11 @@ class GpuMeshCache {
     void evict_unused(std::uint64_t frame);
     void release();
     // Forgets every GL object without deleting it (after a lost context).
-    void forget() { _entries.clear(); }
+    void forget() {
+        _entries.clear();
+        _quad_ibo = 0;
+        _quad_capacity = 0;
+    }
     std::size_t size() const { return _entries.size(); }
 
     // Points attributes 0–3 of the bound VAO at a buffer of MeshVertex. The instance attributes
@@ -42,6 +47,12 @@ class GpuMeshCache {
 
   private:
     static void _free(Entry& entry);
+    static void _set_tiled_layout();
+    // The one index list of every tiled mesh, grown to the largest mesh so far and bound into
+    // the VAO being built.
+    void _bind_quad_indices(std::size_t quads);
 
     std::unordered_map<const MeshData*, Entry> _entries;
+    GLuint _quad_ibo = 0;
+    std::size_t _quad_capacity = 0;
 };

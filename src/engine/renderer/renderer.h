@@ -99,6 +99,7 @@ class Renderer {
     void _label_pass(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
     void _set_cull(bool cull_back);
+    static glm::mat4 _mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e);
     const GpuMeshCache::Entry* _visible(const MeshDraw& draw, const Planes& planes, bool skip_near);
     static Planes _frustum_planes(const glm::mat4& view_proj);
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/renderer/renderer.h"
 
 namespace {
@@ -33,11 +35,17 @@ Renderer::Planes Renderer::_frustum_planes(const glm::mat4& m) {
             row[3] - row[1], row[3] + row[2], row[3] - row[2]};
 }
 
+// Tiled meshes keep their positions in hundredths of a cell; the scale joins their transform.
+glm::mat4 Renderer::_mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e) {
+    if (!e.tiled) return draw.transform;
+    return glm::scale(draw.transform, glm::vec3(TiledVertex::POSITION_UNIT));
+}
+
 const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw, const Planes& planes,
                                               bool skip_near) {
     const GpuMeshCache::Entry& e = _meshes.get(draw.mesh, _frame);
     glm::vec3 lo = e.bounds_min, hi = e.bounds_max;
-    transform_bounds(draw.transform, lo, hi);
+    transform_bounds(_mesh_transform(draw, e), lo, hi);
     for (int i = 0; i < 6; ++i) {
         if (skip_near && i == NEAR_PLANE) continue;
         if (aabb_outside(planes[i], lo, hi)) return nullptr;
@@ -76,8 +84,9 @@ void Renderer::_draw_casters(const glm::mat4& view_proj, bool world, bool moving
         if (!draw.material->casts_shadow || (draw.world ? !world : !moving)) continue;
         const GpuMeshCache::Entry* e = _visible(draw, planes, true);
         if (!e) continue;
+        const glm::mat4 transform = _mesh_transform(draw, *e);
         for (int c = 0; c < 4; ++c) {
-            glm::vec4 col = draw.transform[c];
+            glm::vec4 col = transform[c];
             gl::VertexAttrib4f(ShaderProgram::MODEL0 + c, col.x, col.y, col.z, col.w);
         }
         gl::BindVertexArray(e->vao);
@@ -167,11 +176,13 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes) {
             continue;
         }
         ++_stats.meshes_drawn;
-        _use_material(*draw.material, draw.transform);
+        _use_material(*draw.material, _mesh_transform(draw, *e));
+        _world.set("u_tiled", e->tiled ? 1.0f : 0.0f);
         gl::BindVertexArray(e->vao);
         gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
     }
     gl::BindVertexArray(0);
+    _world.set("u_tiled", 0.0f);  // boxes and labels are never tiled
 }
 
 void Renderer::_box_pass(const std::vector<BoxRun>& runs) {

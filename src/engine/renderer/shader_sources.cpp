@@ -21,22 +21,33 @@ in vec4 a_albedo;
 in vec4 a_emission;
 
 uniform mat4 u_view_proj;
+uniform float u_tiled;  // 1: a chunk mesh of tiled quads (face and tile in a_normal)
 
 // Normals, colours and materials are the same at every corner of a face (meshes here are flat
 // shaded), so they skip interpolation.
 out vec3 v_world;
 flat out vec3 v_normal;
 out vec2 v_uv;
+flat out vec2 v_tile;  // tiled quads: the tile's column and row
 flat out vec3 v_color;
 flat out vec4 v_albedo;
 flat out vec4 v_emission;
 
+const vec3 FACE_NORMALS[6] = vec3[6](vec3(0.0, 1.0, 0.0), vec3(0.0, -1.0, 0.0),
+    vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0), vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0));
+
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     mat3 m = mat3(a_model);
+    vec3 normal = a_normal;
+    v_tile = vec2(0.0);
+    if (u_tiled > 0.5) {
+        normal = FACE_NORMALS[int(a_normal.x)];
+        v_tile = vec2(mod(a_normal.y, 16.0), floor(a_normal.y / 16.0));
+    }
     // Rotation times scale: the inverse transpose is m divided by the squared axis lengths.
     vec3 axis_sq = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    v_normal = m * (a_normal / max(axis_sq, vec3(1e-8)));
+    v_normal = m * (normal / max(axis_sq, vec3(1e-12)));
     v_world = world.xyz;
     v_uv = a_uv;
     v_color = a_color;
@@ -74,15 +85,30 @@ uniform vec4 u_shadow_params;    // fade begin, fade end (distance), opacity, bl
 uniform vec2 u_shadow_bias;      // along the light (world), along the normal (texels)
 uniform vec2 u_shadow_filter;    // filter tap offset in atlas uv
 uniform vec3 u_camera_forward;
+uniform float u_tiled;
 
 in vec3 v_world;
 flat in vec3 v_normal;
 in vec2 v_uv;
+flat in vec2 v_tile;
 flat in vec3 v_color;
 flat in vec4 v_albedo;
 flat in vec4 v_emission;
 
 out vec4 o_color;
+
+// Tiled quads repeat their tile once per cell: each repeat shows the tile inset by a fifth of a
+// pixel, its bottom row at the start of the repeat. The level of detail follows the unwrapped
+// place, so the seams between repeats do not pick the smallest level.
+const float ATLAS_TILES = 16.0;
+const float TILE_INSET = 0.2 / 16.0;
+vec4 surface_texel() {
+    if (u_tiled < 0.5) return texture(u_texture, v_uv);
+    vec2 across = fract(v_uv) * (1.0 - 2.0 * TILE_INSET) + TILE_INSET;
+    vec2 uv = (v_tile + vec2(across.x, 1.0 - across.y)) / ATLAS_TILES;
+    vec2 per_tile = vec2(1.0, -1.0) * ((1.0 - 2.0 * TILE_INSET) / ATLAS_TILES);
+    return textureGrad(u_texture, uv, dFdx(v_uv) * per_tile, dFdy(v_uv) * per_tile);
+}
 
 const vec2 FILTER_TAPS[5] =
     vec2[5](vec2(0.0), vec2(1.0, 0.0), vec2(-1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, -1.0));
@@ -119,7 +145,7 @@ float sun_visibility(vec3 normal) {
 }
 
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * v_albedo * vec4(v_color, 1.0);
+    vec4 albedo = surface_texel() * v_albedo * vec4(v_color, 1.0);
     if (albedo.a < u_alpha_cut) discard;
     vec3 color;
     if (v_emission.a > 0.5) {

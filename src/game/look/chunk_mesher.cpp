@@ -26,31 +26,13 @@ constexpr int PADDED_ROWS = PAD_Z * PAD_Y;
 constexpr std::uint32_t ROW_BITS = (1u << PAD_X) - 1;
 constexpr std::uint32_t CORE_BITS = ROW_BITS & ~1u & ~(1u << (PAD_X - 1));
 
-// A shown cell is remembered as its place in the copy and, for cubes, its visible faces.
-constexpr int AT_BITS = 14;
-static_assert(PADDED_CELLS <= 1 << AT_BITS);
-
 enum Part { OPAQUE_PART, PLANT_PART, TRANS_PART };
 
 // ---- what each cell value looks like ----------------------------------------------------
 
 enum class Shape : std::uint8_t { NONE, PLANT, PLATE, END_PORTAL, PANE, CUBE };
 
-constexpr int PLANT_QUADS = 4, PANE_QUADS = 2, FLAT_QUADS = 1;
-
-// A tile's texture rectangle, inset by a fifth of a pixel so nearest sampling never bleeds into
-// the neighbouring tiles. The vertical axis runs down the image.
-struct TileUv {
-    float left = 0, right = 0, top = 0, bottom = 0;
-
-    static TileUv of(int tile) {
-        constexpr float INSET = 0.2f, PIXEL = 1.0f / TextureAtlas::SIZE;
-        const auto x = static_cast<float>(TextureAtlas::tile_x(tile));
-        const auto y = static_cast<float>(TextureAtlas::tile_y(tile));
-        return {(x + INSET) * PIXEL, (x + TextureAtlas::TILE - INSET) * PIXEL, (y + INSET) * PIXEL,
-                (y + TextureAtlas::TILE - INSET) * PIXEL};
-    }
-};
+static_assert(TiledVertex::ATLAS_TILES == TextureAtlas::COLS);
 
 enum FaceIndex { TOP, BOTTOM, POS_Z, NEG_Z, POS_X, NEG_X, FACE_COUNT };
 
@@ -63,7 +45,7 @@ struct BlockLook {
     bool self_cull = false;  // no face toward the same block: water, lava, glass
     bool low_top = false;    // the top sinks below the cell edge under open air: water, lava
     bool grass = false;
-    TileUv top, side, bottom;
+    std::uint8_t tile[3] = {};         // top, bottom and side tiles
     float top_shade = 0.9f;            // glow × the top's own dimming (none for glowing blocks)
     glm::vec3 shade[FACE_COUNT] = {};  // cubes: bottom and side colours, glow included
     int frame = -1;                    // portals: the block their frame is built from
@@ -162,9 +144,9 @@ BlockLook look_of(int id) {
     look.self_cull = id == Blocks::WATER || id == Blocks::LAVA || id == Blocks::GLASS;
     look.low_top = id == Blocks::WATER || id == Blocks::LAVA;
     look.grass = id == Blocks::GRASS;
-    look.top = TileUv::of(def.top);
-    look.side = TileUv::of(def.side);
-    look.bottom = TileUv::of(def.bottom);
+    look.tile[TOP] = static_cast<std::uint8_t>(def.top);
+    look.tile[BOTTOM] = static_cast<std::uint8_t>(def.bottom);
+    look.tile[2] = static_cast<std::uint8_t>(def.side);
     const float glow = glow_of(id);
     look.top_shade = glow * (def.emissive ? 1.0f : 0.9f);
     look.shade[BOTTOM] = glm::vec3(BOTTOM_SHADE * glow);
@@ -271,31 +253,6 @@ int visible_faces(const std::uint8_t* cell, int y) {
            vis_sideways(id, cell + 1) << POS_X | vis_sideways(id, cell - 1) << NEG_X;
 }
 
-// How many faces a visible-face mask holds, looked up since not every target counts bits in one
-// instruction.
-constexpr auto FACES_SHOWN = [] {
-    std::array<std::uint8_t, 1 << FACE_COUNT> counts{};
-    for (unsigned mask = 0; mask < counts.size(); ++mask) counts[mask] = std::popcount(mask);
-    return counts;
-}();
-
-int quads_of(const BlockLook& look, int faces) {
-    switch (look.shape) {
-        case Shape::CUBE:
-            return FACES_SHOWN[faces];
-        case Shape::PLANT:
-            return PLANT_QUADS;
-        case Shape::PANE:
-            return PANE_QUADS;
-        case Shape::PLATE:
-        case Shape::END_PORTAL:
-            return FLAT_QUADS;
-        case Shape::NONE:
-            return 0;
-    }
-    return 0;
-}
-
 // ---- writing quads ----------------------------------------------------------------------
 
 // One face of the unit cube: corners A, B, C, D counter-clockwise seen from outside, so the
@@ -319,65 +276,33 @@ constexpr float AO_STEP = 0.08f;
 constexpr float PANE_INSET = 0.38f;
 constexpr float PLANT_LO = 0.15f, PLANT_HI = 0.85f, PLANT_HEIGHT = 0.92f;
 
-// The tile's bottom-left lands on A and its top row along D–C, so side tiles stand upright.
-void make_quad(MeshVertex* out, const glm::vec3 (&q)[4], const glm::vec3& n, const TileUv& uv,
-               const glm::vec3& c) {
-    const float u[4] = {uv.left, uv.right, uv.right, uv.left};
-    const float v[4] = {uv.bottom, uv.bottom, uv.top, uv.top};
+std::int16_t hundredths(float cells) {
+    return static_cast<std::int16_t>(std::lround(cells / TiledVertex::POSITION_UNIT));
+}
+
+// Appends a quad of four corners A, B, C, D; the tile repeats `repeats` times along A–B and
+// A–D, its bottom-left at A and its top row along D–C, so side tiles stand upright.
+void write_quad(std::vector<TiledVertex>& out, const glm::vec3 (&q)[4], int face, int tile,
+                glm::ivec2 repeats, const glm::vec3& c) {
+    const std::uint16_t col[3] = {half_of(c.r), half_of(c.g), half_of(c.b)};
+    const glm::ivec2 uv[4] = {{0, 0}, {repeats.x, 0}, repeats, {0, repeats.y}};
     for (int i = 0; i < 4; ++i) {
-        out[i] = {{q[i].x, q[i].y, q[i].z}, {n.x, n.y, n.z}, {u[i], v[i]}, {c.x, c.y, c.z}};
+        out.push_back({{hundredths(q[i].x), hundredths(q[i].y), hundredths(q[i].z)},
+                       static_cast<std::uint8_t>(face),
+                       static_cast<std::uint8_t>(tile),
+                       {static_cast<std::uint8_t>(uv[i].x), static_cast<std::uint8_t>(uv[i].y)},
+                       {col[0], col[1], col[2]}});
     }
 }
 
-// Each cube's six faces laid out once on the unit cube with their tiles and shades, so a face
-// is written by moving a ready quad to its cell. Tops get their light per cell.
-struct CubeFaces {
-    MeshVertex corners[FACE_COUNT][4];
-};
-
-std::vector<CubeFaces> make_cube_faces() {
-    std::vector<CubeFaces> cubes(Blocks::GRID_BLOCK_COUNT);
-    for (int id = 0; id < Blocks::GRID_BLOCK_COUNT; ++id) {
-        const BlockLook& look = LOOKS[id];
-        if (look.shape != Shape::CUBE) continue;
-        for (int f = 0; f < FACE_COUNT; ++f) {
-            const TileUv& uv = f == TOP ? look.top : f == BOTTOM ? look.bottom : look.side;
-            make_quad(cubes[id].corners[f], FACES[f].corner, FACES[f].normal, uv, look.shade[f]);
-        }
-    }
-    return cubes;
+// A cube face stretched over the box origin … origin + size, its tile repeated once per cell.
+void write_face(std::vector<TiledVertex>& out, FaceIndex f, const glm::vec3& origin,
+                const glm::vec3& size, int tile, glm::ivec2 repeats, const glm::vec3& colour) {
+    const Face& face = FACES[f];
+    glm::vec3 q[4];
+    for (int i = 0; i < 4; ++i) q[i] = origin + face.corner[i] * size;
+    write_quad(out, q, f, tile, repeats, colour);
 }
-
-const std::vector<CubeFaces> CUBE_FACES = make_cube_faces();
-
-// Writes quads into storage sized for them beforehand, with no checks per vertex.
-struct QuadWriter {
-    MeshVertex* at = nullptr;
-
-    void quad(const glm::vec3 (&q)[4], const glm::vec3& n, const TileUv& uv, const glm::vec3& c) {
-        make_quad(at, q, n, uv, c);
-        at += 4;
-    }
-
-    // A cube face stretched over the box origin … origin + size.
-    void face(FaceIndex f, const glm::vec3& origin, const glm::vec3& size, const TileUv& uv,
-              const glm::vec3& colour) {
-        const Face& face = FACES[f];
-        glm::vec3 q[4];
-        for (int i = 0; i < 4; ++i) q[i] = origin + face.corner[i] * size;
-        quad(q, face.normal, uv, colour);
-    }
-
-    // A ready unit-cube face moved to the cell at `at`.
-    void cube_face(const MeshVertex (&unit)[4], const glm::vec3& cell) {
-        for (const MeshVertex& u : unit) {
-            *at++ = {{u.pos[0] + cell.x, u.pos[1] + cell.y, u.pos[2] + cell.z},
-                     {u.nor[0], u.nor[1], u.nor[2]},
-                     {u.uv[0], u.uv[1]},
-                     {u.col[0], u.col[1], u.col[2]}};
-        }
-    }
-};
 
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
@@ -404,42 +329,10 @@ const std::vector<glm::vec3>& grass_tints() {
     return tints;
 }
 
-// The top's light: one ambient-occlusion value for the whole face from the opaque blocks around
-// the cell above, then the grass tint where it grows.
-glm::vec3 top_colour(const BlockLook& look, const std::uint8_t* above, int x, int z) {
-    const int shade_count =
-        opaque(above[-1]) + opaque(above[1]) + opaque(above[-STEP_Z]) + opaque(above[STEP_Z]);
-    const float v = (1.0f - AO_STEP * static_cast<float>(shade_count)) * look.top_shade;
-    return look.grass ? v * grass_tints()[z * WorldData::W + x] : glm::vec3(v);
-}
-
-void write_cube(QuadWriter& out, const BlockLook& look, const std::uint8_t* cell, int x, int y,
-                int z, int faces) {
-    const CubeFaces& cube = CUBE_FACES[*cell];
-    const glm::vec3 at(x, y, z);
-    if (faces & (1 << TOP)) {
-        const std::uint8_t* above = cell + STEP_Y;
-        const bool low = look.low_top && LOOKS[*above].shape == Shape::NONE;
-        const glm::vec3 colour = top_colour(look, above, x, z);
-        MeshVertex top[4];
-        std::memcpy(top, cube.corners[TOP], sizeof top);
-        for (MeshVertex& v : top) {
-            v.pos[1] = low ? LOW_TOP : 1.0f;
-            v.col[0] = colour.r;
-            v.col[1] = colour.g;
-            v.col[2] = colour.b;
-        }
-        out.cube_face(top, at);
-    }
-    for (int f = BOTTOM; f < FACE_COUNT; ++f) {
-        if (faces & (1 << f)) out.cube_face(cube.corners[f], at);
-    }
-}
-
 // Two diagonal planes, each drawn from both sides; the normal points up so plants are lit
 // like the ground they stand on.
-void write_plant(QuadWriter& out, const BlockLook& look, int x, int y, int z) {
-    const glm::vec3 up(0, 1, 0), white(1.0f);
+void write_plant(std::vector<TiledVertex>& out, const BlockLook& look, int x, int y, int z) {
+    const glm::vec3 white(1.0f);
     const auto y0 = static_cast<float>(y), y1 = y0 + PLANT_HEIGHT;
     const float lo_x = x + PLANT_LO, hi_x = x + PLANT_HI, lo_z = z + PLANT_LO, hi_z = z + PLANT_HI;
     const glm::vec2 diagonals[2][2] = {{{lo_x, lo_z}, {hi_x, hi_z}}, {{hi_x, lo_z}, {lo_x, hi_z}}};
@@ -448,14 +341,14 @@ void write_plant(QuadWriter& out, const BlockLook& look, int x, int y, int z) {
             const glm::vec2& p = d[flip];
             const glm::vec2& r = d[1 - flip];
             const glm::vec3 q[4] = {{p.x, y0, p.y}, {r.x, y0, r.y}, {r.x, y1, r.y}, {p.x, y1, p.y}};
-            out.quad(q, up, look.top, white);
+            write_quad(out, q, TOP, look.tile[TOP], {1, 1}, white);
         }
     }
 }
 
 // A pane runs along x when a frame or another pane sits beside it in x, otherwise along z.
-void write_pane(QuadWriter& out, const BlockLook& look, const std::uint8_t* cell, int x, int y,
-                int z) {
+void write_pane(std::vector<TiledVertex>& out, const BlockLook& look, const std::uint8_t* cell,
+                int x, int y, int z) {
     const int id = *cell;
     auto holds_frame = [&](int nb) {
         return nb == id || nb == look.frame || nb == Blocks::REINFORCED_DEEPSLATE;
@@ -464,18 +357,15 @@ void write_pane(QuadWriter& out, const BlockLook& look, const std::uint8_t* cell
     const FaceIndex front = along_x ? POS_Z : POS_X, back = along_x ? NEG_Z : NEG_X;
     const glm::vec3 at(x, y, z), unit(1.0f);
     const glm::vec3 inset = FACES[front].normal * PANE_INSET;
-    out.face(front, at - inset, unit, look.top, look.tint);
-    out.face(back, at + inset, unit, look.top, look.tint);
+    write_face(out, front, at - inset, unit, look.tile[TOP], {1, 1}, look.tint);
+    write_face(out, back, at + inset, unit, look.tile[TOP], {1, 1}, look.tint);
 }
 
-// Writes exactly quads_of(look, faces) quads.
-void write_cell(QuadWriter& out, const BlockLook& look, const std::uint8_t* cell, int x, int y,
-                int z, int faces) {
+// Everything that is not a cube: drawn cell by cell, since there are few of them.
+void write_shape(std::vector<TiledVertex>& out, const BlockLook& look, const std::uint8_t* cell,
+                 int x, int y, int z) {
     const glm::vec3 at(x, y, z);
     switch (look.shape) {
-        case Shape::CUBE:
-            write_cube(out, look, cell, x, y, z, faces);
-            return;
         case Shape::PLANT:
             write_plant(out, look, x, y, z);
             return;
@@ -483,27 +373,105 @@ void write_cell(QuadWriter& out, const BlockLook& look, const std::uint8_t* cell
             write_pane(out, look, cell, x, y, z);
             return;
         case Shape::PLATE:
-            out.face(TOP, at + glm::vec3(0.1f, 0.0f, 0.1f), {0.8f, 0.12f, 0.8f}, look.top,
-                     look.tint);
+            write_face(out, TOP, at + glm::vec3(0.1f, 0.0f, 0.1f), {0.8f, 0.12f, 0.8f},
+                       look.tile[TOP], {1, 1}, look.tint);
             return;
         case Shape::END_PORTAL:
-            out.face(TOP, at, {1.0f, 0.8f, 1.0f}, look.top, look.tint);
+            write_face(out, TOP, at, {1.0f, 0.8f, 1.0f}, look.tile[TOP], {1, 1}, look.tint);
             return;
+        case Shape::CUBE:
         case Shape::NONE:
             return;
     }
 }
 
-// Triangles (A, C, B) and (A, D, C) of every quad: clockwise seen from outside, the front
-// winding, since the corners run counter-clockwise. Every mesh has the same pattern, so it is
-// laid out once, as long as the largest mesh so far, and copied.
-const std::uint32_t* quad_indices(std::vector<std::uint32_t>& pattern, std::size_t quads) {
-    for (auto a = static_cast<std::uint32_t>(pattern.size() / 6 * 4); pattern.size() < quads * 6;
-         a += 4) {
-        for (std::uint32_t corner : {0u, 2u, 1u, 0u, 3u, 2u}) pattern.push_back(a + corner);
-    }
-    return pattern.data();
+// ---- merging cube faces -----------------------------------------------------------------
+
+// Cube faces are gathered per direction into slices one cell thick, then merged into rectangles
+// of faces that look the same. A face's key says what it looks like: the block, and for tops
+// the shade of the cell above and whether the top sinks. Grass tops change colour from cell to
+// cell, so they are never merged.
+enum : std::uint16_t {
+    KEY_ID_BITS = 7,
+    KEY_SHADE_SHIFT = 7,
+    KEY_LOW = 1 << 10,
+    KEY_ALONE = 1 << 11
+};
+static_assert(Blocks::GRID_BLOCK_COUNT <= 1 << KEY_ID_BITS);
+
+// Where a face lands in its direction's slices: slice along the normal, then row, then place
+// along the row (x or z, always 16 cells).
+struct SliceAxes {
+    int normal, row, along;  // 0 x, 1 y, 2 z
+    int rows;                // rows per slice
+};
+
+constexpr SliceAxes AXES[FACE_COUNT] = {
+    {1, 2, 0, WorldData::CHUNK}, {1, 2, 0, WorldData::CHUNK}, {2, 1, 0, WorldData::H},
+    {2, 1, 0, WorldData::H},     {0, 1, 2, WorldData::H},     {0, 1, 2, WorldData::H},
+};
+
+// Which way the tile runs on each face: the axis along A–B and the axis along A–D.
+constexpr int TILE_U_AXIS[FACE_COUNT] = {0, 0, 0, 0, 2, 2};
+constexpr int TILE_V_AXIS[FACE_COUNT] = {2, 2, 1, 1, 1, 1};
+
+// Every slice of one direction holds WorldData::CHUNK × H × CHUNK keys.
+constexpr int FACE_SLOTS = WorldData::CHUNK * WorldData::H * WorldData::CHUNK;
+constexpr int FACE_ROWS = FACE_SLOTS / WorldData::CHUNK;
+
+// The colour of every face key, as half floats, worked out once; grass tops are tinted per cell
+// on top of their entry. Indexed by key without the grass flag, then by face.
+using HalfColour = std::array<std::uint16_t, 3>;
+
+HalfColour half_colour(const glm::vec3& c) {
+    return {half_of(c.r), half_of(c.g), half_of(c.b)};
 }
+
+constexpr int COLOUR_KEYS = KEY_LOW;  // block and shade; the sinking flag does not change it
+
+const std::vector<std::array<HalfColour, FACE_COUNT>> KEY_COLOURS = [] {
+    std::vector<std::array<HalfColour, FACE_COUNT>> out(COLOUR_KEYS);
+    for (int key = 0; key < COLOUR_KEYS; ++key) {
+        const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
+        const int shade_count = key >> KEY_SHADE_SHIFT;
+        const float top = (1.0f - AO_STEP * static_cast<float>(shade_count)) * look.top_shade;
+        out[key][TOP] = half_colour(glm::vec3(top));
+        for (int f = BOTTOM; f < FACE_COUNT; ++f) out[key][f] = half_colour(look.shade[f]);
+    }
+    return out;
+}();
+
+// Grass tops for every place and each of the five shades of the cell above.
+constexpr int SHADE_LEVELS = 5;
+const std::vector<HalfColour> GRASS_TOPS = [] {
+    std::vector<HalfColour> out(SHADE_LEVELS * WorldData::W * WorldData::W);
+    for (int shade = 0; shade < SHADE_LEVELS; ++shade) {
+        const float v =
+            (1.0f - AO_STEP * static_cast<float>(shade)) * LOOKS[Blocks::GRASS].top_shade;
+        for (int at = 0; at < WorldData::W * WorldData::W; ++at)
+            out[shade * WorldData::W * WorldData::W + at] = half_colour(v * grass_tints()[at]);
+    }
+    return out;
+}();
+
+HalfColour key_colour(int face, std::uint16_t key, int x, int z) {
+    if (!(key & KEY_ALONE)) return KEY_COLOURS[key & (COLOUR_KEYS - 1)][face];
+    const int shade_count = (key >> KEY_SHADE_SHIFT) & 7;
+    return GRASS_TOPS[(shade_count * WorldData::W + z) * WorldData::W + x];
+}
+
+// The unit cube's corners in whole numbers, for faces written without any rounding.
+constexpr auto CORNERS = [] {
+    std::array<std::array<std::array<int, 3>, 4>, FACE_COUNT> out{};
+    for (int f = 0; f < FACE_COUNT; ++f)
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) out[f][i][k] = static_cast<int>(FACES[f].corner[i][k]);
+    return out;
+}();
+
+constexpr int UNIT = 100;  // hundredths per cell
+static_assert(TiledVertex::POSITION_UNIT * UNIT == 1.0f);
+constexpr int LOW_TOP_UNITS = 88;
 
 MaterialRef make_material(Material::Transparency transparency, bool cull_back, float roughness,
                           float metallic, bool casts_shadow, const TextureAtlas* atlas) {
@@ -523,7 +491,9 @@ ChunkMesher::ChunkMesher()
     : _cells(PADDED_CELLS, Blocks::AIR),
       _opaque_rows(PADDED_ROWS),
       _side_rows(PADDED_ROWS),
-      _drawn_rows(PADDED_ROWS) {
+      _drawn_rows(PADDED_ROWS),
+      _face_keys(FACE_COUNT * FACE_SLOTS),
+      _face_rows(FACE_COUNT * FACE_ROWS) {
     constexpr float HALF_CHUNK = WorldData::CHUNK / 2.0f;
     for (int i = 0; i < COLUMNS; ++i) {
         const float cx = static_cast<float>(i % WorldData::CHUNKS) * WorldData::CHUNK + HALF_CHUNK;
@@ -535,7 +505,6 @@ ChunkMesher::ChunkMesher()
             holder.center[2] = cz;
         }
     }
-    _shown.reserve(WorldData::CHUNK * WorldData::CHUNK * WorldData::H);
 }
 
 void ChunkMesher::setup(WorldData* w, const TextureAtlas* a) {
@@ -578,36 +547,21 @@ int ChunkMesher::rebuild_dirty(int max_per_frame) {
     return built;
 }
 
-// Two passes: find the cells that show something and count their quads, then write every
-// mesh straight into storage of its final size, so no vertex is copied once written.
+// Shapes other than cubes are written as they are found; cube faces are gathered into slices
+// and merged. Every mesh is written into storage kept from column to column, then copied once
+// into a mesh of its final size.
 void ChunkMesher::_build_column(int cx, int cz) {
     const int layers = _load_column(cx, cz);
     _mask_rows(layers);
-    _find_shown_cells(layers);
-
-    MeshData meshes[PARTS];
-    QuadWriter out[PARTS];
-    for (int p = 0; p < PARTS; ++p) {
-        meshes[p].vertices.resize(static_cast<std::size_t>(_quad_counts[p]) * 4);
-        out[p].at = meshes[p].vertices.data();
-    }
-    const int x0 = cx * WorldData::CHUNK - 1, z0 = cz * WorldData::CHUNK - 1;
-    for (std::uint32_t shown : _shown) {
-        const int at = static_cast<int>(shown & ((1u << AT_BITS) - 1));
-        const int faces = static_cast<int>(shown >> AT_BITS);
-        const std::uint8_t* cell = &_cells[at];
-        const BlockLook& look = LOOKS[*cell];
-        write_cell(out[look.part], look, cell, x0 + at % PAD_X, at / STEP_Y - 1,
-                   z0 + at / STEP_Z % PAD_Z, faces);
-    }
+    for (auto& part : _parts) part.clear();
+    const glm::ivec3 origin(cx * WorldData::CHUNK, 0, cz * WorldData::CHUNK);
+    _gather_faces(origin, layers);
+    _merge_faces(origin);
 
     const int i = cz * WorldData::CHUNKS + cx;
     MeshHolder* holders[PARTS] = {&opaque_nodes[i], &plant_nodes[i], &trans_nodes[i]};
     const MaterialRef* materials[PARTS] = {&opaque_material, &plant_material, &water_material};
-    for (int p = 0; p < PARTS; ++p) {
-        assert(out[p].at == meshes[p].vertices.data() + meshes[p].vertices.size());
-        _commit(*holders[p], std::move(meshes[p]), *materials[p]);
-    }
+    for (int p = 0; p < PARTS; ++p) _commit(*holders[p], _parts[p], *materials[p]);
 }
 
 // Copies the column and its rim out of the grid; returns how many layers from the bottom hold
@@ -660,12 +614,10 @@ void ChunkMesher::_mask_rows(int layers) {
     }
 }
 
-// Remembers every cell that holds something and is not buried in opaque blocks on all six
-// sides, with the faces a cube shows, and counts the quads of each mesh. Buried cells, the bulk
-// of the ground, are passed over a whole row at a time.
-void ChunkMesher::_find_shown_cells(int layers) {
-    _shown.clear();
-    _quad_counts.fill(0);
+// Visits every cell that holds something and is not buried in opaque blocks on all six sides;
+// buried cells, the bulk of the ground, are passed over a whole row at a time. Shapes are
+// written at once, and each visible cube face goes into its direction's slices with its key.
+void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
     for (int y = 0; y < layers; ++y) {
         for (int z = 0; z < WorldData::CHUNK; ++z) {
             const int row = (y + 1) * PAD_Z + z + 1;
@@ -675,30 +627,129 @@ void ChunkMesher::_find_shown_cells(int layers) {
                                          _side_rows[row - 1] & _side_rows[row + 1];
             for (std::uint32_t cells = _drawn_rows[row] & ~buried & CORE_BITS; cells;
                  cells &= cells - 1) {
-                const int at = row * STEP_Z + std::countr_zero(cells);
-                const BlockLook& look = LOOKS[_cells[at]];
-                const int faces = look.shape == Shape::CUBE ? visible_faces(&_cells[at], y) : 0;
-                const int quads = quads_of(look, faces);
-                if (quads == 0) continue;
-                _quad_counts[look.part] += quads;
-                _shown.push_back(static_cast<std::uint32_t>(at) | static_cast<std::uint32_t>(faces)
-                                                                      << AT_BITS);
+                const int x = std::countr_zero(cells) - 1;
+                const std::uint8_t* cell = &_cells[row * STEP_Z + x + 1];
+                const BlockLook& look = LOOKS[*cell];
+                if (look.shape != Shape::CUBE) {
+                    write_shape(_parts[look.part], look, cell, origin.x + x, y, origin.z + z);
+                    continue;
+                }
+                for (int faces = visible_faces(cell, y); faces; faces &= faces - 1)
+                    _add_face(std::countr_zero(static_cast<unsigned>(faces)), cell, {x, y, z});
             }
         }
     }
 }
 
+void ChunkMesher::_add_face(int face, const std::uint8_t* cell, const glm::ivec3& at) {
+    const BlockLook& look = LOOKS[*cell];
+    auto key = static_cast<std::uint16_t>(*cell);
+    if (face == TOP) {
+        const std::uint8_t* above = cell + STEP_Y;
+        const int shade_count =
+            opaque(above[-1]) + opaque(above[1]) + opaque(above[-STEP_Z]) + opaque(above[STEP_Z]);
+        key |= static_cast<std::uint16_t>(shade_count << KEY_SHADE_SHIFT);
+        if (look.low_top && LOOKS[*above].shape == Shape::NONE) key |= KEY_LOW;
+        if (look.grass) key |= KEY_ALONE;
+    }
+    const SliceAxes& axes = AXES[face];
+    const int row = at[axes.normal] * axes.rows + at[axes.row];
+    _face_keys[face * FACE_SLOTS + row * WorldData::CHUNK + at[axes.along]] = key;
+    _face_rows[face * FACE_ROWS + row] |= static_cast<std::uint16_t>(1u << at[axes.along]);
+    _rows_used[face * SLICES + at[axes.normal]] |= std::uint64_t{1} << at[axes.row];
+    _face_slices[face] |= std::uint64_t{1} << at[axes.normal];
+}
+
+// Greedy merging: in each slice, the first face left starts a run along its row as long as the
+// key holds, then the run grows over the following rows while they hold the same run. The
+// row masks are cleared as faces are taken, so every slice is empty again afterwards.
+void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
+    for (int face = 0; face < FACE_COUNT; ++face) {
+        const SliceAxes& axes = AXES[face];
+        std::uint16_t* rows = &_face_rows[face * FACE_ROWS];
+        const std::uint16_t* keys = &_face_keys[face * FACE_SLOTS];
+        for (std::uint64_t slices = _face_slices[face]; slices; slices &= slices - 1) {
+            const int slice = std::countr_zero(slices);
+            std::uint64_t& used = _rows_used[face * SLICES + slice];
+            for (; used; used &= used - 1) {
+                const int r = std::countr_zero(used);
+                const int row = slice * axes.rows + r;
+                while (rows[row]) {
+                    const int start = std::countr_zero(rows[row]);
+                    const std::uint16_t key = keys[row * WorldData::CHUNK + start];
+                    const bool alone = key & KEY_ALONE;
+                    auto same = [&](int at_row, int at) {
+                        return (rows[at_row] >> at & 1) &&
+                               keys[at_row * WorldData::CHUNK + at] == key;
+                    };
+                    int width = 1;
+                    while (!alone && start + width < WorldData::CHUNK && same(row, start + width))
+                        ++width;
+                    const auto run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
+                    int height = 1;
+                    while (!alone && r + height < axes.rows) {
+                        const int next = row + height;
+                        bool whole = (rows[next] & run) == run;
+                        for (int a = start; whole && a < start + width; ++a)
+                            whole = keys[next * WorldData::CHUNK + a] == key;
+                        if (!whole) break;
+                        ++height;
+                    }
+                    for (int k = 0; k < height; ++k)
+                        rows[row + k] &= static_cast<std::uint16_t>(~run);
+                    glm::ivec3 at, size;
+                    at[axes.normal] = slice;
+                    at[axes.row] = r;
+                    at[axes.along] = start;
+                    size[axes.normal] = 1;
+                    size[axes.row] = height;
+                    size[axes.along] = width;
+                    _write_merged(face, key, origin + at, size);
+                }
+            }
+        }
+        _face_slices[face] = 0;
+    }
+}
+
+// A merged cube face, in whole hundredths of a cell: corners at cell edges, or at 0.88 of the
+// cell for a top that sinks (a top is one cell thick, so only its height changes).
+void ChunkMesher::_write_merged(int face, std::uint16_t key, const glm::ivec3& at,
+                                const glm::ivec3& size) {
+    const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
+    const int extent[3] = {size.x * UNIT, key & KEY_LOW ? LOW_TOP_UNITS : size.y * UNIT,
+                           size.z * UNIT};
+    const int origin[3] = {at.x * UNIT, at.y * UNIT, at.z * UNIT};
+    const HalfColour colour = key_colour(face, key, at.x, at.z);
+    const auto u = static_cast<std::uint8_t>(size[TILE_U_AXIS[face]]);
+    const auto v = static_cast<std::uint8_t>(size[TILE_V_AXIS[face]]);
+    const std::uint8_t uv[4][2] = {{0, 0}, {u, 0}, {u, v}, {0, v}};
+    TiledVertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto& corner = CORNERS[face][i];
+        quad[i] = {{static_cast<std::int16_t>(origin[0] + corner[0] * extent[0]),
+                    static_cast<std::int16_t>(origin[1] + corner[1] * extent[1]),
+                    static_cast<std::int16_t>(origin[2] + corner[2] * extent[2])},
+                   static_cast<std::uint8_t>(face),
+                   look.tile[std::min(face, 2)],
+                   {uv[i][0], uv[i][1]},
+                   {colour[0], colour[1], colour[2]}};
+    }
+    std::vector<TiledVertex>& out = _parts[look.part];
+    out.insert(out.end(), quad, quad + 4);
+}
+
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
-void ChunkMesher::_commit(MeshHolder& holder, MeshData&& mesh, const MaterialRef& material) {
+void ChunkMesher::_commit(MeshHolder& holder, const std::vector<TiledVertex>& quads,
+                          const MaterialRef& material) {
     holder.material = material;
-    if (mesh.vertices.empty()) {
+    if (quads.empty()) {
         if (!holder.mesh) return;
         holder.mesh.reset();
     } else {
-        const std::size_t quads = mesh.vertices.size() / 4;
-        const std::uint32_t* indices = quad_indices(_quad_indices, quads);
-        mesh.indices.assign(indices, indices + quads * 6);
-        holder.mesh = std::make_shared<const MeshData>(std::move(mesh));
+        auto mesh = std::make_shared<MeshData>();
+        mesh->tiled.assign(quads.begin(), quads.end());
+        holder.mesh = std::move(mesh);
     }
     ++holder.revision;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/material.h"
 #include "engine/mesh.h"
 
@@ -10,8 +12,10 @@ class TextureAtlas;
 class WorldData;
 
 // Turns the grid of the current realm into one opaque, one plant and one transparent mesh per
-// chunk column. Shading, ambient occlusion and glow are baked into vertex colours; vertices are
-// in world cells, so every holder sits at the origin. Only dirty columns are rebuilt.
+// chunk column, of tiled quads: neighbouring cube faces that look the same are merged into one
+// quad with their tile repeated. Shading, ambient occlusion and glow are baked into vertex
+// colours; vertices are in world cells, so every holder sits at the origin. Only dirty columns
+// are rebuilt.
 class ChunkMesher {
   public:
     static constexpr int COLUMNS = 64;  // 8 × 8 chunk columns, index cz × 8 + cx
@@ -44,14 +48,23 @@ class ChunkMesher {
     std::vector<std::uint32_t> _opaque_rows;
     std::vector<std::uint32_t> _side_rows;
     std::vector<std::uint32_t> _drawn_rows;
-    // The cells that show something: place in the copy, and a cube's visible faces above it.
-    std::vector<std::uint32_t> _shown;
-    std::array<int, PARTS> _quad_counts{};
-    std::vector<std::uint32_t> _quad_indices;  // the triangles of quads 0, 1, 2, … in turn
+    // Cube faces waiting to be merged, per direction: a key per slot of its slices, one bit per
+    // slot in use for each row, one bit per slice in use. Empty again after every column.
+    std::vector<std::uint16_t> _face_keys;
+    std::vector<std::uint16_t> _face_rows;
+    static constexpr int SLICES = 48;  // the most slices of a direction: one per layer
+    std::array<std::uint64_t, 6 * SLICES> _rows_used{};  // per slice, one bit per row in use
+    std::array<std::uint64_t, 6> _face_slices{};
+    // The three meshes of the column being built; their storage is kept for the next column.
+    std::array<std::vector<TiledVertex>, PARTS> _parts;
 
     void _build_column(int cx, int cz);
     int _load_column(int cx, int cz);
     void _mask_rows(int layers);
-    void _find_shown_cells(int layers);
-    void _commit(MeshHolder& holder, MeshData&& mesh, const MaterialRef& material);
+    void _gather_faces(const glm::ivec3& origin, int layers);
+    void _add_face(int face, const std::uint8_t* cell, const glm::ivec3& at);
+    void _merge_faces(const glm::ivec3& origin);
+    void _write_merged(int face, std::uint16_t key, const glm::ivec3& at, const glm::ivec3& size);
+    void _commit(MeshHolder& holder, const std::vector<TiledVertex>& quads,
+                 const MaterialRef& material);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace {
 
 constexpr float EPS = 1e-4f;
 
-// Four consecutive vertices of a mesh, as the mesher emits them.
+// One face of one cell as it is drawn: a merged quad is cut back into the cells it covers, each
+// with the atlas rectangle its repeat of the tile shows.
 struct Quad {
     glm::vec3 p[4];
     glm::vec3 n;
@@ -26,29 +28,64 @@ struct Quad {
     glm::vec3 c;
 };
 
-glm::vec3 vec3_of(const float* f) {
-    return {f[0], f[1], f[2]};
+const glm::vec3 FACE_NORMALS[6] = {{0, 1, 0},  {0, -1, 0}, {0, 0, 1},
+                                   {0, 0, -1}, {1, 0, 0},  {-1, 0, 0}};
+
+glm::vec3 position_of(const TiledVertex& v) {
+    return glm::vec3(v.pos[0], v.pos[1], v.pos[2]) * TiledVertex::POSITION_UNIT;
+}
+
+// Where corner (u, v) of a tile's inset rectangle lies in the atlas, v = 0 at the tile's bottom.
+glm::vec2 atlas_uv(int tile, float u, float v) {
+    const float inset = 0.2f, t = TextureAtlas::TILE;
+    const float x = static_cast<float>(TextureAtlas::tile_x(tile));
+    const float y = static_cast<float>(TextureAtlas::tile_y(tile));
+    return glm::vec2(x + inset + u * (t - 2 * inset), y + t - inset - v * (t - 2 * inset)) /
+           static_cast<float>(TextureAtlas::SIZE);
 }
 
 std::vector<Quad> quads_of(const MeshHolder& holder) {
     std::vector<Quad> out;
     if (!holder.mesh) return out;
-    const auto& v = holder.mesh->vertices;
+    const auto& v = holder.mesh->tiled;
     for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-        Quad q;
-        for (int k = 0; k < 4; ++k) {
-            q.p[k] = vec3_of(v[i + k].pos);
-            q.uv[k] = {v[i + k].uv[0], v[i + k].uv[1]};
+        const glm::vec3 a = position_of(v[i]), b = position_of(v[i + 1]);
+        const glm::vec3 d = position_of(v[i + 3]);
+        const int across = v[i + 1].uv[0], up = v[i + 3].uv[1];
+        const glm::vec3 colour(float_of_half(v[i].col[0]), float_of_half(v[i].col[1]),
+                               float_of_half(v[i].col[2]));
+        for (int j = 0; j < up; ++j) {
+            for (int k = 0; k < across; ++k) {
+                auto at = [&](float s, float t) {
+                    return a + (b - a) * ((k + s) / across) + (d - a) * ((j + t) / up);
+                };
+                Quad q;
+                const float corner_uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (int c = 0; c < 4; ++c) {
+                    q.p[c] = at(corner_uv[c][0], corner_uv[c][1]);
+                    q.uv[c] = atlas_uv(v[i].tile, corner_uv[c][0], corner_uv[c][1]);
+                }
+                q.n = FACE_NORMALS[v[i].face];
+                q.c = colour;
+                out.push_back(q);
+            }
         }
-        q.n = vec3_of(v[i].nor);
-        q.c = vec3_of(v[i].col);
-        out.push_back(q);
     }
     return out;
 }
 
+// How many quads the mesh really holds, merged ones counting once.
+std::size_t stored_quads(const MeshHolder& holder) {
+    return holder.mesh ? holder.mesh->tiled.size() / 4 : 0;
+}
+
 bool near(const glm::vec3& a, const glm::vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(EPS)));
+}
+
+// Colours are stored as half floats, good to about one part in two thousand.
+bool near_colour(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::abs(b) * (1.0f / 1024) + EPS));
 }
 
 // A face belongs to the cell it looks out of: a step back from its centre lands inside the cell.
@@ -227,7 +264,7 @@ TEST_F(ChunkMesherTest, LoneCubeEmitsSixShadedFacesInOrder) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(near(quads[i].n, expected[i].normal));
         EXPECT_TRUE(near(quads[i].p[0], expected[i].a));
-        EXPECT_TRUE(near(quads[i].c, expected[i].colour));
+        EXPECT_TRUE(near_colour(quads[i].c, expected[i].colour));
     }
     EXPECT_EQ(mesher.trans_nodes[column_of({40, 20, 40})].mesh, nullptr);
     EXPECT_EQ(mesher.plant_nodes[column_of({40, 20, 40})].mesh, nullptr);
@@ -332,7 +369,7 @@ TEST_F(ChunkMesherTest, TopAmbientOcclusionCountsOpaqueBlocksAroundTheCellAbove)
         build();
         auto top = face(Part::OPAQUE, cell, UP);
         ASSERT_TRUE(top);
-        EXPECT_TRUE(near(top->c, glm::vec3(c.a * 0.9f)));
+        EXPECT_TRUE(near_colour(top->c, glm::vec3(c.a * 0.9f)));
     }
 }
 
@@ -355,9 +392,9 @@ TEST_F(ChunkMesherTest, EmissiveBlocksGlow) {
         auto top = face(Part::OPAQUE, cell, UP), bottom = face(Part::OPAQUE, cell, DOWN),
              east = face(Part::OPAQUE, cell, POS_X);
         ASSERT_TRUE(top && bottom && east);
-        EXPECT_TRUE(near(top->c, glm::vec3(c.top)));
-        EXPECT_TRUE(near(bottom->c, glm::vec3(0.65f * c.glow)));
-        EXPECT_TRUE(near(east->c, glm::vec3(0.96f, 0.95f, 0.91f) * c.glow));
+        EXPECT_TRUE(near_colour(top->c, glm::vec3(c.top)));
+        EXPECT_TRUE(near_colour(bottom->c, glm::vec3(0.65f * c.glow)));
+        EXPECT_TRUE(near_colour(east->c, glm::vec3(0.96f, 0.95f, 0.91f) * c.glow));
     }
 }
 
@@ -378,7 +415,7 @@ TEST_F(ChunkMesherTest, GrassTopIsTintedAcrossTheLand) {
         SCOPED_TRACE(cell.x);
         auto top = face(Part::OPAQUE, cell, UP);
         ASSERT_TRUE(top);
-        EXPECT_TRUE(near(top->c, expected(static_cast<float>(cell.x), static_cast<float>(cell.z))));
+        EXPECT_TRUE(near_colour(top->c, expected(static_cast<float>(cell.x), static_cast<float>(cell.z))));
         tops.push_back(top->c);
     }
     // Toward the desert the grass goes from green to warm.
@@ -438,8 +475,8 @@ TEST_F(ChunkMesherTest, PortalPaneFollowsItsFrame) {
         EXPECT_NEAR(depth(*b), base + 0.38f, EPS);
         EXPECT_NEAR(min_y(*f), 20.0f, EPS);
         EXPECT_NEAR(max_y(*f), 21.0f, EPS);
-        EXPECT_TRUE(near(f->c, c.colour));
-        EXPECT_TRUE(near(b->c, c.colour));
+        EXPECT_TRUE(near_colour(f->c, c.colour));
+        EXPECT_TRUE(near_colour(b->c, c.colour));
     }
 }
 
@@ -457,13 +494,13 @@ TEST_F(ChunkMesherTest, FlatQuadsOfPlateAndEndPortal) {
     EXPECT_TRUE(near(p.n, UP));
     EXPECT_TRUE(near(p.p[0], {40.1f, 20.12f, 40.9f}));
     EXPECT_TRUE(near(p.p[2], {40.9f, 20.12f, 40.1f}));
-    EXPECT_TRUE(near(p.c, {1.3f, 0.9f, 0.9f}));
+    EXPECT_TRUE(near_colour(p.c, {1.3f, 0.9f, 0.9f}));
 
     Quad e = quads_of(mesher.trans_nodes[column])[0];
     EXPECT_TRUE(near(e.n, UP));
     EXPECT_TRUE(near(e.p[0], {44, 20.8f, 41}));
     EXPECT_TRUE(near(e.p[2], {45, 20.8f, 40}));
-    EXPECT_TRUE(near(e.c, {1.25f, 1.35f, 1.85f}));
+    EXPECT_TRUE(near_colour(e.c, {1.25f, 1.35f, 1.85f}));
 }
 
 TEST_F(ChunkMesherTest, PlantsAreTwoDiagonalPlanesSeenFromBothSides) {
@@ -480,7 +517,7 @@ TEST_F(ChunkMesherTest, PlantsAreTwoDiagonalPlanesSeenFromBothSides) {
                                          {{40.15f, 20, 40.85f}, {40.85f, 20.92f, 40.15f}}};
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(near(quads[i].n, UP));
-            EXPECT_TRUE(near(quads[i].c, glm::vec3(1.0f)));
+            EXPECT_TRUE(near_colour(quads[i].c, glm::vec3(1.0f)));
             EXPECT_TRUE(near(quads[i].p[0], corners[i][0]));
             EXPECT_TRUE(near(quads[i].p[2], corners[i][1]));
         }
@@ -492,25 +529,78 @@ TEST_F(ChunkMesherTest, PlantsAreTwoDiagonalPlanesSeenFromBothSides) {
 TEST_F(ChunkMesherTest, QuadTexturesAreInsetAndFacesWindClockwiseFromOutside) {
     put(40, 20, 40, Blocks::GLOWSTONE);  // tile 45: column 13, row 2
     build();
-    const MeshData& mesh = *mesher.opaque_nodes[column_of({40, 20, 40})].mesh;
-    ASSERT_EQ(mesh.vertices.size(), 24u);
-    const float left = (208 + 0.2f) / 256, right = (224 - 0.2f) / 256;
-    const float top = (32 + 0.2f) / 256, bottom = (48 - 0.2f) / 256;
-    const glm::vec2 uv[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    const MeshHolder& holder = mesher.opaque_nodes[column_of({40, 20, 40})];
+    const MeshData& mesh = *holder.mesh;
+    ASSERT_EQ(mesh.tiled.size(), 24u);
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(mesh.indices.empty()) << "every tiled mesh shares one index list";
+    const std::uint8_t uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(mesh.vertices[k].uv[0], uv[k].x, 1e-6f);
-        EXPECT_NEAR(mesh.vertices[k].uv[1], uv[k].y, 1e-6f);
+        EXPECT_EQ(mesh.tiled[k].tile, 45);
+        EXPECT_EQ(mesh.tiled[k].uv[0], uv[k][0]);
+        EXPECT_EQ(mesh.tiled[k].uv[1], uv[k][1]);
     }
-    ASSERT_EQ(mesh.indices.size(), 36u);
-    const std::uint32_t first[6] = {0, 2, 1, 0, 3, 2};  // (A, C, B), (A, D, C)
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(mesh.indices[k], first[k]);
-    // Clockwise is the front: the right-hand normal of each triangle points into the cube.
-    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-        glm::vec3 a = vec3_of(mesh.vertices[mesh.indices[t]].pos);
-        glm::vec3 b = vec3_of(mesh.vertices[mesh.indices[t + 1]].pos);
-        glm::vec3 c = vec3_of(mesh.vertices[mesh.indices[t + 2]].pos);
-        glm::vec3 nor = vec3_of(mesh.vertices[mesh.indices[t]].nor);
-        EXPECT_TRUE(near(glm::normalize(glm::cross(b - a, c - a)), -nor)) << "triangle " << t / 3;
+    const Quad first = quads_of(holder)[0];
+    EXPECT_NEAR(first.uv[0].x, (208 + 0.2f) / 256, 1e-6f);  // the bottom-left of the inset tile
+    EXPECT_NEAR(first.uv[0].y, (48 - 0.2f) / 256, 1e-6f);
+    // The shared list draws (A, C, B) and (A, D, C): clockwise seen from outside is the front,
+    // so the corners must run counter-clockwise from outside.
+    for (const Quad& q : quads_of(holder)) {
+        const glm::vec3 outward = glm::normalize(glm::cross(q.p[1] - q.p[0], q.p[3] - q.p[0]));
+        EXPECT_TRUE(near(outward, q.n));
+    }
+}
+
+// ---- merging ----------------------------------------------------------------------------
+
+TEST_F(ChunkMesherTest, LikeFacesMergeIntoOneQuadWithTheTileRepeated) {
+    // A stone slab over a whole column, two cells thick, with nothing around it.
+    for (int z = 16; z < 32; ++z)
+        for (int x = 32; x < 48; ++x)
+            for (int y = 10; y <= 11; ++y) put(x, y, z, Blocks::STONE);
+    build();
+    const MeshHolder& holder = mesher.opaque_nodes[column_of({40, 10, 20})];
+    EXPECT_EQ(stored_quads(holder), 6u) << "one quad per side of the slab";
+    EXPECT_EQ(quads_of(holder).size(), 2u * 16 * 16 + 4u * 16 * 2) << "every cell face still drawn";
+    for (const TiledVertex& v : holder.mesh->tiled) {
+        if (v.face == 0) {
+            EXPECT_TRUE(v.uv[0] == 0 || v.uv[0] == 16);  // the top repeats 16 × 16
+        }
+        if (v.face == 2) {
+            EXPECT_TRUE(v.uv[1] == 0 || v.uv[1] == 2);  // a side 16 × 2
+        }
+    }
+}
+
+TEST_F(ChunkMesherTest, FacesThatLookDifferentStayApart) {
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        std::size_t top_quads;  // of the row of tops at y 20 over x 40 … 43
+    };
+    const Case cases[] = {
+        {"four stone tops", [] {}, 1},
+        {"a different block in the row", [this] { put(42, 20, 40, Blocks::COBBLESTONE); }, 3},
+        {"a block shading one top", [this] { put(41, 21, 41, Blocks::STONE); }, 3},
+        {"grass tops take their own tint",
+         [this] {
+             for (int x = 40; x <= 43; ++x) put(x, 20, 40, Blocks::GRASS);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clear();
+        for (int x = 40; x <= 43; ++x) put(x, 20, 40, Blocks::STONE);
+        c.build();
+        build();
+        std::size_t tops = 0;
+        const MeshHolder& holder = mesher.opaque_nodes[column_of({40, 20, 40})];
+        for (std::size_t i = 0; i < holder.mesh->tiled.size(); i += 4) {
+            const TiledVertex& v = holder.mesh->tiled[i];
+            tops += v.face == 0 && v.pos[1] == 2100 && v.pos[2] >= 4000 && v.pos[2] <= 4100;
+        }
+        EXPECT_EQ(tops, c.top_quads);
     }
 }
 
@@ -554,8 +644,8 @@ TEST_F(ChunkMesherTest, CellValuesThatAreNoBlockDrawNothing) {
     EXPECT_EQ(mesher.trans_nodes[column].mesh, nullptr);
 }
 
-// Every block beside every other, up to the world's edges: each mesh must be whole quads, with
-// indices inside it and every corner inside its own column.
+// Every block beside every other, up to the world's edges: each mesh must be whole quads with
+// every corner inside its own column.
 TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
     Rng rng(7);
     for (int y = 0; y < WorldData::H; ++y)
@@ -574,11 +664,10 @@ TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
             if (!h.mesh) continue;
             ++meshes;
             const MeshData& mesh = *h.mesh;
-            ASSERT_EQ(mesh.vertices.size() % 4, 0u);
-            ASSERT_EQ(mesh.indices.size(), mesh.vertices.size() / 4 * 6);
-            for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
-            for (const MeshVertex& v : mesh.vertices) {
-                const glm::vec3 p = vec3_of(v.pos);
+            ASSERT_EQ(mesh.tiled.size() % 4, 0u);
+            for (const TiledVertex& v : mesh.tiled) {
+                ASSERT_LT(v.face, 6);
+                const glm::vec3 p = position_of(v);
                 ASSERT_TRUE(glm::all(glm::greaterThanEqual(p, lo - EPS)) &&
                             glm::all(glm::lessThanEqual(p, hi + EPS)))
                     << "column " << column;
