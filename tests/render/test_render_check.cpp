@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/ui/draw_list.h"
 #include "game/controller/main.h"
+#include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
@@ -222,6 +223,32 @@ struct Overworld {
         scene.camera.look_at({48.5f, 16.5f, 68.0f});
     }
 };
+
+// The busiest creature view of a survival night: the whole herd, a pack of zombies, snowballs in
+// the air and a full particle pool in front of the camera. Boxes are drawn instanced, so the
+// crowd costs a few draws, not one per box.
+TEST_F(RendererTest, ACrowdOfCreaturesStaysWithinTheDrawCallBudget) {
+    Overworld ow;
+    Rng rng(9);
+    EntityMgr entities(ow.scene.root, rng);
+    entities.setup(&ow.world, Realm::OVERWORLD, EntitySetup{});
+    glm::vec3 centre(48.5f, 15.0f, 52.0f);
+    while (entities.animals.records().size() < 40)
+        entities.spawn_rainbow_sheep(
+            centre + glm::vec3(rng.randi_range(-8, 8), 0.0f, rng.randi_range(-4, 10)));
+    for (int i = 0; i < 20; ++i)
+        entities.zombies.add(centre +
+                             glm::vec3(rng.randi_range(-8, 8), 0.0f, rng.randi_range(0, 12)));
+    for (int i = 0; i < 30; ++i)
+        entities.throw_snowball(centre + glm::vec3(0.0f, 2.0f, 0.0f),
+                                glm::vec3(rng.randf_range(-1.0, 1.0), 0.5f, 1.0f));
+    entities.spawn_particles(centre + glm::vec3(0.0f, 1.0f, 4.0f), Color::hex(0xffd54f), 120);
+    entities.update_player_visual(centre, 3.14159265f, true, 0.7f, 0.0f, true);
+    ow.scene.camera.position = centre + glm::vec3(0.0f, 3.0f, -5.0f);
+    ow.scene.camera.look_at(centre + glm::vec3(0.0f, 0.5f, 6.0f));
+    draw(ow.scene, "creature_crowd");
+    EXPECT_LE(renderer->stats().draw_calls, 200);
+}
 
 TEST_F(RendererTest, OverworldStartViewStaysWithinTheDrawCallBudget) {
     Overworld ow;

@@ -1,0 +1,96 @@
+// The entity manager's frame with a busy realm, and the worst frame of a long TNT chain.
+#include <algorithm>
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/node.h"
+#include "engine/rng.h"
+#include "game/entities/entities.h"
+#include "game/world/blocks.h"
+#include "game/world/world.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// The overworld with 40 animals, 20 zombies chasing, 30 projectiles in the air and the
+// particle pool full; the busiest frame a survival night can bring.
+struct BusyRealm {
+    Node root;
+    Rng rng{11};
+    WorldData world;
+    EntityMgr entities{root, rng};
+    glm::vec3 player{40.5f, 15.0f, 40.5f};
+
+    BusyRealm() {
+        world.generate(WorldData::DEFAULT_SEED);
+        entities.setup(&world, Realm::OVERWORLD, EntitySetup{});
+        while (entities.animals.records().size() < 40)
+            entities.spawn_rainbow_sheep(
+                glm::vec3(30.0f + rng.randi_range(0, 30), 15.0f, 30.0f + rng.randi_range(0, 30)));
+        refill();
+    }
+
+    // Zombies, throws and particles keep coming, as they would on a long night.
+    void refill() {
+        while (entities.zombies.size() < 20)
+            entities.zombies.add(
+                player + glm::vec3(rng.randi_range(-12, 12), 0.0f, rng.randi_range(-12, 12)));
+        while (entities.projectiles.records().size() < 30)
+            entities.throw_snowball(
+                player + glm::vec3(0.0f, 1.5f, 0.0f),
+                glm::vec3(rng.randf_range(-1.0, 1.0), 0.3f, rng.randf_range(-1.0, 1.0)));
+        if (entities.particle_count() < Particles::MAX_PARTICLES)
+            entities.spawn_particles(player, Color::hex(0xffd54f), 500);  // keeps the newest 120
+    }
+};
+
+void BM_UpdateAllBusyRealm(benchmark::State& state) {
+    BusyRealm realm;
+    auto none = [] {};
+    auto hurt = [](int) {};
+    auto event = [](const std::string&, int) {};
+    for (auto _ : state) {
+        realm.entities.update_all(FRAME, realm.player, 0.0f, true, true, false, none, hurt, event);
+        state.PauseTiming();
+        realm.refill();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UpdateAllBusyRealm)->Unit(benchmark::kMillisecond);
+
+// 64 TNT in a 4 × 4 × 4 cube, lit at one corner: the worst frame is the one where the most go
+// off together. Reported as the slowest frame of the chain.
+void BM_TntChainWorstFrame(benchmark::State& state) {
+    double worst_ms = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node root;
+        Rng rng(3);
+        WorldData world;
+        world.generate(WorldData::DEFAULT_SEED);
+        EntityMgr entities(root, rng);
+        entities.setup(&world, Realm::OVERWORLD, EntitySetup{});
+        for (int y = 20; y < 24; ++y)
+            for (int z = 40; z < 44; ++z)
+                for (int x = 40; x < 44; ++x) world.set_raw(x, y, z, Blocks::TNT);
+        entities.ignite_tnt(40, 20, 40);
+        state.ResumeTiming();
+        auto none = [] {};
+        auto hurt = [](int) {};
+        auto event = [](const std::string&, int) {};
+        while (!entities.primed_tnt.records().empty()) {
+            auto start = std::chrono::steady_clock::now();
+            entities.update_all(FRAME, glm::vec3(10.5f, 15.0f, 10.5f), 0.0f, false, false, false,
+                                none, hurt, event);
+            std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            worst_ms = std::max(worst_ms, took.count());
+        }
+    }
+    state.counters["worst_frame_ms"] = worst_ms;
+}
+BENCHMARK(BM_TntChainWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
