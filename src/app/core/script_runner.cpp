@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/core/state_dump.h"
 #include "engine/utf8.h"
@@ -117,7 +118,13 @@ const WorldData* realm_grid(const Main& m, const std::string& id) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(Main& main, platform::Platform& platform, std::ostream& out)
-    : _main(main), _platform(platform), _out(out) {}
+    : _main(main), _platform(platform), _out(out) {
+    _main.on_toast = [this](const std::string& toast) { _toasts.push_back(toast); };
+}
+
+ScriptRunner::~ScriptRunner() {
+    _main.on_toast = nullptr;
+}
 
 const std::map<std::string, ScriptRunner::Command>& ScriptRunner::_commands() {
     static const std::map<std::string, Command> commands = {
@@ -336,5 +343,7 @@ bool ScriptRunner::_dump(const Words&) {
 }
 
 json ScriptRunner::dump_state() {
-    return take_state_dump(_main);
+    json d = take_state_dump(_main);
+    d["toasts"] = std::exchange(_toasts, {});
+    return d;
 }

@@ -34,6 +34,9 @@ class ScriptRunner {
     static constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
 
     ScriptRunner(Main& main, platform::Platform& platform, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     bool load_file(const std::string& path);
     void load_text(const std::string& text);
@@ -86,4 +89,5 @@ class ScriptRunner {
     double _frame_seconds = DEFAULT_FRAME_SECONDS;
     std::vector<int> _keys_to_release;
     std::string _error;
+    std::vector<std::string> _toasts;  // shown since the last dump
 };

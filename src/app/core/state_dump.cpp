@@ -179,7 +179,6 @@ json take_state_dump(Main& m) {
         {"is_night", m.is_night},
         {"action_label", m.action_label},
         {"status_line", m.status_line},
-        {"toasts", m.hud->take_toast_log()},
         {"events", events_json(*m.hud)},
         {"spoken", take(m.audio->speech_log)},
         {"sfx", take(m.audio->sfx_log)},

@@ -194,6 +194,7 @@ void Main::_select_item(int id) {
 
 void Main::_notify(const std::string& message, bool urgent) {
     hud->show_toast(message);
+    if (on_toast) on_toast(message);
     audio->speak(message, urgent);
 }
 

@@ -5,6 +5,7 @@
 // may include every other game folder, and none of them includes it.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,9 @@ class Main {
     enum class BreakHold { Free, OnDoor, Spent };
 
     std::string status_line;
+    // Told of every toast as it is shown; the script runner keeps them for its dump, while the
+    // game itself keeps only the toast on screen.
+    std::function<void(const std::string&)> on_toast;
 
     void _select_item(int id);
     // Shows a toast and speaks it; `urgent` speaks it even right after another message.

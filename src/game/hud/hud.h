@@ -178,11 +178,9 @@ class GameHUD {
     void set_mining_progress(float ratio, const std::string& text);
     void flash_hurt();
 
-    // Toasts last 3.2 s and replace each other.
+    // Toasts last 3.2 s and replace each other; only the one on screen is kept.
     void show_toast(const std::string& text);
     const std::string& current_toast() const { return _toast_text; }
-    // Every toast shown since the last call, in order (for the script runner's dump).
-    std::vector<std::string> take_toast_log();
 
     void show_start_screen();
     void hide_start_screen();
@@ -330,7 +328,6 @@ class GameHUD {
     bool _sword_unlocked = false;
     std::string _toast_text;
     float _toast_left = 0.0f;
-    std::vector<std::string> _toast_log;
     float _item_pill_left = 0.0f;
 
     // Bag.

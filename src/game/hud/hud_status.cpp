@@ -208,15 +208,8 @@ void GameHUD::flash_hurt() {
 void GameHUD::show_toast(const std::string& text) {
     _toast_text = text;
     _toast_left = TOAST_SECONDS;
-    _toast_log.push_back(text);
     _toast_label->set_text(text);
     _toast_panel->visible = !text.empty();
-}
-
-std::vector<std::string> GameHUD::take_toast_log() {
-    std::vector<std::string> out;
-    out.swap(_toast_log);
-    return out;
 }
 
 void GameHUD::_tick_timers(float dt) {

@@ -150,7 +150,6 @@ TEST(HudToast, ANewToastReplacesTheOldAndLastsItsFullTime) {
     rig.frames(12);
     EXPECT_EQ(rig.hud.current_toast(), "");
     EXPECT_FALSE(rig.widget("toast").visible);
-    EXPECT_EQ(rig.hud.take_toast_log(), (std::vector<std::string>{"第一条", "第二条"}));
 }
 
 TEST(HudToast, LongToastsWrapWithinTheirWidth) {
