@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/platform.h"
 
@@ -52,12 +51,15 @@ bool FileStore::exists(const std::string& name) const {
 
 std::optional<std::string> FileStore::read(const std::string& name) const {
     if (!is_safe_file_name(name)) return std::nullopt;
-    std::ifstream in(_path(name), std::ios::binary);
+    std::ifstream in(_path(name), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
+    // Read straight into a string of the file's size: a large save is copied once, not thrice.
+    std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), size)) return std::nullopt;
+    return data;
 }
 
 bool FileStore::write(const std::string& name, const std::string& data) {

@@ -1,6 +1,8 @@
 #pragma once
 // A headless game that tests drive frame by frame: the real Main on the headless backend,
 // a fixed 1/60 s frame, and the script runner's commands and dump.
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -30,8 +32,10 @@ class GameHarness {
 
     static std::string fresh_dir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id too: other checkouts may run the same test at the same time.
         std::string dir = ::testing::TempDir() + "/harness_" + info->test_suite_name() + "_" +
-                          info->name() + "_" + std::to_string(_counter()++);
+                          info->name() + "_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(_counter()++);
         std::filesystem::remove_all(dir);
         return dir;
     }

@@ -11,15 +11,16 @@ namespace {
 
 using B = Blocks;
 
-constexpr int MAX_DOORS_PER_CELL = 2;  // two doors in one cell still work; more is a held button
-constexpr int MAX_BEDS_PER_CELL = 1;
 constexpr float THROW_HEIGHT = 1.48f;
 
+// Whether one more record fits the cell and the realm; a save file is held to the same limits
+// when it loads, so nothing placed is ever dropped.
 template <typename Records>
-int count_at(const Records& records, glm::ivec3 cell) {
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const auto& r) {
-        return r.x == cell.x && r.y == cell.y && r.z == cell.z;
-    }));
+bool has_room(const Records& records, glm::ivec3 cell, int per_cell) {
+    if (records.size() >= static_cast<std::size_t>(WorldData::MAX_RECORDS)) return false;
+    return std::count_if(records.begin(), records.end(), [&](const auto& r) {
+               return r.x == cell.x && r.y == cell.y && r.z == cell.z;
+           }) < per_cell;
 }
 
 }  // namespace
@@ -66,14 +67,14 @@ void Main::_place_at_cell(glm::ivec3 cell) {
     if (!WorldData::in_bounds(cell.x, cell.y, cell.z)) return;
     int held = selected_item;
     if (held == B::TORCH_ITEM) {
-        if (world->has_torch_at(cell.x, cell.y, cell.z)) return;
+        if (!has_room(world->torches, cell, WorldData::MAX_TORCHES_PER_CELL)) return;
         world->torches.push_back({cell.x, cell.y, cell.z, false});
         entities->sync_props();
         audio->play_sfx("place");
         return _mark_save_dirty();
     }
     if (held == B::DOOR_ITEM) {
-        if (count_at(world->doors, cell) >= MAX_DOORS_PER_CELL) return;
+        if (!has_room(world->doors, cell, WorldData::MAX_DOORS_PER_CELL)) return;
         int dir = std::fabs(std::sin(pyaw)) < std::fabs(std::cos(pyaw)) ? 0 : 1;
         world->doors.push_back({cell.x, cell.y, cell.z, false, dir});
         entities->sync_props();
@@ -101,7 +102,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
 }
 
 void Main::_place_bed(glm::ivec3 cell) {
-    if (count_at(world->beds, cell) >= MAX_BEDS_PER_CELL) return;
+    if (!has_room(world->beds, cell, WorldData::MAX_BEDS_PER_CELL)) return;
     world->beds.push_back({cell.x, cell.y, cell.z, false});
     entities->sync_props();
     respawn_pos = glm::vec3(cell.x + 0.5f, cell.y + 0.2f, cell.z + 1.4f);

@@ -55,24 +55,32 @@ int SaveFileReader::_log_slot(const std::string& key) {
 }
 
 bool SaveFileReader::_value(json v) {
+    if (_skipped > 0) return true;
     if (_log >= 0) {
         std::pair<int, int> edit;
-        if (_skipped == 0 && WorldData::read_saved_edit(_key, v, edit))
-            _out.edits[_log].push_back(edit);
+        if (WorldData::read_saved_edit(_key, v, edit)) _out.edits[_log].push_back(edit);
         return true;
     }
-    _place(std::move(v));
+    if (!_no_room()) _place(std::move(v));
     return true;
+}
+
+bool SaveFileReader::_no_room() const {
+    if (_values >= MAX_VALUES) return true;
+    return !_stack.empty() && _stack.back()->is_array() &&
+           _stack.back()->size() >= MAX_LIST_ENTRIES;
 }
 
 bool SaveFileReader::_open(json container) {
     if (_depth() >= MAX_DEPTH) return false;
-    if (_log >= 0) {
-        ++_skipped;  // something nested inside an edit log is no edit
+    bool is_log = _skipped == 0 && _log < 0 && _stack.size() == 1 && _stack.back()->is_object() &&
+                  container.is_object() && _log_slot(_key) >= 0;
+    // Something nested inside an edit log is no edit; a container without room is dropped whole
+    // (an edit log takes no room: its entries never enter the document).
+    if (_skipped > 0 || _log >= 0 || (!is_log && _no_room())) {
+        ++_skipped;
         return true;
     }
-    bool is_log = _stack.size() == 1 && _stack.back()->is_object() && container.is_object() &&
-                  _log_slot(_key) >= 0;
     json* placed = _place(std::move(container));
     if (is_log) {
         _log = _log_slot(_key);
@@ -95,6 +103,7 @@ bool SaveFileReader::_close() {
 }
 
 json* SaveFileReader::_place(json v) {
+    ++_values;
     if (_stack.empty()) {
         _out.record = std::move(v);
         return &_out.record;

@@ -8,10 +8,14 @@
 
 // Reads a save file in one pass: the record is built as a document, except the top-level edit
 // logs, whose entries are checked and collected as they stream past (a busy profile has tens of
-// thousands). Nesting deeper than MAX_DEPTH stops the parse.
+// thousands). Nesting deeper than MAX_DEPTH stops the parse. The document stays small whatever
+// the file holds: a list keeps its first MAX_LIST_ENTRIES entries (no record list of a realm
+// holds more) and the whole document its first MAX_VALUES values; the rest is dropped unread.
 class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
   public:
     static constexpr int MAX_DEPTH = 64;
+    static constexpr std::size_t MAX_LIST_ENTRIES = WorldData::MAX_RECORDS;
+    static constexpr std::size_t MAX_VALUES = 1u << 17;  // three full record lists and the rest
 
     explicit SaveFileReader(SaveMgr::LoadedProfile& out) : _out(out) {}
 
@@ -35,6 +39,8 @@ class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
     // Which edit log a top-level key names: 0 the overworld, 1–5 the realms, −1 none.
     static int _log_slot(const std::string& key);
     bool _value(nlohmann::json v);
+    // True when the next value has no room: its list is full or the document is.
+    bool _no_room() const;
     bool _open(nlohmann::json container);
     bool _close();
     nlohmann::json* _place(nlohmann::json v);
@@ -43,5 +49,6 @@ class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
     std::vector<nlohmann::json*> _stack;
     std::string _key;
     int _log = -1;     // the edit log being read, or −1
-    int _skipped = 0;  // containers open inside an edit log
+    int _skipped = 0;  // containers open inside an edit log or dropped for want of room
+    std::size_t _values = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/json_read.h"
 #include "engine/utf8.h"
+#include "game/save/profile_list_reader.h"
 #include "game/save/save_file_reader.h"
 #include "game/world/world.h"
 
@@ -107,20 +108,28 @@ void SaveMgr::load_meta() {
 
 bool SaveMgr::_read_list(ProfileNames& names, std::string& active) {
     auto text = _platform.read_file(META_FILE);
-    if (!text) return false;
-    json meta = json_read::parse(*text);
-    auto list = meta.is_object() ? meta.find("profiles") : meta.end();
-    if (!meta.is_object() || list == meta.end() || !list->is_array()) return false;
-    for (const json& v : *list) {
-        if (!v.is_string()) continue;
-        ProfileNames::Check c = names.check(v.get<std::string>());
+    std::vector<std::string> listed;
+    if (!text || !parse_list(*text, listed, active)) return false;
+    for (const std::string& raw : listed) {
+        ProfileNames::Check c = names.check(raw);
         if (c.verdict == ProfileNames::Verdict::NEW) names.add(c.name);
         if (c.verdict == ProfileNames::Verdict::CLASH)
             _platform.log("profile list: \"" + c.name +
                           "\" left out, it would share the save of \"" + c.clash + "\"");
     }
-    active = ProfileNames::clean(json_read::text_at(meta, "active", ""));
+    active = ProfileNames::clean(active);
     return true;
+}
+
+bool SaveMgr::parse_list(const std::string& text, std::vector<std::string>& names,
+                         std::string& active) {
+    ProfileListReader::Result result;
+    ProfileListReader reader(result);
+    bool ok = text.size() <= ProfileListReader::MAX_TEXT_BYTES && json::sax_parse(text, &reader) &&
+              result.has_list;
+    names = ok ? std::move(result.names) : std::vector<std::string>{};
+    active = ok ? std::move(result.active) : "";
+    return ok;
 }
 
 bool SaveMgr::_adopt_unlisted_saves(ProfileNames& names) {

@@ -94,6 +94,11 @@ class SaveMgr {
     // thousands of entries.
     LoadedProfile load_profile(const std::string& name);
     static bool parse_profile(const std::string& text, LoadedProfile& out);
+    // The profile list file's text as read: the names in its "profiles" list (the first
+    // ProfileListReader::MAX_NAMES) and its "active" name; false when the text is no object with
+    // a "profiles" list (damaged, cut short, not UTF-8, nested too deep, far too big).
+    static bool parse_list(const std::string& text, std::vector<std::string>& names,
+                           std::string& active);
     // The child's name that a save file's text stores, or "" (files from before names were
     // stored have none).
     static std::string stored_name(const std::string& text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -194,6 +195,28 @@ int coord(const json& rec, const char* key, int fallback) {
     return json_read::int_at(rec, key, -1000000, 1000000, fallback);
 }
 
+// Appends the records of a saved list that fit: inside the grid, no more per cell than placing
+// allows (counting what the generator already put there) and no more than MAX_RECORDS in all.
+// One pass with a count per cell, so a list of any length costs what it holds.
+template <typename Record, typename Make>
+void add_saved_records(const json& data, const char* key, std::vector<Record>& records,
+                       int per_cell, Make make) {
+    auto list = data.find(key);
+    if (list == data.end() || !list->is_array()) return;
+    std::unordered_map<int, int> in_cell;
+    for (const Record& r : records) ++in_cell[WorldData::idx(r.x, r.y, r.z)];
+    for (const json& element : *list) {
+        if (records.size() >= static_cast<std::size_t>(WorldData::MAX_RECORDS)) return;
+        if (!element.is_object()) continue;
+        Record r = make(element);
+        if (!WorldData::in_bounds(r.x, r.y, r.z)) continue;
+        int& count = in_cell[WorldData::idx(r.x, r.y, r.z)];
+        if (count >= per_cell) continue;
+        ++count;
+        records.push_back(r);
+    }
+}
+
 }  // namespace
 
 bool WorldData::read_saved_edit(std::string_view key, const json& value,
@@ -216,13 +239,20 @@ SavedEdits WorldData::read_saved_edits(const json& saved) {
 }
 
 int WorldData::replay_edits(const SavedEdits& saved, bool skip_temple_zone) {
+    // The last entry of a cell wins. Settling that per cell first and then entering the cells in
+    // index order keeps a log of millions of repeated entries one pass and one insertion per cell.
+    std::vector<std::int16_t> last(blocks.size(), -1);
     int applied = 0;
     for (auto [i, id] : saved) {
         int x = i % W, z = (i % (W * W)) / W;
         if (skip_temple_zone && is_temple_zone(x, z)) continue;
-        blocks[i] = static_cast<std::uint8_t>(id);
-        edits[i] = id;
+        last[i] = static_cast<std::int16_t>(id);
         ++applied;
+    }
+    for (int i = 0; i < static_cast<int>(last.size()); ++i) {
+        if (last[i] < 0) continue;
+        blocks[i] = static_cast<std::uint8_t>(last[i]);
+        edits.insert_or_assign(edits.end(), i, last[i]);
     }
     return applied;
 }
@@ -236,27 +266,16 @@ void WorldData::apply_saved_data(const json& data) {
 void WorldData::apply_saved_data(const json& data, const SavedEdits& saved_edits) {
     if (!data.is_object()) return;
     replay_edits(saved_edits, true);
-    if (auto it = data.find("torches"); it != data.end() && it->is_array()) {
-        for (const json& t : *it) {
-            if (!t.is_object()) continue;
-            int x = coord(t, "x", -1), y = coord(t, "y", -1), z = coord(t, "z", -1);
-            if (in_bounds(x, y, z) && !has_torch_at(x, y, z)) torches.push_back({x, y, z, false});
-        }
-    }
-    if (auto it = data.find("doors"); it != data.end() && it->is_array()) {
-        for (const json& d : *it) {
-            if (!d.is_object()) continue;
-            doors.push_back({coord(d, "x", 0), coord(d, "y", 14), coord(d, "z", 0),
-                             json_read::flag_at(d, "open", false),
-                             coord(d, "dir", 0) == 1 ? 1 : 0});
-        }
-    }
-    if (auto it = data.find("beds"); it != data.end() && it->is_array()) {
-        for (const json& b : *it) {
-            if (!b.is_object()) continue;
-            beds.push_back({coord(b, "x", 0), coord(b, "y", 14), coord(b, "z", 0), false});
-        }
-    }
+    add_saved_records(data, "torches", torches, MAX_TORCHES_PER_CELL, [](const json& t) {
+        return TorchRecord{coord(t, "x", -1), coord(t, "y", -1), coord(t, "z", -1), false};
+    });
+    add_saved_records(data, "doors", doors, MAX_DOORS_PER_CELL, [](const json& d) {
+        return DoorRecord{coord(d, "x", 0), coord(d, "y", 14), coord(d, "z", 0),
+                          json_read::flag_at(d, "open", false), coord(d, "dir", 0) == 1 ? 1 : 0};
+    });
+    add_saved_records(data, "beds", beds, MAX_BEDS_PER_CELL, [](const json& b) {
+        return BedRecord{coord(b, "x", 0), coord(b, "y", 14), coord(b, "z", 0), false};
+    });
     rebuild_surface();
     mark_all_dirty();
 }

@@ -59,6 +59,13 @@ class WorldData {
     static constexpr int CAMP_X1 = 72, CAMP_X2 = 84, CAMP_Z1 = 20, CAMP_Z2 = 32;
     static constexpr int DESERT_X1 = 88, DESERT_X2 = 122, DESERT_Z1 = 66, DESERT_Z2 = 108;
     static constexpr int DEFAULT_SEED = 20261020;
+    // What one realm holds of each kind of record (doors, torches, beds) and what one cell holds:
+    // placing refuses more and a save file's extra records are dropped on load, so no file can
+    // make a load or a frame slow.
+    static constexpr int MAX_RECORDS = 4096;
+    static constexpr int MAX_DOORS_PER_CELL = 2;  // two doors in one cell still work
+    static constexpr int MAX_TORCHES_PER_CELL = 1;
+    static constexpr int MAX_BEDS_PER_CELL = 1;
 
     WorldData();
 
@@ -121,7 +128,8 @@ class WorldData {
     // Builds the overworld from the seed (world_generate.cpp).
     void generate(int s);
     // Replays a loaded overworld save record over freshly generated terrain: its "edits" record,
-    // or `edits` when the loader has already read them, then torches, doors and beds.
+    // or `edits` when the loader has already read them, then torches, doors and beds (records
+    // outside the grid or beyond what a cell or the realm holds are dropped).
     void apply_saved_data(const nlohmann::json& data);
     void apply_saved_data(const nlohmann::json& data, const SavedEdits& edits);
     // The one replay rule for every realm: the key is a decimal cell index inside the grid and

@@ -129,6 +129,20 @@ TEST_F(PlacingTest, TorchOncePerCellDoorsTwiceAtMost) {
     EXPECT_EQ(h.last_toast(), "🚪 木门放好啦！对准它点一下开/关，长按拆门");
 }
 
+TEST_F(PlacingTest, ARealmFullOfRecordsTakesNoMore) {
+    // Placing stops where loading would drop, so nothing placed is lost on the next load.
+    stand_at(46.5f, 48.5f, -1.0f);
+    for (int i = 0; w().torches.size() < WorldData::MAX_RECORDS; ++i)
+        w().torches.push_back({i % 128, 40, i / 128, false});
+    w().doors.assign(WorldData::MAX_RECORDS, DoorRecord{0, 40, 0, false, 0});
+    hold(B::TORCH_ITEM);
+    place();
+    hold(B::DOOR_ITEM);
+    place();
+    EXPECT_EQ(w().torches.size(), static_cast<std::size_t>(WorldData::MAX_RECORDS));
+    EXPECT_EQ(w().doors.size(), static_cast<std::size_t>(WorldData::MAX_RECORDS));
+}
+
 TEST_F(PlacingTest, DoorFacesTheWayThePlayerLooks) {
     struct Case {
         float yaw;

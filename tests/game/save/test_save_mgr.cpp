@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/json_read.h"
+#include "game/save/profile_list_reader.h"
+#include "game/save/save_file_reader.h"
 #include "game/save/save_mgr.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
@@ -12,8 +16,9 @@ using json = nlohmann::json;
 
 namespace {
 
+// One folder per test and process: other checkouts may run the same test at the same time.
 std::string fresh_dir(const std::string& name) {
-    std::string dir = ::testing::TempDir() + "/save_mgr_" + name;
+    std::string dir = ::testing::TempDir() + "/save_mgr_" + name + "_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -134,6 +139,77 @@ TEST_F(SaveMgrTest, LeftoverTemporariesOfTheGameAreRemoved) {
     for (const platform::FileEntry& f : device.store().list()) left.push_back(f.name);
     EXPECT_EQ(left, (std::vector<std::string>{"miro_v4_profile_Kim.json", "notes.tmp"}));
     EXPECT_EQ(device.logged.size(), 2u);
+}
+
+TEST(SaveParse, TheDocumentStaysSmallWhateverTheFileHolds) {
+    // A record list longer than a realm keeps: the first entries stay, the rest are passed over,
+    // and what follows the list is still read.
+    std::string doors = "[";
+    for (std::size_t i = 0; i < SaveFileReader::MAX_LIST_ENTRIES + 100; ++i) {
+        doors += i ? ",[" : "[";
+        doors += std::to_string(i);
+        doors += "]";
+    }
+    SaveMgr::LoadedProfile out;
+    ASSERT_TRUE(SaveMgr::parse_profile(R"({"doors":)" + doors + R"(],"skin":"girl"})", out));
+    EXPECT_EQ(out.record["doors"].size(), SaveFileReader::MAX_LIST_ENTRIES);
+    EXPECT_EQ(out.record["doors"].back()[0], SaveFileReader::MAX_LIST_ENTRIES - 1);
+    EXPECT_EQ(out.record["skin"], "girl");
+    // Junk past the document's room is dropped, but an edit log after it is read in full.
+    std::string junk = "{";
+    for (std::size_t i = 0; i < SaveFileReader::MAX_VALUES / 2; ++i) {
+        junk += i ? ",\"k" : "\"k";
+        junk += std::to_string(i);
+        junk += "\":[1]";
+    }
+    junk += "}";
+    std::string text = R"({"a":[)" + junk + "," + junk + R"(],"edits":{"5":3,"6":4}})";
+    ASSERT_TRUE(SaveMgr::parse_profile(text, out));
+    EXPECT_EQ(out.edits[0], (SavedEdits{{5, 3}, {6, 4}}));
+    EXPECT_EQ(out.record["a"].size(), 1u);  // the second copy found no room
+}
+
+TEST(ListParse, ReadsTheNamesAndTheActiveOne) {
+    struct Case {
+        std::string text;
+        bool ok;
+        std::vector<std::string> names;
+        std::string active;
+    } cases[] = {
+        {R"({"profiles":["a","b"],"active":"b"})", true, {"a", "b"}, "b"},
+        {R"({"active":"b","x":{"profiles":["no"]},"profiles":["a",["c"],7]})", true, {"a"}, "b"},
+        {R"({"profiles":["a"],"profiles":["b"],"active":1})", true, {"b"}, ""},  // last key wins
+        {R"({"profiles":["a"],"profiles":"b"})", false, {}, ""},
+        {R"(["profiles",["a"]])", false, {}, ""},
+        {R"({"profiles":["a")", false, {}, ""},
+        {"{\"profiles\":[\"\xc3\"]}", false, {}, ""},  // not UTF-8
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        std::string active;
+        EXPECT_EQ(SaveMgr::parse_list(c.text, names, active), c.ok) << c.text;
+        EXPECT_EQ(names, c.names) << c.text;
+        EXPECT_EQ(active, c.active) << c.text;
+    }
+}
+
+TEST(ListParse, AHostileListIsCutOrRefused) {
+    std::string many = R"({"profiles":[)";
+    for (std::size_t i = 0; i < ProfileListReader::MAX_NAMES + 10; ++i) {
+        many += i ? ",\"n" : "\"n";
+        many += std::to_string(i);
+        many += "\"";
+    }
+    std::vector<std::string> names;
+    std::string active;
+    ASSERT_TRUE(SaveMgr::parse_list(many + "]}", names, active));
+    EXPECT_EQ(names.size(), ProfileListReader::MAX_NAMES);
+    std::string last = "n";
+    last += std::to_string(ProfileListReader::MAX_NAMES - 1);
+    EXPECT_EQ(names.back(), last);
+    std::string padded = R"({"profiles":["a"],"pad":")" +
+                         std::string(ProfileListReader::MAX_TEXT_BYTES, ' ') + "\"}";
+    EXPECT_FALSE(SaveMgr::parse_list(padded, names, active));
 }
 
 TEST(SaveName, IsReadFromTheOpeningOfTheFile) {

@@ -201,6 +201,40 @@ TEST(WorldSavedData, ReplayDropsEverythingThatIsNotACellAndABlock) {
     EXPECT_EQ(w.get_surface_type(127, 127), B::LOG);
 }
 
+TEST(WorldSavedData, RecordsBeyondWhatACellOrTheRealmHoldsAreDropped) {
+    WorldData w;
+    w.torches = {{1, 15, 1, true}};  // generated: its cell is taken
+    json doors = json::array(), torches = json::array(), beds = json::array();
+    for (int i = 0; i < 3; ++i) {
+        doors.push_back({{"x", 2}, {"y", 15}, {"z", 2}, {"dir", i % 2}});
+        beds.push_back({{"x", 3}, {"y", 15}, {"z", 3}});
+    }
+    doors.push_back({{"x", 2}, {"y", 15}, {"z", -1}});  // outside the grid
+    torches.push_back({{"x", 1}, {"y", 15}, {"z", 1}});
+    w.apply_saved_data({{"doors", doors}, {"torches", torches}, {"beds", beds}});
+    EXPECT_EQ(w.doors.size(), static_cast<std::size_t>(WorldData::MAX_DOORS_PER_CELL));
+    EXPECT_EQ(w.beds.size(), 1u);
+    EXPECT_EQ(w.torches.size(), 1u);
+    // One torch in each of far more cells than a realm keeps: the first MAX_RECORDS stay.
+    WorldData many;
+    json lots = json::array();
+    for (int i = 0; i < WorldData::MAX_RECORDS + 500; ++i)
+        lots.push_back({{"x", i % 128}, {"y", 20 + i / 16384}, {"z", (i / 128) % 128}});
+    many.apply_saved_data({{"torches", lots}});
+    ASSERT_EQ(many.torches.size(), static_cast<std::size_t>(WorldData::MAX_RECORDS));
+    EXPECT_EQ(many.torches.back().x, (WorldData::MAX_RECORDS - 1) % 128);
+}
+
+TEST(WorldSavedData, TheLastOfManyEntriesForACellWins) {
+    WorldData w;
+    SavedEdits saved;
+    for (int round = 0; round < 3; ++round)
+        for (int i : {7, 786431, 5}) saved.push_back({i, round == 2 ? B::GOLD : B::STONE});
+    EXPECT_EQ(w.replay_edits(saved, false), 9);
+    EXPECT_EQ(w.edits, (std::map<int, int>{{5, B::GOLD}, {7, B::GOLD}, {786431, B::GOLD}}));
+    EXPECT_EQ(w.blocks[786431], B::GOLD);
+}
+
 TEST(WorldSavedData, WrongShapesAreIgnored) {
     WorldData w;
     w.apply_saved_data(json::array({1, 2}));
