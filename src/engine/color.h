@@ -23,3 +23,9 @@ struct Color {
     constexpr Color tinted(Color m) const { return Color(r * m.r, g * m.g, b * m.b, a * m.a); }
     constexpr bool operator==(const Color&) const = default;
 };
+
+// How far apart two colours stand for reading, as painted (sRGB) and ignoring alpha: from 1 (the
+// same) to 21 (black on white). Text wants 3 or more against what lies behind it.
+float contrast_ratio(Color a, Color b);
+// `top` laid over the opaque `under` by its alpha.
+Color laid_over(Color top, Color under);

@@ -46,9 +46,9 @@ void GameHUD::setup(TextureAtlas& texture_atlas) {
     _build_overlays();
     _build_controls();
     _build_status();
-    _build_toast();
     _build_start_screen();
     _build_bag();
+    _build_toast();               // last, so it is drawn over every panel
     start_screen_visible = true;  // the first thing the child sees
     _sync_panels();
 }
@@ -252,6 +252,11 @@ void GameHUD::_arrange() {
     place(*_bag_card, glm::vec2((screen.x - _bag_card->min_size().x) * 0.5f, card_top));
     _bag_card->size.y = card_bottom - card_top;
     _root.layout();
+    // Over the open bag the toast leaves the header clear: it sits on the grid, under it.
+    if (_bag->visible && _toast_panel->visible) {
+        _toast_panel->position.y = _bag_header->global_rect().end().y + ROW_GAP;
+        _toast_panel->layout();
+    }
 }
 
 const ui::DrawList& GameHUD::draw_list() {

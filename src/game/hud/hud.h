@@ -16,6 +16,7 @@
 #include "engine/texture.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/font_metrics.h"
 #include "engine/ui/root.h"
 #include "game/hud/hud_fonts.h"
 #include "game/world/realm.h"
@@ -246,6 +247,7 @@ class GameHUD {
     ui::Button* _make_circle_icon_btn(ui::Widget& parent, const std::string& caption,
                                       float size = 44, int font_size = 19);
     void _set_candy_style(ui::Button& button, Color color, float radius, bool glow) const;
+    void _outline_caption(ui::FontStyle& font, Color fill) const;
     ui::Panel* _make_pill(ui::Widget& parent, Color fill, Color border, float radius);
     ui::Label* _make_label(ui::Widget& parent, const std::string& text, int size,
                            Color color = Color(1, 1, 1, 1));
@@ -376,6 +378,7 @@ class GameHUD {
 
     ui::Widget* _bag = nullptr;
     ui::Panel* _bag_card = nullptr;
+    ui::BoxContainer* _bag_header = nullptr;
     ui::Button *_tab_blocks = nullptr, *_tab_props = nullptr;
     ui::ScrollContainer* _bag_scroll = nullptr;
     ui::GridContainer* _bag_grid = nullptr;

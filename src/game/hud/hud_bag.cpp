@@ -42,7 +42,9 @@ void GameHUD::_build_bag() {
     handle->custom_min_size = glm::vec2(56, 6);
     handle->style.shadow = Color(0, 0, 0, 0);
 
-    auto* header = column->add<ui::BoxContainer>(false, 8.0f);
+    _bag_header = column->add<ui::BoxContainer>(false, 8.0f);
+    _bag_header->name = "bag_header";
+    ui::BoxContainer* header = _bag_header;
     _make_label(*header, "道具背包", 20);
     _tab_blocks =
         _make_btn(*header, "🧱 方块", Color(1, 1, 1, 0.08f), glm::vec2(0, MIN_TOUCH), 15, 12);
@@ -85,6 +87,7 @@ void GameHUD::_set_bag_tab(bool props) {
         tab.hover.fill = ui::lightened(tab.normal.fill, 0.07f);
         tab.pressed = tab.normal;
         tab.pressed.border = Color::hex(0xffd54f);
+        _outline_caption(tab.font(), tab.normal.fill);
     };
     style(*_tab_blocks, !props);
     style(*_tab_props, props);
@@ -117,6 +120,7 @@ void GameHUD::_refresh_bag_grid() {
         ui::Label* caption = _make_label(*content, locked ? "🔒" + name : name, 12);
         caption->h_align = ui::Align::Center;
         caption->max_width = ITEM_BUTTON_SIZE.x - 8.0f;
+        _outline_caption(caption->font, b->normal.fill);
         if (locked) icon->tint = Color(0.5f, 0.5f, 0.5f, 0.8f);
         b->on_pressed = [this, id] { _on_bag_item(id); };
     };

@@ -123,6 +123,7 @@ void GameHUD::_build_hotbar(ui::Widget& parent) {
     content->align = ui::Align::Center;
     auto* caption = _make_label(*content, "🎒\n背包", 15);
     caption->h_align = ui::Align::Center;
+    _outline_caption(caption->font, _bag_btn->normal.fill);
     _bag_btn_icon = _make_picture(*content, atlas->get_item_icon(Blocks::GRASS), glm::vec2(28));
     _bag_btn->on_pressed = [this] { toggle_bag(); };
 }
@@ -140,8 +141,6 @@ void GameHUD::_build_action_cluster(ui::Widget& parent) {
                      glm::vec2 size, int font) {
         ui::Button* b = _make_btn(into, caption, color, size, font, CANDY_RADIUS);
         b->name = name;
-        b->font().outline = 2;
-        b->font().outline_color = Color(0, 0, 0, 0.35f);
         _set_candy_style(*b, color, CANDY_RADIUS, false);
         return b;
     };

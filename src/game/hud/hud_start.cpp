@@ -225,6 +225,7 @@ void GameHUD::_highlight_mode(bool survival) {
         b.hover = _style_box(ui::lightened(fill, 0.07f), border, 14, 2, 3, lip, 10, 6);
         b.pressed = _style_box(ui::darkened(fill, 0.08f), Color::hex(0xffd54f), 14, 2, 3,
                                Color::hex(0xffd54f), 10, 6);
+        _outline_caption(b.font(), fill);
     };
     paint(*_creative_btn, !survival, Color(0.22f, 0.56f, 0.24f, 0.82f), Color::hex(0xb9f59a),
           Color::hex(0x1f4d20));

@@ -13,7 +13,24 @@ namespace {
 const Color TEXT_DARK = Color::hex(0x163242);
 const Color PRESS_GOLD = Color::hex(0xffd54f);
 
+// Where a caption's own colour falls short of this against its button, its outline carries it.
+constexpr float CAPTION_CONTRAST = 3.0f;
+constexpr int CAPTION_OUTLINE = 2;
+
 }  // namespace
+
+// Light captions get a solid outline in a deep shade of their button, dark enough to stand 3:1
+// against the button even where a translucent one lies over a white sky: white on a pastel
+// button alone reads at 1.5:1. Dark captions already stand out on the light buttons they sit on.
+void GameHUD::_outline_caption(ui::FontStyle& font, Color fill) const {
+    if (contrast_ratio(font.color, Color(0, 0, 0, 1)) < CAPTION_CONTRAST) return;
+    Color behind = laid_over(fill, Color(1, 1, 1, 1));
+    Color shade = ui::darkened(fill.with_alpha(1.0f), 0.55f);
+    for (int step = 0; step < 8 && contrast_ratio(shade, behind) < CAPTION_CONTRAST; ++step)
+        shade = ui::darkened(shade, 0.35f);
+    font.outline = CAPTION_OUTLINE;
+    font.outline_color = shade;
+}
 
 ui::BoxStyle GameHUD::_style_box(Color fill, Color border, float radius, float border_w, float lip,
                                  Color lip_color, float margin_h, float margin_v) const {
@@ -40,6 +57,7 @@ ui::Button* GameHUD::_make_btn(ui::Widget& parent, const std::string& caption, C
     b->custom_min_size = glm::max(min_size, glm::vec2(MIN_TOUCH));
     b->font().size = font_size;
     b->font().color = dark_text ? TEXT_DARK : Color(1, 1, 1, 1);
+    _outline_caption(b->font(), fill);
     Color lip_color = lip > 0.0f ? ui::darkened(fill, 0.32f) : Color(1, 1, 1, 0.32f);
     b->normal = _style_box(fill, Color(1, 1, 1, 0.35f), radius, 2, lip, lip_color, 10, 6);
     b->hover = _style_box(ui::lightened(fill, 0.07f), Color(1, 1, 1, 0.55f), radius, 2, lip,
@@ -58,6 +76,7 @@ ui::Button* GameHUD::_make_circle_icon_btn(ui::Widget& parent, const std::string
     float r = size * 0.5f;
     b->normal = _style_box(Color(0.06f, 0.14f, 0.2f, 0.42f), Color(1, 1, 1, 0.28f), r, 1, 0,
                            Color(0, 0, 0, 0.28f), 0, 0);
+    _outline_caption(b->font(), b->normal.fill);
     b->hover = _style_box(Color(0.1f, 0.22f, 0.3f, 0.58f), Color(1, 1, 1, 0.5f), r, 1, 0,
                           Color(0, 0, 0, 0.28f), 0, 0);
     b->pressed = _style_box(Color(0.35f, 0.78f, 0.38f, 0.68f), Color::hex(0xffe082), r, 2, 0,
@@ -66,6 +85,7 @@ ui::Button* GameHUD::_make_circle_icon_btn(ui::Widget& parent, const std::string
 }
 
 void GameHUD::_set_candy_style(ui::Button& button, Color color, float radius, bool glow) const {
+    _outline_caption(button.font(), color);
     Color rim = ui::darkened(color, 0.28f);
     // The glow marks a toggle that is on, or a place action that does something special.
     button.normal =

@@ -166,6 +166,29 @@ TEST(HudToast, LongToastsWrapWithinTheirWidth) {
     EXPECT_NEAR(toast.center().x, 640.0f, 1.0f);
 }
 
+TEST(HudToast, ComesOverEveryPanelAndLeavesTheBagHeaderClear) {
+    // Tapping the locked sword in the open bag answers with a toast: it must be read whole, and
+    // the bag's tabs and close button must stay in sight.
+    for (glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(844, 390)}) {
+        HudRig rig(true, window.x, window.y);
+        rig.hud.toggle_bag();
+        rig.hud.show_toast("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
+        rig.frames(1);
+        const auto& layers = rig.hud.find_widget("root")->children();
+        auto layer_of = [&](const char* name) {
+            for (std::size_t i = 0; i < layers.size(); ++i)
+                if (layers[i]->name == name) return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_GT(layer_of("toast"), layer_of("bag")) << window.x;
+        EXPECT_GT(layer_of("toast"), layer_of("start")) << window.x;
+        ui::Rect toast = rig.widget("toast").global_rect();
+        ui::Rect header = rig.widget("bag_header").global_rect();
+        EXPECT_GE(toast.pos.y, header.end().y) << window.x;
+        EXPECT_LE(toast.end().y, rig.widget("bag_card").global_rect().end().y) << window.x;
+    }
+}
+
 TEST(HudOverlays, TintsEaseTowardsTheirTargets) {
     HudRig rig;
     auto alpha = [&](int index) {
