@@ -155,21 +155,22 @@ void Main::_load_active_profile_world(bool read_save) {
     overworld.generate(WorldData::DEFAULT_SEED);
     _take_save_state(saved.record);
     if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
-    // The other realms keep their own logs; their generators build them before the replay.
-    for (int i = 1; i < REALM_COUNT; ++i) {
-        grids[i].clear();
-        grids[i].replay_edits(saved.edits[i], false);
-        grids[i].rebuild_surface();
-        grids[i].mark_all_dirty();
+    // Every other realm is built from scratch and its own log replayed over it, so travel later
+    // only switches grids.
+    for (const RealmName& r : REALM_NAMES) {
+        if (r.realm == Realm::OVERWORLD) continue;
+        WorldData& g = grid(r.realm);
+        generate_realm(g, r.realm, WorldData::DEFAULT_SEED);
+        if (g.replay_edits(saved.edits[realm_index(r.realm)], false) == 0) continue;
+        g.rebuild_surface();
+        g.mark_all_dirty();
     }
     world = &overworld;
     mesher->setup(&overworld, &atlas);
     entities->setup(&overworld, Realm::OVERWORLD, _entity_setup());
-    ppos = glm::vec3(
-        WorldData::SPAWN_X + 0.5f,
-        static_cast<float>(overworld.get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z)),
-        WorldData::SPAWN_Z + 0.5f);
-    pvel = glm::vec3(0.0f);
+    // The same way in as the spawn teleport: on the ground, facing the school, and one child's
+    // bed never becomes the next child's respawn point.
+    _place_at_spawn();
     if (selected_item == Blocks::SWORD_ITEM && !progress.golden_sword_unlocked)
         _select_item(Blocks::GRASS);
     _sync_hud_profile();

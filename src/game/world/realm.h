@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+class WorldData;
+
 // The six realms. Each is a grid of its own, owned by the controller; exactly one is current.
 enum class Realm { OVERWORLD, NETHER, AETHER, ANCIENT, END, SHANHAI };
 
@@ -40,3 +42,6 @@ constexpr std::optional<Realm> realm_from_id(std::string_view id) {
         if (n.id == id) return n.realm;
     return std::nullopt;
 }
+
+// Builds realm `r` from scratch into `w`, emptying it first: grid, edit log and records.
+void generate_realm(WorldData& w, Realm r, int seed);

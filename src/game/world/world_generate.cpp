@@ -10,12 +10,16 @@
 
 #include "engine/noise.h"
 #include "engine/rng.h"
+#include "game/world/aether.h"
 #include "game/world/blocks.h"
+#include "game/world/build_kit.h"
+#include "game/world/nether.h"
 #include "game/world/world.h"
 
 namespace {
 
 using B = Blocks;
+using namespace build_kit;
 
 constexpr float HEIGHT_FREQUENCY = 0.026f;
 constexpr float PATCH_FREQUENCY = 0.085f;
@@ -27,41 +31,6 @@ constexpr int FLORA_FIRST = 6, FLORA_LAST = 120;
 constexpr int GROUND = 14;
 constexpr int MIN_TERRAIN = 8, MAX_TERRAIN = 26;
 constexpr int DESERT_MIN = 14, DESERT_MAX = 18;
-
-struct Column {
-    int x, z;
-};
-
-int round_half_away(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
-double distance(int x, int z, int cx, int cz) {
-    double dx = x - cx, dz = z - cz;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-// An inclusive rectangle of columns, x1 ≤ x ≤ x2 and z1 ≤ z ≤ z2.
-struct Rect {
-    int x1, x2, z1, z2;
-    bool contains(int x, int z) const { return x >= x1 && x <= x2 && z >= z1 && z <= z2; }
-    bool on_ring(int x, int z) const { return x == x1 || x == x2 || z == z1 || z == z2; }
-};
-
-// Calls fn(x, z) for every column of the rectangle, z outer and x inner.
-template <typename Fn>
-void for_columns(const Rect& r, Fn fn) {
-    for (int z = r.z1; z <= r.z2; ++z)
-        for (int x = r.x1; x <= r.x2; ++x) fn(x, z);
-}
-
-void fill_box(WorldData& w, const Rect& r, int y1, int y2, int id) {
-    for (int y = y1; y <= y2; ++y) for_columns(r, [&](int x, int z) { w.set_raw(x, y, z, id); });
-}
-
-void fill_pillar(WorldData& w, int x, int z, int y1, int y2, int id) {
-    fill_box(w, {x, x, z, z}, y1, y2, id);
-}
 
 // Ground at level b over a rectangle: the top block (one id, or chosen per column by
 // top(x, z)) on three layers of sub and stone below.
@@ -607,9 +576,10 @@ void WorldData::_generate_desert_road() {
 
 void WorldData::_build_other_structures() {
     // The other realms and attractions each leave a structure in the overworld, written raw in
-    // this order. Each call is wired here once its class exists:
-    // - NetherMgr::build_ruined_portal_overworld: the ruined nether portal at (58, 34).
-    // - AetherMgr::build_ruined_aether_overworld: the ruined aether portal at (46, 34).
+    // this order.
+    nether::build_ruined_portal(*this);
+    aether::build_ruined_portal(*this);
+    // LATER(realms): the rest, as their realms and attractions are built:
     // - AncientCityMgr::build_overworld_entrance: the ancient-city entrance at (38, 22).
     // - EndMgr::build_overworld_stronghold: the stronghold at (20, 22).
     // - FunPlayMgr::build_overworld_structures: the fun-play structures.

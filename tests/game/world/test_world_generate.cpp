@@ -11,6 +11,7 @@
 #include "engine/noise.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
+#include "harness/grid_hash.h"
 
 using B = Blocks;
 
@@ -486,10 +487,5 @@ TEST(OverworldGenerate, TopDownMapForInspection) {
 TEST(OverworldGenerate, TheHomeWorldIsFrozen) {
     WorldData w;
     w.generate(WorldData::DEFAULT_SEED);
-    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the whole grid
-    for (std::uint8_t b : w.blocks) {
-        hash ^= b;
-        hash *= 1099511628211ull;
-    }
-    EXPECT_EQ(hash, 13566111239508084730ull);
+    EXPECT_EQ(grid_hash(w), 16833851734486300618ull);
 }
