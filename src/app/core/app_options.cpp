@@ -18,6 +18,7 @@ const char* AppOptions::usage() {
            "                  [--screenshot FILE.png --frames N]\n"
            "       blockworld --headless --data-dir DIR --script FILE [--record-audio FILE.wav]\n"
            "                  [--seed N]\n"
+           "       blockworld --headless --data-dir DIR --soak MINUTES [--seed N]\n"
            "       blockworld --export-atlas FILE.png\n"
            "       blockworld --export-icons DIR\n";
 }
@@ -46,12 +47,16 @@ AppOptions AppOptions::parse(int argc, char** argv) {
             o.frames = std::atoi(value().c_str());
         } else if (arg == "--size" && has_value) {
             if (!parse_size(value(), o.width, o.height)) o.error = "bad --size, expected WxH";
+        } else if (arg == "--soak" && has_value) {
+            o.soak_minutes = std::atof(value().c_str());
+            if (o.soak_minutes <= 0) o.error = "--soak needs a number of minutes above 0";
         } else if (arg == "--seed" && has_value) {
             o.seed = std::strtoull(value().c_str(), nullptr, 10);
         } else {
             o.error = "unknown or incomplete option: " + std::string(arg);
         }
     }
+    if (o.soak_minutes > 0 && !o.headless) o.error = "--soak runs only with --headless";
     if (o.headless && o.data_dir.empty()) o.error = "--headless needs --data-dir DIR";
     if (!o.screenshot.empty() && o.frames <= 0) o.error = "--screenshot needs --frames N (N > 0)";
     return o;

@@ -12,6 +12,7 @@ struct AppOptions {
     std::string record_audio;  // headless: write the mixed sound of the run as WAV
     std::string screenshot;    // desktop: save the framebuffer after `frames` frames and exit
     int frames = 0;
+    double soak_minutes = 0;  // headless: play random input this long (see soak.h)
     int width = 1280, height = 720;
     std::optional<std::uint64_t> seed;  // gameplay randomness, for repeatable runs
     std::string error;                  // set when the command line could not be read

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/core/script_runner.h"
+#include "app/core/soak.h"
 #include "game/controller/main.h"
 #include "platform/headless/headless_platform.h"
 
@@ -33,4 +34,12 @@ int run_headless(const AppOptions& options) {
         return 2;
     }
     return 0;
+}
+
+int run_soak(const AppOptions& options) {
+    std::uint64_t seed = options.seed ? *options.seed : Rng::from_entropy().randi();
+    std::cout << "soak: " << options.soak_minutes << " min, seed " << seed << std::endl;
+    Soak::Result result = Soak(options.data_dir, seed, options.soak_minutes).run(std::cout);
+    std::cout << (result.passed ? "soak passed: " : "soak FAILED: ") << result.verdict << "\n";
+    return result.passed ? 0 : 1;
 }

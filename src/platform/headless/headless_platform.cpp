@@ -104,6 +104,24 @@ bool HeadlessPlatform::write_wav(const std::string& path) const {
     return false;
 }
 
+namespace {
+
+template <typename T>
+void record(std::vector<T>& log, const T& entry) {
+    if (log.size() >= HeadlessPlatform::RECORD_LIMIT) log.erase(log.begin());
+    log.push_back(entry);
+}
+
+}  // namespace
+
+void HeadlessPlatform::speak(const SpeechRequest& request) {
+    record(spoken, request);
+}
+
+void HeadlessPlatform::vibrate(int milliseconds) {
+    record(vibrations, milliseconds);
+}
+
 void HeadlessPlatform::inject_key(Key key, bool down) {
     if (down)
         _keys_down.insert(key);

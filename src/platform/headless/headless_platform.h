@@ -49,7 +49,8 @@ class HeadlessPlatform : public Platform {
     void set_size(int width, int height);
     void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
 
-    // What the game did, in order.
+    // What the game did, in order; a long run keeps only the newest RECORD_LIMIT of each.
+    static constexpr std::size_t RECORD_LIMIT = 4096;
     std::vector<SpeechRequest> spoken;
     std::vector<int> vibrations;
     int speech_stops = 0;
@@ -71,9 +72,9 @@ class HeadlessPlatform : public Platform {
     bool is_key_down(Key key) const override { return _keys_down.count(key) > 0; }
     AudioStream& music_stream() override { return _music; }
     AudioStream& effects_stream() override { return _effects; }
-    void speak(const SpeechRequest& request) override { spoken.push_back(request); }
+    void speak(const SpeechRequest& request) override;
     void stop_speaking() override { ++speech_stops; }
-    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    void vibrate(int milliseconds) override;
     FileStore& store() override { return _store; }
     const FileStore& store() const override { return _store; }
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;
