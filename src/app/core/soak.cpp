@@ -180,6 +180,11 @@ Soak::Result Soak::run(std::ostream& log) {
             game.frame(FRAME_SECONDS);
             ++result.frames;
         }
+        // What the device recorded is the test rig's, not the game's: read and let go, as a
+        // script's dump takes it.
+        device.spoken.clear();
+        device.vibrations.clear();
+        device.logged.clear();
         if (burst.failed()) {
             result.verdict = "the soak's own script was refused: " + burst.error();
             return result;

@@ -122,6 +122,10 @@ void HeadlessPlatform::vibrate(int milliseconds) {
     record(vibrations, milliseconds);
 }
 
+void HeadlessPlatform::log(const std::string& message) {
+    record(logged, message);
+}
+
 void HeadlessPlatform::inject_key(Key key, bool down) {
     if (down)
         _keys_down.insert(key);

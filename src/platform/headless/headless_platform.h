@@ -80,7 +80,7 @@ class HeadlessPlatform : public Platform {
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;
     Image render_text(const std::string& utf8, const TextStyle& style) override;
     Image load_asset_image(const std::string& name) override;
-    void log(const std::string& message) override { logged.push_back(message); }
+    void log(const std::string& message) override;
 
   private:
     FileStore _store;
