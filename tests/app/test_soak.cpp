@@ -5,17 +5,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(Soak, WarmupIsTwoMinutesOrHalfAShorterRun) {
-    struct Case {
-        double minutes, sample_seconds;
-        std::size_t baseline;
-    };
-    for (Case c : {Case{60, 60, 2}, Case{2, 60, 1}, Case{1, 60, 1}, Case{0.1, 1, 3}}) {
-        EXPECT_EQ(Soak::warmup_samples(c.minutes, c.sample_seconds), c.baseline)
-            << c.minutes << " min sampled every " << c.sample_seconds << " s";
-    }
-}
-
 TEST(Soak, ResidentMemoryIsReadAndFollowsAllocations) {
     double before = Soak::resident_mb();
     std::vector<char> block(64u << 20, 1);  // 64 MB, every page touched
@@ -31,19 +20,31 @@ TEST(Soak, ResidentMemoryIsReadAndFollowsAllocations) {
 #endif
 #endif
 
-// A few seconds of random play, sampled every second: the game plays many frames, switches
-// children and keeps its memory steady. AddressSanitizer holds freed memory back in quarantine,
-// so there the resident size says nothing and only the play is checked.
+// A few seconds of random play, sampled every second after a three-second warm-up: the game
+// plays many frames, switches children and keeps its memory steady. AddressSanitizer holds
+// freed memory back in quarantine, so there the resident size says nothing and only the play
+// is checked.
 TEST(Soak, ShortRunPlaysAndHoldsItsMemory) {
     std::string dir = ::testing::TempDir() + "/soak_short";
     std::filesystem::remove_all(dir);
     std::ostringstream log;
-    Soak::Result result = Soak(dir, 7, 6.0 / 60.0, 1.0).run(log);
+    Soak::Result result = Soak(dir, 7, 8.0 / 60.0, 1.0, 3.0).run(log);
 #ifndef BW_UNDER_ASAN
     EXPECT_TRUE(result.passed) << result.verdict << "\n" << log.str();
 #endif
-    EXPECT_NE(result.verdict.find("frames;"), std::string::npos) << result.verdict;
+    EXPECT_NE(result.verdict.find("after the warm-up"), std::string::npos) << result.verdict;
     EXPECT_GT(result.frames, 300);
-    EXPECT_GE(result.resident_mb.size(), 6u);
+    EXPECT_GE(result.resident_mb.size(), 8u);
     EXPECT_TRUE(std::filesystem::exists(dir + "/miro_v4_meta.json"));
+}
+
+// A run no longer than the warm-up has nothing to compare and says so.
+TEST(Soak, RunWithinTheWarmupChecksOnlyThePlay) {
+    std::string dir = ::testing::TempDir() + "/soak_within";
+    std::filesystem::remove_all(dir);
+    std::ostringstream log;
+    Soak::Result result = Soak(dir, 8, 2.0 / 60.0, 1.0, 3.0).run(log);
+    EXPECT_TRUE(result.passed) << result.verdict;
+    EXPECT_NE(result.verdict.find("too short for the memory check"), std::string::npos)
+        << result.verdict;
 }

@@ -136,16 +136,13 @@ std::string random_burst(Rng& rng, const Main& game) {
 
 }  // namespace
 
-Soak::Soak(std::string data_dir, std::uint64_t seed, double minutes, double sample_seconds)
+Soak::Soak(std::string data_dir, std::uint64_t seed, double minutes, double sample_seconds,
+           double warmup_seconds)
     : _data_dir(std::move(data_dir)),
       _seed(seed),
       _minutes(minutes),
-      _sample_seconds(sample_seconds) {}
-
-std::size_t Soak::warmup_samples(double minutes, double sample_seconds) {
-    double warmup = std::min(WARMUP_MINUTES, minutes / 2.0);
-    return static_cast<std::size_t>(warmup * 60.0 / sample_seconds + 0.5);
-}
+      _sample_seconds(sample_seconds),
+      _warmup_seconds(warmup_seconds) {}
 
 double Soak::resident_mb() {
     std::ifstream statm("/proc/self/statm");
@@ -203,13 +200,21 @@ Soak::Result Soak::run(std::ostream& log) {
         }
     }
 
-    std::size_t base =
-        std::min(warmup_samples(_minutes, _sample_seconds), result.resident_mb.size() - 1);
+    // resident_mb[i] was taken after i sample periods.
+    std::size_t base = static_cast<std::size_t>(_warmup_seconds / _sample_seconds + 0.5);
+    char verdict[160];
+    if (base + 1 >= result.resident_mb.size()) {
+        std::snprintf(verdict, sizeof verdict,
+                      "%ld frames; resident %.1f MB at the end; too short for the memory check",
+                      result.frames, result.resident_mb.back());
+        result.verdict = verdict;
+        result.passed = true;
+        return result;
+    }
     double baseline = result.resident_mb[base];
     double peak = *std::max_element(result.resident_mb.begin() + static_cast<long>(base),
                                     result.resident_mb.end());
     double growth = peak / baseline - 1.0;
-    char verdict[160];
     std::snprintf(
         verdict, sizeof verdict,
         "%ld frames; resident %.1f MB after the warm-up, at most %.1f MB later (%+.1f %%)",

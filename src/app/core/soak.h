@@ -7,12 +7,13 @@
 // Plays the headless game with random input for a given time: touches anywhere on the screen,
 // keys, every action event the HUD raises, panels opened and shut, children added and switched
 // between, lifecycle saves. The resident memory is sampled once a minute; the run fails when it
-// grows by more than 5 % after the warm-up (the first two minutes, or the first half of a shorter
-// run). A crash ends the process, which is a failure too.
+// grows by more than 5 % after the warm-up (the first two minutes, while the allocator's heap
+// settles). A run no longer than the warm-up checks only that the game keeps running. A crash
+// ends the process, which is a failure too.
 class Soak {
   public:
     static constexpr double MAX_GROWTH = 0.05;
-    static constexpr double WARMUP_MINUTES = 2.0;
+    static constexpr double WARMUP_SECONDS = 120.0;
 
     struct Result {
         bool passed = false;
@@ -21,12 +22,11 @@ class Soak {
         std::string verdict;
     };
 
-    Soak(std::string data_dir, std::uint64_t seed, double minutes, double sample_seconds = 60.0);
+    Soak(std::string data_dir, std::uint64_t seed, double minutes, double sample_seconds = 60.0,
+         double warmup_seconds = WARMUP_SECONDS);
 
     Result run(std::ostream& log);
 
-    // The first sample counted as the baseline for the growth check.
-    static std::size_t warmup_samples(double minutes, double sample_seconds);
     // Resident memory of this process in MB (from /proc/self/statm).
     static double resident_mb();
 
@@ -35,4 +35,5 @@ class Soak {
     std::uint64_t _seed;
     double _minutes;
     double _sample_seconds;
+    double _warmup_seconds;
 };
