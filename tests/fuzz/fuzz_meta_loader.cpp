@@ -1,27 +1,84 @@
-// Feeds arbitrary bytes to the profile list loader.
+// Feeds arbitrary bytes to the game as its profile list and holds the loader to its promises:
+// a list it can read keeps every child it names (each listed name whose save file no earlier
+// name already owns is still listed, under a name that leads to that same file) and sets nothing
+// aside; a list it cannot read is kept aside byte for byte. Either way the two first children
+// are listed, the active child is one of them, and the list written back reads back the same.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "engine/json_read.h"
+#include "fuzz_dir.h"
 #include "game/save/save_mgr.h"
 #include "platform/headless/headless_platform.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const char* dir = std::getenv("BW_FUZZ_DIR");
-    static platform::HeadlessPlatform* device =
-        new platform::HeadlessPlatform(dir ? dir : "/dev/shm/blockworld-fuzz-meta");
-    {
-        std::ofstream out(device->store().dir() + "/" + SaveMgr::META_FILE,
-                          std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+namespace {
+
+void require(bool promise_kept) {
+    if (!promise_kept) std::abort();
+}
+
+std::string identity_of(const std::string& name) {
+    return ProfileNames::identity(ProfileNames::file_key(ProfileNames::clean(name)));
+}
+
+// The save-file identities of the children a readable list names, in the loader's own reading
+// order: a later name that would share an earlier one's file is the same child.
+std::set<std::string> listed_children(const nlohmann::json& meta) {
+    std::set<std::string> children;
+    for (const nlohmann::json& v : meta["profiles"]) {
+        if (v.is_string() && !ProfileNames::clean(v.get<std::string>()).empty())
+            children.insert(identity_of(v.get<std::string>()));
     }
+    return children;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static FuzzDir dir("meta");
+    static platform::HeadlessPlatform* device = new platform::HeadlessPlatform(dir.path());
+    dir.empty_it();
+    device->logged.clear();  // kept, libFuzzer would take each line for a leak and go slow
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream(dir.path() + "/" + SaveMgr::META_FILE, std::ios::binary) << bytes;
+
     SaveMgr mgr(*device);
     mgr.load_meta();
-    // Whatever was read, the list is usable: both first profiles present, the active one listed.
-    bool has_active = false;
-    for (const std::string& name : mgr.profiles) has_active |= name == mgr.active_profile;
-    if (!has_active || mgr.profiles.size() < 2) std::abort();
-    mgr.add_profile(mgr.profiles.back() + "x");
+
+    std::set<std::string> loaded;
+    for (const std::string& name : mgr.profiles) loaded.insert(identity_of(name));
+    nlohmann::json meta = json_read::parse(bytes);
+    bool readable = meta.is_object() && meta.contains("profiles") && meta["profiles"].is_array();
+    std::string aside = dir.path() + "/" + SaveMgr::META_FILE + ".1.bad";
+    if (readable) {
+        for (const std::string& child : listed_children(meta)) require(loaded.count(child) == 1);
+        require(!std::filesystem::exists(aside));
+    } else {
+        require(std::filesystem::exists(aside) && file_text(aside) == bytes);
+    }
+    require(loaded.count(identity_of(SaveMgr::FIRST_PROFILE)) == 1);
+    require(loaded.count(identity_of(SaveMgr::SECOND_PROFILE)) == 1);
+    require(loaded.size() == mgr.profiles.size());  // no two listed children share a file
+    bool active_listed = false;
+    for (const std::string& name : mgr.profiles) active_listed |= name == mgr.active_profile;
+    require(active_listed);
+
+    // What is written now reads back as the same list.
+    require(mgr.save_meta());
+    SaveMgr again(*device);
+    again.load_meta();
+    require(again.profiles == mgr.profiles && again.active_profile == mgr.active_profile);
     return 0;
 }

@@ -84,6 +84,7 @@ void profile_change(std::ostream& s, Rng& rng, const Main& game) {
 }
 
 // A few seconds of play: one random burst of input, then frames.
+// LATER(realms): travel to every realm in turn once the game can travel between them.
 std::string random_burst(Rng& rng, const Main& game) {
     std::ostringstream s;
     glm::vec2 screen = game.hud->screen_size();

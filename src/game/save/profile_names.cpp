@@ -19,7 +19,9 @@ ProfileNames::ProfileNames(const std::vector<std::string>& names) {
 }
 
 std::string ProfileNames::clean(const std::string& raw) {
-    return utf8::truncate(trim_spaces(raw), MAX_CODE_POINTS);
+    // Trimmed again after the cut: a name cut just after a space would otherwise lose that
+    // space the next time it is read, and with it the way to its own save file.
+    return trim_spaces(utf8::truncate(trim_spaces(raw), MAX_CODE_POINTS));
 }
 
 std::string ProfileNames::file_key(const std::string& name) {

@@ -238,6 +238,20 @@ TEST_F(SaveMgrTest, AddProfileTrimsAndCutsByCodePoint) {
     EXPECT_EQ(mgr.add_profile("a🌍b🌍c🌍d🌍e").name, "a🌍b🌍c🌍d🌍");
 }
 
+// A name cut just after a space is stored without it, so reading the list back gives the same
+// name and leads to the same save file.
+TEST_F(SaveMgrTest, ANameCutAtASpaceKeepsItsSaveWhenTheListIsReadBack) {
+    SaveMgr::AddResult r = mgr.add_profile("乐乐 和 豆豆  一起玩");
+    ASSERT_TRUE(r.added);
+    EXPECT_EQ(r.name, "乐乐 和 豆豆");
+    EXPECT_EQ(SaveMgr::clean_name(r.name), r.name);
+    ASSERT_TRUE(device.write_file(mgr.get_save_path(r.name), "{\"version\":520}"));
+    SaveMgr again(device);
+    again.load_meta();
+    EXPECT_EQ(again.active_profile, r.name);
+    EXPECT_TRUE(again.has_profile_save(again.active_profile));
+}
+
 TEST_F(SaveMgrTest, NamesThatWouldShareAFileAreRefused) {
     ASSERT_TRUE(mgr.add_profile("Tom 2").added);
     struct Case {
