@@ -1,14 +1,34 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages from tools/packages.txt are missing.
+# Installs whatever Debian packages from tools/packages.txt are missing, then the browser test's
+# npm packages from tests/web/package-lock.json into build/web-test/.
 # As root it runs apt-get; otherwise it prints the one command to run and stops.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
 mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+# What the installed packages are and provide: a Node.js that brings its own npm counts as npm.
+declare -A have
+while read -r name; do
+    [ -n "$name" ] && have[$name]=1
+done < <(dpkg-query -W -f='${Status}|${Package},${Provides}\n' 2>/dev/null |
+    grep '^install ok installed|' | cut -d'|' -f2 | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 missing=()
 for pkg in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    [ -n "${have[$pkg]:-}" ] || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+install_npm_packages() {
+    # The browser test's npm packages, exactly as the lock file has them, inside the build folder.
+    local dir="$root/build/web-test"
+    cmp -s "$root/tests/web/package-lock.json" "$dir/package-lock.json" &&
+        [ -d "$dir/node_modules" ] && return 0
+    mkdir -p "$dir"
+    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$dir/"
+    (cd "$dir" && npm ci --no-audit --no-fund --cache "$dir/npm-cache" >/dev/null)
+}
+if [ ${#missing[@]} -eq 0 ]; then
+    install_npm_packages
+    exit 0
+fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages. Please run:"
     echo "sudo apt-get install -y ${missing[*]}"
@@ -18,3 +38,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}"
+install_npm_packages

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     if (!options.export_atlas.empty()) return export_atlas(options.export_atlas) ? 0 : 1;
     if (!options.export_icons.empty()) return export_icons(options.export_icons) ? 0 : 1;
     if (options.soak_minutes > 0) return run_soak(options);
+    if (!options.export_app_icons.empty())
+        return export_app_icons(options.export_app_icons) ? 0 : 1;
     if (options.headless) return run_headless(options);
 #ifdef BLOCKWORLD_HAS_DESKTOP
     return run_desktop(options);

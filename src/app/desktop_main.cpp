@@ -23,13 +23,6 @@ double seconds_since_start() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - PROCESS_START).count();
 }
 
-std::uint32_t to_rgba(Color c) {
-    auto byte = [](float v) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
-}
-
 platform::SdlPlatform::Options platform_options(const AppOptions& options, bool scripted) {
     platform::SdlPlatform::Options o;
     o.width = options.width;
@@ -61,7 +54,8 @@ int run_desktop(const AppOptions& options) {
     }
     renderer.set_text_rasterizer([&device](const std::string& text, int size, Color color,
                                            int outline, Color outline_color) {
-        return device.render_text(text, {size, to_rgba(color), outline, to_rgba(outline_color)});
+        return device.render_text(text, {size, platform::pack_rgba(color), outline,
+                                   platform::pack_rgba(outline_color)});
     });
 
     Main game(device, options.seed ? Rng(*options.seed) : Rng::from_entropy());

@@ -84,18 +84,22 @@ bool FileStore::write(const std::string& name, const std::string& data) {
         return false;
     }
     sync_dir(_dir);
+    _changed();
     return true;
 }
 
 bool FileStore::remove(const std::string& name) {
     if (!is_safe_file_name(name)) return false;
-    return ::unlink(_path(name).c_str()) == 0;
+    if (::unlink(_path(name).c_str()) != 0) return false;
+    _changed();
+    return true;
 }
 
 bool FileStore::rename(const std::string& from, const std::string& to) {
     if (!is_safe_file_name(from) || !is_safe_file_name(to)) return false;
     if (::rename(_path(from).c_str(), _path(to).c_str()) != 0) return false;
     sync_dir(_dir);
+    _changed();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,14 +29,23 @@ class FileStore {
     // by name; empty when the directory does not exist yet.
     std::vector<FileEntry> list() const;
 
+    // Called after every write, remove and rename that succeeded, e.g. to flush a store that
+    // lives in memory to the device's own storage.
+    void set_on_change(std::function<void()> on_change) { _on_change = std::move(on_change); }
+
     // Test hook: the next write stops after this many bytes and fails, as a crash would.
     void fail_next_write_after(long bytes) { _fail_after_bytes = bytes; }
 
   private:
     std::string _path(const std::string& name) const { return _dir + "/" + name; }
 
+    void _changed() const {
+        if (_on_change) _on_change();
+    }
+
     std::string _dir;
     long _fail_after_bytes = -1;
+    std::function<void()> _on_change;
 };
 
 }  // namespace platform

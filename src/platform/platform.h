@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/color.h"
 #include "engine/image.h"
 #include "platform/file_store.h"
 
@@ -150,6 +151,9 @@ class Platform {
     // set aside, a write that failed, an unknown action). Never shown to the child.
     virtual void log(const std::string& message) = 0;
 };
+
+// 0xRRGGBBAA for a TextStyle, each channel clamped to 0–1 and rounded.
+std::uint32_t pack_rgba(Color c);
 
 // True for a plain file name that cannot leave the data directory.
 bool is_safe_file_name(const std::string& name);

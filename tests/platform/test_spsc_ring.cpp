@@ -1,4 +1,4 @@
-#include "platform/sdl/spsc_ring.h"
+#include "platform/spsc_ring.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/ring_audio_stream.h"
+#include "platform/ring_audio_stream.h"
 
 namespace {
 

@@ -20,7 +20,8 @@ const char* AppOptions::usage() {
            "                  [--seed N]\n"
            "       blockworld --headless --data-dir DIR --soak MINUTES [--seed N]\n"
            "       blockworld --export-atlas FILE.png\n"
-           "       blockworld --export-icons DIR\n";
+           "       blockworld --export-icons DIR\n"
+           "       blockworld --export-app-icons DIR\n";
 }
 
 AppOptions AppOptions::parse(int argc, char** argv) {
@@ -39,6 +40,8 @@ AppOptions AppOptions::parse(int argc, char** argv) {
             o.export_atlas = value();
         } else if (arg == "--export-icons" && has_value) {
             o.export_icons = value();
+        } else if (arg == "--export-app-icons" && has_value) {
+            o.export_app_icons = value();
         } else if (arg == "--record-audio" && has_value) {
             o.record_audio = value();
         } else if (arg == "--screenshot" && has_value) {

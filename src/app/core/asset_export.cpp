@@ -1,5 +1,6 @@
 #include "app/core/asset_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -14,6 +15,7 @@ constexpr int SHEET_COLUMNS = 12;
 constexpr int SHEET_GAP = 8;  // between icons, and the extra space between the two tabs
 constexpr int SHEET_PITCH = TextureAtlas::ICON_SIZE + SHEET_GAP;
 const Color SHEET_BACKGROUND = Color::hex(0x808080);
+const Color APP_ICON_SKY = Color::hex(0x8fd3ff);
 
 int rows_for(std::size_t count) {
     return static_cast<int>((count + SHEET_COLUMNS - 1) / SHEET_COLUMNS);
@@ -54,6 +56,28 @@ Image contact_sheet(TextureAtlas& atlas) {
     return sheet;
 }
 
+// Sky blue with rounded corners (a fifth of the edge), the block filling the middle three quarters;
+// a launcher that cuts its own shape still finds the block inside its safe circle.
+Image app_icon(const Image& block, int edge) {
+    Image icon(edge, edge);
+    const float radius = edge * 0.2f;
+    for (int y = 0; y < edge; ++y) {
+        for (int x = 0; x < edge; ++x) {
+            float dx = std::max({radius - x - 0.5f, x + 0.5f - (edge - radius), 0.0f});
+            float dy = std::max({radius - y - 0.5f, y + 0.5f - (edge - radius), 0.0f});
+            if (dx * dx + dy * dy <= radius * radius) icon.set_pixel(x, y, APP_ICON_SKY);
+        }
+    }
+    const int inner = edge * 3 / 4, left = (edge - inner) / 2;
+    for (int y = 0; y < inner; ++y) {
+        for (int x = 0; x < inner; ++x) {
+            icon.blend_pixel(left + x, left + y,
+                             block.get_pixel(x * block.width() / inner, y * block.height() / inner));
+        }
+    }
+    return icon;
+}
+
 }  // namespace
 
 bool export_atlas(const std::string& png_path) {
@@ -75,4 +99,19 @@ bool export_icons(const std::string& dir) {
         ok = atlas.get_item_icon(id)->image.write_png((folder / icon_file_name(id)).string()) && ok;
     }
     return contact_sheet(atlas).write_png((folder / "icons_sheet.png").string()) && ok;
+}
+
+bool export_app_icons(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    TextureAtlas atlas;
+    atlas.build();
+    const Image& grass = atlas.get_item_icon(Blocks::GRASS)->image;
+    const std::filesystem::path folder(dir);
+    bool ok = true;
+    for (int edge : {192, 512}) {
+        std::string name = "icon-" + std::to_string(edge) + ".png";
+        ok = app_icon(grass, edge).write_png((folder / name).string()) && ok;
+    }
+    return ok;
 }

@@ -10,3 +10,7 @@ bool export_atlas(const std::string& png_path);
 // Writes one PNG per id of the bag's block and prop tabs, named icon_<id>.png with the id in three
 // digits (icon_068.png), and icons_sheet.png: both tabs in bag order on a grey background.
 bool export_icons(const std::string& dir);
+
+// Writes the home-screen icons of the web page, icon-192.png and icon-512.png: the grass block's
+// bag icon, scaled up pixel for pixel onto a rounded square of daytime sky.
+bool export_app_icons(const std::string& dir);

@@ -8,7 +8,7 @@
 
 void GpuMeshCache::set_vertex_layout() {
     const GLsizei stride = sizeof(MeshVertex);
-    auto attribute = [stride](GLuint slot, GLint size, std::size_t offset) {
+    auto attribute = [](GLuint slot, GLint size, std::size_t offset) {
         gl::EnableVertexAttribArray(slot);
         gl::VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(offset));

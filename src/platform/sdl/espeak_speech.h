@@ -6,7 +6,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/spsc_ring.h"
+#include "platform/spsc_ring.h"
 
 namespace platform {
 

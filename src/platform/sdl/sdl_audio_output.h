@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/ring_audio_stream.h"
-#include "platform/sdl/spsc_ring.h"
+#include "platform/ring_audio_stream.h"
+#include "platform/spsc_ring.h"
 
 namespace platform {
 

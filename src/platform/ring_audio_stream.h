@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/platform.h"
-#include "platform/sdl/spsc_ring.h"
+#include "platform/spsc_ring.h"
 
 namespace platform {
 

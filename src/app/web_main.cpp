@@ -1,0 +1,89 @@
+// The game in a browser: the page's canvas, the WebGL 2 renderer and Main, one game frame per
+// animation frame of the page.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/core/script_runner.h"
+#include "engine/renderer/renderer.h"
+#include "game/controller/main.h"
+#include "platform/web/web_platform.h"
+
+namespace {
+
+// A frame after a long stall (a tab left in the background) counts as this long, so the world
+// does not jump.
+constexpr double LONGEST_FRAME_SECONDS = 0.25;
+
+struct WebGame {
+    platform::WebPlatform device;
+    Renderer renderer;
+    std::unique_ptr<Main> game;
+    // Not fed a script: it is here for the page's state hook, which returns what `dump` prints.
+    std::ostringstream runner_out;
+    std::unique_ptr<ScriptRunner> runner;
+    double last_ms = 0.0;
+    std::string last_dump;
+};
+
+WebGame* g_web = nullptr;
+
+EM_JS(void, bw_page_ready, (), {
+    if (Module.onGameReady) Module.onGameReady();
+});
+
+EM_JS(void, bw_page_failed, (const char* message), {
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
+});
+
+void run_frame() {
+    WebGame& w = *g_web;
+    for (const platform::InputEvent& e : w.device.poll_events()) w.game->handle_input(e);
+    double now_ms = w.device.now_ms();
+    double dt = std::min(LONGEST_FRAME_SECONDS, (now_ms - w.last_ms) / 1000.0);
+    w.last_ms = now_ms;
+    w.game->frame(dt);
+    w.renderer.render(w.game->scene, w.device.drawable_width(), w.device.drawable_height());
+    w.renderer.render_ui(w.game->hud->draw_list());
+    w.renderer.note_frame_time(dt);
+    static bool first = true;
+    if (first) bw_page_ready();
+    first = false;
+}
+
+}  // namespace
+
+// The page's state hook: the same JSON object the script runner's `dump` prints.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_dump_state() {
+    if (!g_web || !g_web->runner) return "{}";
+    g_web->last_dump = g_web->runner->dump_state().dump(-1, ' ', false,
+                                                        nlohmann::json::error_handler_t::replace);
+    return g_web->last_dump.c_str();
+}
+
+int main() {
+    g_web = new WebGame();
+    WebGame& w = *g_web;
+    if (!w.device.ok()) {
+        bw_page_failed(w.device.error().c_str());
+        return 1;
+    }
+    if (!w.renderer.init(&platform::WebPlatform::gl_proc, true)) {
+        bw_page_failed(("renderer: " + w.renderer.error()).c_str());
+        return 1;
+    }
+    w.renderer.set_text_rasterizer([&w](const std::string& text, int size, Color color,
+                                        int outline, Color outline_color) {
+        return w.device.render_text(
+            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
+    });
+    w.game = std::make_unique<Main>(w.device, Rng::from_entropy());
+    w.runner = std::make_unique<ScriptRunner>(*w.game, w.device, w.runner_out);
+    // Hiding the page may be the last thing it is told: the game saves then and there.
+    w.device.on_urgent_notice([&w](const platform::InputEvent& e) { w.game->handle_input(e); });
+    w.game->start();
+    w.last_ms = w.device.now_ms();
+    emscripten_set_main_loop(run_frame, 0, false);
+    return 0;
+}

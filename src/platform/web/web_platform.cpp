@@ -1,0 +1,332 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Speaks with a Chinese voice if the browser has one; without one the game stays quiet rather
+// than reading Chinese letters out in another language.
+EM_JS(void, bw_speak, (const char* text, int volume, float pitch, float rate), {
+    if (!('speechSynthesis' in window)) return;
+    const synth = window.speechSynthesis;
+    const voices = synth.getVoices();
+    const lang = (v) => v.lang.replace('_', '-').toLowerCase();
+    const voice = voices.find((v) => lang(v) === 'zh-cn') ||
+                  voices.find((v) => lang(v).startsWith('zh'));
+    synth.cancel();
+    if (!voice) return;
+    const utterance = new SpeechSynthesisUtterance(UTF8ToString(text));
+    utterance.voice = voice;
+    utterance.lang = voice.lang;
+    utterance.volume = Math.min(1, Math.max(0, volume / 100));
+    utterance.pitch = Math.min(2, Math.max(0, pitch));
+    utterance.rate = Math.min(10, Math.max(0.1, rate));
+    synth.speak(utterance);
+});
+
+EM_JS(void, bw_stop_speaking, (), {
+    if ('speechSynthesis' in window) window.speechSynthesis.cancel();
+});
+
+EM_JS(void, bw_vibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+// web_storage.js keeps the flush: it writes the in-memory folder to IndexedDB, one at a time.
+EM_JS(void, bw_flush_storage, (), { Module.bwFlushStorage(); });
+
+// The canvas's size on the page in CSS pixels, and the device pixel ratio.
+void canvas_css_size(int& w, int& h) {
+    double cw = 0.0, ch = 0.0;
+    emscripten_get_element_css_size(WebPlatform::CANVAS, &cw, &ch);
+    w = std::max(1, static_cast<int>(std::lround(cw)));
+    h = std::max(1, static_cast<int>(std::lround(ch)));
+}
+
+WebPlatform& self(void* user_data) {
+    return *static_cast<WebPlatform*>(user_data);
+}
+
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* user) {
+    return self(user).handle_touch(type, *event);
+}
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void* user) {
+    return self(user).handle_mouse(type, *event);
+}
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void* user) {
+    return self(user).handle_key(type, *event);
+}
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    WebPlatform& device = self(user);
+    if (event->hidden)
+        device.handle_hidden();
+    else
+        device.handle_shown();
+    return EM_FALSE;
+}
+const char* on_unload(int, const void*, void* user) {
+    self(user).handle_hidden();
+    return nullptr;  // no "leave this page?" question
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : _store(DATA_DIR) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    // The scene is drawn into its own HDR target; the canvas needs colour only.
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attrs);
+    if (context <= 0) {
+        _error = "this browser gives no WebGL 2 context";
+        return;
+    }
+    emscripten_webgl_make_context_current(context);
+    _context = static_cast<int>(context);
+    fit_canvas();
+    _store.set_on_change([] { bw_flush_storage(); });
+    _register_callbacks();
+}
+
+WebPlatform::~WebPlatform() {
+    emscripten_html5_remove_all_event_listeners();
+    if (_context) emscripten_webgl_destroy_context(_context);
+}
+
+void WebPlatform::_register_callbacks() {
+    const char* target = CANVAS;
+    emscripten_set_touchstart_callback(target, this, EM_TRUE, on_touch);
+    emscripten_set_touchmove_callback(target, this, EM_TRUE, on_touch);
+    emscripten_set_touchend_callback(target, this, EM_TRUE, on_touch);
+    emscripten_set_touchcancel_callback(target, this, EM_TRUE, on_touch);
+    emscripten_set_mousedown_callback(target, this, EM_TRUE, on_mouse);
+    // Moves and the release are heard on the whole page, so a drag that leaves the canvas ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, on_mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, on_mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
+    emscripten_set_beforeunload_callback(this, on_unload);
+}
+
+void* WebPlatform::gl_proc(const char* name) {
+    return emscripten_webgl_get_proc_address(name);
+}
+
+bool WebPlatform::fit_canvas() {
+    int css_w = 0, css_h = 0;
+    canvas_css_size(css_w, css_h);
+    float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    if (ratio <= 0.0f) ratio = 1.0f;
+    if (css_w == _css_w && css_h == _css_h && ratio == _pixel_ratio) return false;
+    _css_w = css_w;
+    _css_h = css_h;
+    _pixel_ratio = ratio;
+    _drawable_w = static_cast<int>(std::lround(css_w * ratio));
+    _drawable_h = static_cast<int>(std::lround(css_h * ratio));
+    emscripten_set_canvas_element_size(CANVAS, _drawable_w, _drawable_h);
+    return true;
+}
+
+double WebPlatform::now_ms() const {
+    static const double start = emscripten_get_now();
+    return emscripten_get_now() - start;
+}
+
+std::vector<InputEvent> WebPlatform::poll_events() {
+    // Window resizes and a turned device both show as a new canvas size.
+    if (fit_canvas()) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Resize;
+        e.x = static_cast<float>(_css_w);
+        e.y = static_cast<float>(_css_h);
+        _events.push_back(e);
+    }
+    std::vector<InputEvent> out;
+    out.swap(_events);
+    return out;
+}
+
+// The lowest index not held: the mouse is finger 0 unless a real finger already is.
+int WebPlatform::_claim_finger() {
+    int index = 0;
+    while (_fingers_in_use.count(index)) ++index;
+    _fingers_in_use.insert(index);
+    return index;
+}
+
+void WebPlatform::_touch(InputEvent::Kind kind, int finger, float x, float y) {
+    InputEvent e;
+    e.kind = kind;
+    e.finger = finger;
+    e.x = x;
+    e.y = y;
+    _events.push_back(e);
+}
+
+bool WebPlatform::handle_touch(int type, const EmscriptenTouchEvent& event) {
+    using Kind = InputEvent::Kind;
+    for (int i = 0; i < event.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event.touches[i];
+        if (!t.isChanged) continue;
+        float x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
+        auto it = _finger_index.find(static_cast<int>(t.identifier));
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (it != _finger_index.end()) continue;
+            int index = _claim_finger();
+            _finger_index.emplace(static_cast<int>(t.identifier), index);
+            _touch(Kind::TouchPress, index, x, y);
+        } else if (it != _finger_index.end()) {
+            bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+            _touch(up ? Kind::TouchRelease : Kind::TouchDrag, it->second, x, y);
+            if (up) {
+                _fingers_in_use.erase(it->second);
+                _finger_index.erase(it);
+            }
+        }
+    }
+    // Taken whole, so the browser neither scrolls, zooms nor makes mouse clicks of it.
+    return true;
+}
+
+bool WebPlatform::handle_mouse(int type, const EmscriptenMouseEvent& event) {
+    using Kind = InputEvent::Kind;
+    float x = static_cast<float>(event.targetX), y = static_cast<float>(event.targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (event.button != 0 || _mouse_finger >= 0) return false;
+        _mouse_finger = _claim_finger();
+        _touch(Kind::TouchPress, _mouse_finger, x, y);
+        return true;
+    }
+    if (_mouse_finger < 0) return false;
+    // Moves and the release are heard on the document, so their place is taken from the
+    // canvas's own corner.
+    double left = 0.0, top = 0.0;
+    EM_ASM({
+        const r = document.querySelector(UTF8ToString($0)).getBoundingClientRect();
+        setValue($1, r.left, 'double');
+        setValue($2, r.top, 'double');
+    }, CANVAS, &left, &top);
+    x = static_cast<float>(event.clientX - left);
+    y = static_cast<float>(event.clientY - top);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        _touch(Kind::TouchDrag, _mouse_finger, x, y);
+        return false;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && event.button == 0) {
+        _touch(Kind::TouchRelease, _mouse_finger, x, y);
+        _fingers_in_use.erase(_mouse_finger);
+        _mouse_finger = -1;
+        return true;
+    }
+    return false;
+}
+
+Key WebPlatform::key_from_code(const std::string& code) {
+    static const std::map<std::string, Key> keys = {
+        {"KeyW", Key::W},           {"KeyA", Key::A},          {"KeyS", Key::S},
+        {"KeyD", Key::D},           {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},
+        {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right}, {"Space", Key::Space},
+        {"ShiftLeft", Key::Shift},  {"ShiftRight", Key::Shift}, {"KeyF", Key::F},
+        {"KeyH", Key::H},           {"KeyC", Key::C},          {"KeyV", Key::V},
+        {"KeyN", Key::N},           {"KeyB", Key::B},          {"KeyE", Key::E},
+        {"KeyM", Key::M},           {"F5", Key::F5},           {"Escape", Key::Escape},
+        {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter}, {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},
+    };
+    auto it = keys.find(code);
+    return it == keys.end() ? Key::Unknown : it->second;
+}
+
+bool WebPlatform::handle_key(int type, const EmscriptenKeyboardEvent& event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return false;  // the browser's shortcuts
+    bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    Key key = key_from_code(event.code);
+    if (key != Key::Unknown) {
+        if (down)
+            _held_keys.insert(key);
+        else
+            _held_keys.erase(key);
+        InputEvent e;
+        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.key = key;
+        e.repeat = event.repeat != 0;
+        _events.push_back(e);
+    }
+    // A printable key is also typed text (a name on the start screen): `key` holds one character.
+    // LATER(text-input): an input element, so a phone's keyboard and Chinese input methods work.
+    std::string typed = event.key;
+    bool printable = down && !typed.empty() && typed.size() <= 4 &&
+                     static_cast<unsigned char>(typed[0]) >= 0x20 && typed != "Dead" &&
+                     (typed.size() == 1 || static_cast<unsigned char>(typed[0]) >= 0x80);
+    if (printable) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::TextInput;
+        e.text = typed;
+        _events.push_back(e);
+    }
+    return key != Key::Unknown || printable;
+}
+
+void WebPlatform::handle_hidden() {
+    // Keys let go while the page is away would otherwise stay held.
+    _held_keys.clear();
+    InputEvent e;
+    e.kind = InputEvent::Kind::Paused;
+    if (_urgent)
+        _urgent(e);
+    else
+        _events.push_back(e);
+    bw_stop_speaking();
+    // Written even when nothing changed: a flush cut short by the last hide gets another go.
+    bw_flush_storage();
+}
+
+void WebPlatform::handle_shown() {
+    _held_keys.clear();
+    // Keys reach the game again without a click first.
+    EM_ASM({ window.focus(); });
+}
+
+bool WebPlatform::is_key_down(Key key) const {
+    return _held_keys.count(key) > 0 || _injected_keys.count(key) > 0;
+}
+
+void WebPlatform::inject_key(Key key, bool down) {
+    if (down)
+        _injected_keys.insert(key);
+    else
+        _injected_keys.erase(key);
+}
+
+void WebPlatform::speak(const SpeechRequest& request) {
+    bw_speak(request.text.c_str(), request.volume, request.pitch, request.rate);
+}
+
+void WebPlatform::stop_speaking() {
+    bw_stop_speaking();
+}
+
+void WebPlatform::vibrate(int milliseconds) {
+    if (milliseconds > 0) bw_vibrate(milliseconds);
+}
+
+Image WebPlatform::load_asset_image(const std::string& name) {
+    // The avatar pictures are packed into the module under /assets.
+    if (!is_safe_file_name(name)) return Image();
+    return Image::load_png(std::string("/assets/") + name);
+}
+
+}  // namespace platform

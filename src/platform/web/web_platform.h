@@ -1,0 +1,107 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_store.h"
+#include "platform/platform.h"
+#include "platform/web/web_audio_output.h"
+#include "platform/web/web_text.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+
+namespace platform {
+
+// The browser: a WebGL 2 context on the page's canvas, sized to the window at the device pixel
+// ratio; touch (every finger), the mouse as finger 0 and the keyboard from the page's events;
+// Web Audio, the browser's speech and vibration; text drawn by the browser's canvas; saves in
+// IndexedDB behind an in-memory folder that is flushed after every change and when the page hides.
+class WebPlatform : public Platform {
+  public:
+    static constexpr const char* CANVAS = "#canvas";
+    static constexpr const char* DATA_DIR = "/data";  // mounted on IndexedDB before main runs
+
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // False, with the reason in error(), when the browser gave no WebGL 2 context.
+    bool ok() const { return _context != 0; }
+    const std::string& error() const { return _error; }
+    static void* gl_proc(const char* name);
+    int drawable_width() const { return _drawable_w; }
+    int drawable_height() const { return _drawable_h; }
+    // Matches the canvas to its size on the page and the pixel ratio; true when it changed.
+    bool fit_canvas();
+    // The page is about to go out of sight or away, and may get no further frame: the handler
+    // must act on the notice (save) at once, before the store is flushed.
+    void on_urgent_notice(std::function<void(const InputEvent&)> handler) {
+        _urgent = std::move(handler);
+    }
+
+    double now_ms() const override;
+    int screen_width() const override { return _css_w; }
+    int screen_height() const override { return _css_h; }
+    float display_scale() const override { return _pixel_ratio; }
+
+    std::vector<InputEvent> poll_events() override;
+    bool is_key_down(Key key) const override;
+    void inject_event(const InputEvent& event) override { _events.push_back(event); }
+    void inject_key(Key key, bool down) override;
+
+    AudioStream& music_stream() override { return _audio.music(); }
+    AudioStream& effects_stream() override { return _audio.effects(); }
+    void speak(const SpeechRequest& request) override;
+    void stop_speaking() override;
+    void vibrate(int milliseconds) override;
+
+    FileStore& store() override { return _store; }
+    const FileStore& store() const override { return _store; }
+
+    TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override {
+        return _text.measure(utf8, style);
+    }
+    Image render_text(const std::string& utf8, const TextStyle& style) override {
+        return _text.render(utf8, style);
+    }
+    Image load_asset_image(const std::string& name) override;
+
+    // KeyboardEvent.code ("KeyW", "ArrowUp", ...) to the game's keys; Unknown for the rest.
+    static Key key_from_code(const std::string& code);
+
+    // The page's event callbacks (html5.h calls them with this platform as user data).
+    bool handle_touch(int type, const EmscriptenTouchEvent& event);
+    bool handle_mouse(int type, const EmscriptenMouseEvent& event);
+    bool handle_key(int type, const EmscriptenKeyboardEvent& event);
+    void handle_hidden();
+    void handle_shown();
+
+  private:
+    void _register_callbacks();
+    void _touch(InputEvent::Kind kind, int finger, float x, float y);
+    int _claim_finger();
+
+    int _context = 0;
+    std::string _error;
+    int _css_w = 0, _css_h = 0;
+    int _drawable_w = 0, _drawable_h = 0;
+    float _pixel_ratio = 1.0f;
+
+    std::vector<InputEvent> _events;
+    std::set<Key> _held_keys, _injected_keys;
+    std::map<int, int> _finger_index;  // the browser's touch identifier → finger index
+    std::set<int> _fingers_in_use;
+    int _mouse_finger = -1;
+    std::function<void(const InputEvent&)> _urgent;
+
+    FileStore _store;
+    WebText _text;
+    WebAudioOutput _audio;
+};
+
+}  // namespace platform

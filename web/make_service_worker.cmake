@@ -1,0 +1,15 @@
+# Writes SITE/sw.js from TEMPLATE: @WEB_FILES@ becomes the list of FILES, @WEB_VERSION@ a hash of
+# their contents. Run as: cmake -DSITE=dir -DFILES=a,b -DTEMPLATE=sw.js.in -P this file
+cmake_policy(VERSION 3.25)
+string(REPLACE "," ";" FILES "${FILES}")
+set(hashes "")
+set(quoted "")
+foreach(name ${FILES})
+    file(SHA256 ${SITE}/${name} hash)
+    string(APPEND hashes ${hash})
+    list(APPEND quoted "'./${name}'")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 WEB_VERSION)
+list(JOIN quoted ", " WEB_FILES)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,73 @@
+// Starts the game: fetches game.wasm showing how much has come, then runs game.js with it.
+// The service worker keeps every file, so the next start needs no network.
+'use strict';
+
+const loading = document.getElementById('loading');
+const fill = document.getElementById('fill');
+const message = document.getElementById('message');
+
+function showProgress(fraction) {
+  fill.style.width = `${Math.round(Math.min(1, fraction) * 100)}%`;
+}
+
+function showFailure(text) {
+  loading.classList.add('failed');
+  loading.style.display = 'flex';
+  message.textContent = `游戏打不开：${text}`;
+}
+
+window.Module = {
+  canvas: document.getElementById('canvas'),
+  onGameReady() {
+    loading.style.display = 'none';
+    window.blockworld.ready = true;
+    document.getElementById('canvas').focus();
+  },
+  onGameFailed: showFailure,
+  onAbort: (what) => showFailure(String(what)),
+};
+
+// The game's state for tests and the curious: the same JSON object the script runner's `dump`
+// prints.
+window.blockworld = {
+  ready: false,
+  dump: () => JSON.parse(Module.UTF8ToString(Module._bw_dump_state())),
+};
+
+async function fetchWithProgress(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const total = Number(response.headers.get('Content-Length')) || 0;
+  if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
+  const reader = response.body.getReader();
+  const bytes = new Uint8Array(total);
+  let received = 0;
+  for (;;) {
+    const {done, value} = await reader.read();
+    if (done) break;
+    bytes.set(value, received);
+    received += value.length;
+    showProgress(received / total);
+  }
+  return bytes;
+}
+
+async function start() {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy', e));
+  }
+  try {
+    Module.wasmBinary = await fetchWithProgress('game.wasm');
+  } catch (e) {
+    showFailure(e.message);
+    return;
+  }
+  showProgress(1);
+  message.textContent = '正在准备世界…';
+  const script = document.createElement('script');
+  script.src = 'game.js';
+  script.onerror = () => showFailure('game.js');
+  document.body.appendChild(script);
+}
+
+start();
