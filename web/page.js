@@ -27,11 +27,14 @@ window.Module = {
   onAbort: (what) => showFailure(String(what)),
 };
 
-// The game's state for tests and the curious: the same JSON object the script runner's `dump`
-// prints.
+// For tests and the curious: script lines as the script runner takes them, what they print, and
+// the game's state as the same JSON object that `dump` prints.
 window.blockworld = {
   ready: false,
-  dump: () => JSON.parse(Module.UTF8ToString(Module._bw_dump_state())),
+  run: (script) => Module.ccall('bw_run_script', 'string', ['string'], [script]),
+  dump: () => JSON.parse(window.blockworld.run('dump')),
+  // True once every save has been written to the browser's storage.
+  saved: () => !Module.bwStorageBusy(),
 };
 
 async function fetchWithProgress(url) {

@@ -17,7 +17,7 @@ add_executable(game app/web_main.cpp)
 target_link_libraries(game PRIVATE bw_app_core bw_renderer bw_platform_web)
 target_link_options(game PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=UTF8ToString -lidbfs.js --pre-js ${WEB_MODULE_JS}
+    -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=ccall -lidbfs.js --pre-js ${WEB_MODULE_JS}
     # The three avatar pictures ride inside the module.
     --embed-file ${PROJECT_SOURCE_DIR}/assets@/assets)
 set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE}

@@ -20,11 +20,12 @@ struct WebGame {
     platform::WebPlatform device;
     Renderer renderer;
     std::unique_ptr<Main> game;
-    // Not fed a script: it is here for the page's state hook, which returns what `dump` prints.
+    // The page's hook plays script lines through it, `dump` among them, and reads what they print.
     std::ostringstream runner_out;
     std::unique_ptr<ScriptRunner> runner;
+    bool script_running = false;
+    std::string reply;
     double last_ms = 0.0;
-    std::string last_dump;
 };
 
 WebGame* g_web = nullptr;
@@ -39,6 +40,7 @@ EM_JS(void, bw_page_failed, (const char* message), {
 
 void run_frame() {
     WebGame& w = *g_web;
+    if (w.script_running) w.script_running = w.runner->tick();
     for (const platform::InputEvent& e : w.device.poll_events()) w.game->handle_input(e);
     double now_ms = w.device.now_ms();
     double dt = std::min(LONGEST_FRAME_SECONDS, (now_ms - w.last_ms) / 1000.0);
@@ -54,12 +56,17 @@ void run_frame() {
 
 }  // namespace
 
-// The page's state hook: the same JSON object the script runner's `dump` prints.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_dump_state() {
-    if (!g_web || !g_web->runner) return "{}";
-    g_web->last_dump = g_web->runner->dump_state().dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace);
-    return g_web->last_dump.c_str();
+// The page's hook: plays script lines (the script runner's commands, e.g. `dump` or
+// `world_at X Y Z`) from the next frame on, runs those that need no frame at once, and returns what
+// they printed, or the error that stopped the script.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_run_script(const char* text) {
+    if (!g_web || !g_web->runner) return "";
+    WebGame& w = *g_web;
+    w.runner->load_text(text);
+    w.script_running = w.runner->tick();
+    w.reply = w.runner->failed() ? "error: " + w.runner->error() : w.runner_out.str();
+    w.runner_out.str("");
+    return w.reply.c_str();
 }
 
 int main() {

@@ -1,11 +1,11 @@
 #include "app/core/asset_export.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <span>
 
+#include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
 
@@ -15,7 +15,6 @@ constexpr int SHEET_COLUMNS = 12;
 constexpr int SHEET_GAP = 8;  // between icons, and the extra space between the two tabs
 constexpr int SHEET_PITCH = TextureAtlas::ICON_SIZE + SHEET_GAP;
 const Color SHEET_BACKGROUND = Color::hex(0x808080);
-const Color APP_ICON_SKY = Color::hex(0x8fd3ff);
 
 int rows_for(std::size_t count) {
     return static_cast<int>((count + SHEET_COLUMNS - 1) / SHEET_COLUMNS);
@@ -56,23 +55,15 @@ Image contact_sheet(TextureAtlas& atlas) {
     return sheet;
 }
 
-// Sky blue with rounded corners (a fifth of the edge), the block filling the middle three quarters;
-// a launcher that cuts its own shape still finds the block inside its safe circle.
-Image app_icon(const Image& block, int edge) {
+// The title's smiling grass block, scaled up by a whole number of pixels and centred, so its
+// pixels stay crisp.
+Image app_icon(const Image& logo, int edge) {
     Image icon(edge, edge);
-    const float radius = edge * 0.2f;
-    for (int y = 0; y < edge; ++y) {
-        for (int x = 0; x < edge; ++x) {
-            float dx = std::max({radius - x - 0.5f, x + 0.5f - (edge - radius), 0.0f});
-            float dy = std::max({radius - y - 0.5f, y + 0.5f - (edge - radius), 0.0f});
-            if (dx * dx + dy * dy <= radius * radius) icon.set_pixel(x, y, APP_ICON_SKY);
-        }
-    }
-    const int inner = edge * 3 / 4, left = (edge - inner) / 2;
-    for (int y = 0; y < inner; ++y) {
-        for (int x = 0; x < inner; ++x) {
-            icon.blend_pixel(left + x, left + y,
-                             block.get_pixel(x * block.width() / inner, y * block.height() / inner));
+    const int scale = edge / logo.width();
+    const int left = (edge - logo.width() * scale) / 2;
+    for (int y = 0; y < logo.height() * scale; ++y) {
+        for (int x = 0; x < logo.width() * scale; ++x) {
+            icon.set_pixel(left + x, left + y, logo.get_pixel(x / scale, y / scale));
         }
     }
     return icon;
@@ -104,14 +95,12 @@ bool export_icons(const std::string& dir) {
 bool export_app_icons(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    TextureAtlas atlas;
-    atlas.build();
-    const Image& grass = atlas.get_item_icon(Blocks::GRASS)->image;
+    const Image logo = GameHUD::paint_logo();
     const std::filesystem::path folder(dir);
     bool ok = true;
     for (int edge : {192, 512}) {
         std::string name = "icon-" + std::to_string(edge) + ".png";
-        ok = app_icon(grass, edge).write_png((folder / name).string()) && ok;
+        ok = app_icon(logo, edge).write_png((folder / name).string()) && ok;
     }
     return ok;
 }

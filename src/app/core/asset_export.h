@@ -11,6 +11,6 @@ bool export_atlas(const std::string& png_path);
 // digits (icon_068.png), and icons_sheet.png: both tabs in bag order on a grey background.
 bool export_icons(const std::string& dir);
 
-// Writes the home-screen icons of the web page, icon-192.png and icon-512.png: the grass block's
-// bag icon, scaled up pixel for pixel onto a rounded square of daytime sky.
+// Writes the home-screen icons of the web page, icon-192.png and icon-512.png: the title's
+// smiling grass block, scaled up pixel for pixel.
 bool export_app_icons(const std::string& dir);

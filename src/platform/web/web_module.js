@@ -33,6 +33,8 @@ Module.bwFlushStorage = () => {
   });
 };
 
+Module.bwStorageBusy = () => flushing || flushAgain;
+
 // The canvas that measures and draws labels, grown to the label being drawn.
 let textCanvas = null;
 Module.bwTextContext = (size, width, height) => {

@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.h"
 
+#include <emscripten/console.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
@@ -327,6 +328,10 @@ Image WebPlatform::load_asset_image(const std::string& name) {
     // The avatar pictures are packed into the module under /assets.
     if (!is_safe_file_name(name)) return Image();
     return Image::load_png(std::string("/assets/") + name);
+}
+
+void WebPlatform::log(const std::string& message) {
+    emscripten_console_log(message.c_str());
 }
 
 }  // namespace platform

@@ -70,6 +70,7 @@ class WebPlatform : public Platform {
         return _text.render(utf8, style);
     }
     Image load_asset_image(const std::string& name) override;
+    void log(const std::string& message) override;  // the browser's console
 
     // KeyboardEvent.code ("KeyW", "ArrowUp", ...) to the game's keys; Unknown for the rest.
     static Key key_from_code(const std::string& code);

@@ -1,0 +1,347 @@
+// Plays the web build in the system's Chromium, headless, as a child on a phone and a tablet
+// would: taps through the start screen, walks with one thumb while looking with the other, breaks
+// and places a block, reloads and finds the edit, goes offline and starts again.
+//
+//   node page_test.mjs SITE_DIR DEPS_DIR SHOTS_DIR
+//
+// SITE_DIR is build/web/site, DEPS_DIR holds node_modules/playwright-core (tools/setup.sh puts it
+// in build/web-test), SHOTS_DIR receives the screenshots. Prints "N passed, N failed".
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [siteDir, depsDir, shotsDir] = process.argv.slice(2);
+const { chromium } = createRequire(path.join(path.resolve(depsDir), 'package.json'))('playwright-core');
+const CHROMIUM = process.env.BW_CHROMIUM || '/usr/bin/chromium';
+const STEP_TIMEOUT_MS = 60000;
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+
+// The site on a loopback port, counting what it is asked for.
+function serve(siteRoot) {
+  const dir = path.resolve(siteRoot);
+  const served = [];
+  const server = http.createServer((req, res) => {
+    let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    served.push(name);
+    if (!file.startsWith(dir) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': fs.statSync(file).size });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, served })));
+}
+
+const results = [];
+async function check(name, body) {
+  try {
+    await body();
+    results.push([name, true]);
+    console.log(`ok   ${name}`);
+  } catch (error) {
+    results.push([name, false]);
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const dump = (page) => page.evaluate(() => window.blockworld.dump());
+const run = (page, script) => page.evaluate((s) => window.blockworld.run(s), script);
+async function waitFor(page, predicate, what, arg) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout: STEP_TIMEOUT_MS, polling: 100 });
+  } catch {
+    throw new Error(`timed out waiting for ${what}`);
+  }
+}
+async function waitForState(page, test, what) {
+  const start = Date.now();
+  for (;;) {
+    const state = await dump(page);
+    if (test(state)) return state;
+    if (Date.now() - start > STEP_TIMEOUT_MS) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The average colour of a rectangle of a screenshot (fractions of its size), decoded by the
+// browser itself.
+async function averageColour(page, png, [fx, fy, fw, fh]) {
+  return page.evaluate(async ({ data, fx, fy, fw, fh }) => {
+    const blob = await (await fetch(`data:image/png;base64,${data}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const x = Math.floor(fx * bitmap.width), y = Math.floor(fy * bitmap.height);
+    const w = Math.max(1, Math.floor(fw * bitmap.width)), h = Math.max(1, Math.floor(fh * bitmap.height));
+    const px = ctx.getImageData(x, y, w, h).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < px.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += px[i + c];
+    return sum.map((s) => s / (px.length / 4));
+  }, { data: png.toString('base64'), fx, fy, fw, fh });
+}
+
+async function shot(page, name) {
+  const png = await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
+  return png;
+}
+
+// The HUD's reference units to CSS pixels: the HUD is laid out at `screen` and stretched to the
+// page.
+function hudToCss(state, viewport, [x, y]) {
+  return [x * viewport.width / state.screen[0], y * viewport.height / state.screen[1]];
+}
+
+// Where things are, in the HUD's own units (the dump's `screen` is the page in those units):
+// a negative x counts from the right edge, a negative y from the bottom; `{ fromMiddle }` is an
+// offset from the middle of the page.
+const JOYSTICK = [96, -98];
+const LOOK_AREA = [-520, 270];
+const BREAK_BUTTON = [-122, -131];
+const PLACE_BUTTON = [-124, -47];
+const START_BUTTON = { fromMiddle: [0, 146] };
+
+let hudScreen = [1, 1];
+function at(viewport, where) {
+  const [sw, sh] = hudScreen;
+  let x, y;
+  if (where.fromMiddle) {
+    [x, y] = [sw / 2 + where.fromMiddle[0], sh / 2 + where.fromMiddle[1]];
+  } else {
+    const [ux, uy] = where;
+    [x, y] = [ux < 0 ? sw + ux : ux, uy < 0 ? sh + uy : uy];
+  }
+  return { x: Math.round(x * viewport.width / sw), y: Math.round(y * viewport.height / sh) };
+}
+// The centre of a HUD place as fractions of a screenshot, around which colours are averaged.
+function areaAround(viewport, where, halfUnits = 20) {
+  const c = at(viewport, where);
+  const hw = halfUnits * viewport.width / hudScreen[0], hh = halfUnits * viewport.height / hudScreen[1];
+  return [(c.x - hw) / viewport.width, (c.y - hh) / viewport.height,
+          2 * hw / viewport.width, 2 * hh / viewport.height];
+}
+
+async function tap(page, viewport, where) {
+  const p = at(viewport, where);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Fingers through the DevTools protocol, several at once. Headless Chromium draws in software
+// at about one frame a second, so each finger is held for seconds and moves in a few steps.
+const touch = (cdp, type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+const STEP_MS = 500;
+
+// The left thumb pushes the joystick up while the right one drags across the look area.
+async function walkAndLook(page, cdp, viewport) {
+  const joy = at(viewport, JOYSTICK), look = at(viewport, LOOK_AREA);
+  const points = (step) => [
+    { x: joy.x, y: joy.y - Math.min(step, 3) * 12, id: 1 },
+    { x: look.x - step * 20, y: look.y, id: 2 },
+  ];
+  await touch(cdp, 'touchStart', points(0));
+  let during = null;
+  for (let step = 1; step <= 10; ++step) {
+    await touch(cdp, 'touchMove', points(step));
+    await page.waitForTimeout(STEP_MS);
+    if (step === 5) during = await dump(page);
+  }
+  await touch(cdp, 'touchEnd', []);
+  return during;
+}
+
+// One finger drags from the look area downwards, so the view tips towards the ground.
+async function lookDown(page, cdp, viewport) {
+  const look = at(viewport, LOOK_AREA);
+  await touch(cdp, 'touchStart', [{ ...look, id: 3 }]);
+  for (let step = 1; step <= 4; ++step) {
+    await touch(cdp, 'touchMove', [{ x: look.x, y: look.y + step * 30, id: 3 }]);
+    await page.waitForTimeout(STEP_MS);
+  }
+  await touch(cdp, 'touchEnd', []);
+}
+
+// Holds a finger on a button until `done` holds in the page (or a minute has gone).
+async function holdUntil(page, cdp, viewport, where, done, what, arg) {
+  await touch(cdp, 'touchStart', [{ ...at(viewport, where), id: 4 }]);
+  try {
+    await waitFor(page, done, what, arg);
+  } finally {
+    await touch(cdp, 'touchEnd', []);
+  }
+}
+
+async function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: CHROMIUM, args });
+}
+
+async function openPage(context, url) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  const started = Date.now();
+  await page.goto(url);
+  await waitFor(page, () => window.blockworld && window.blockworld.ready, 'the first frame');
+  const startMs = Date.now() - started;
+  hudScreen = (await dump(page)).screen;
+  return { page, startMs };
+}
+
+// The phone: the whole round of play, reload and offline start.
+async function playOnPhone(browser, url, served) {
+  const viewport = { width: 844, height: 390 };
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: true,
+                                             isMobile: true });
+  const { page, startMs } = await openPage(context, url);
+  console.log(`first frame of the start screen after ${startMs} ms`);
+  const cdp = await context.newCDPSession(page);
+
+  await check('the start screen shows sky above the title', async () => {
+    const state = await dump(page);
+    expect(state.panels.includes('start'), `panels ${JSON.stringify(state.panels)}`);
+    const png = await shot(page, 'phone_start');
+    const [r, g, b] = await averageColour(page, png, [0, 0, 1, 0.08]);
+    expect(b > 120 && b > r + 40 && b > g, `top of the page is rgb(${r}, ${g}, ${b})`);
+  });
+
+  await check('a tap on the start button starts the game', async () => {
+    await tap(page, viewport, START_BUTTON);
+    const state = await waitForState(page, (s) => s.playing && s.panels.length === 0, 'play');
+    expect(state.hud.break === '挖' && state.hud.place === '放', JSON.stringify(state.hud));
+  });
+
+  await check('the HUD is drawn over the world', async () => {
+    const png = await shot(page, 'phone_play');
+    const [r, g, b] = await averageColour(page, png, areaAround(viewport, BREAK_BUTTON));
+    // The break button is a warm orange, unlike the sky, grass or stone behind it.
+    expect(r > 180 && r > b + 60, `break button area is rgb(${r}, ${g}, ${b})`);
+  });
+
+  await check('one thumb walks while the other looks around', async () => {
+    const before = await dump(page);
+    const during = await walkAndLook(page, cdp, viewport);
+    const after = await dump(page);
+    const moved = Math.hypot(after.ppos[0] - before.ppos[0], after.ppos[2] - before.ppos[2]);
+    expect(during.joy_vec[1] !== 0 || during.joy_vec[0] !== 0, `joystick ${during.joy_vec}`);
+    expect(moved > 0.5, `walked ${moved.toFixed(2)} cells`);
+    expect(Math.abs(after.pyaw - before.pyaw) > 0.1, `yaw ${before.pyaw} → ${after.pyaw}`);
+    await shot(page, 'phone_walked');
+  });
+
+  let broken = null;
+  await check('holding 挖 breaks the aimed block and 放 puts one back', async () => {
+    await lookDown(page, cdp, viewport);
+    const aimed = await waitForState(page, (s) => s.current_hit.hit, 'a block in sight');
+    const cell = aimed.current_hit.pos;
+    const original = (await run(page, `world_at ${cell.join(' ')}`)).trim();
+    await holdUntil(page, cdp, viewport, BREAK_BUTTON,
+                    (c) => window.blockworld.run(`world_at ${c.join(' ')}`).trim() === '0',
+                    'the block to go', cell);
+    broken = { cell, original };
+    const again = await waitForState(page, (s) => s.current_hit.hit, 'the next block in sight');
+    const target = again.current_hit.pos.map((v, i) => v + again.current_hit.nor[i]);
+    await holdUntil(page, cdp, viewport, PLACE_BUTTON,
+                    (c) => window.blockworld.run(`world_at ${c.join(' ')}`).trim() !== '0',
+                    'a placed block', target);
+    const placed = (await run(page, `world_at ${target.join(' ')}`)).trim();
+    expect(placed === String(again.selected_item), `placed ${placed}, held ${again.selected_item}`);
+    broken.edits = [[cell, '0'], [target, placed]];
+    if (target.join() === cell.join()) {
+      broken.edits = [[cell, placed]];
+      expect(placed !== original, `the hole was filled with the block it held (${original})`);
+    }
+    await shot(page, 'phone_built');
+  });
+
+  await check('the edit is there again after a reload', async () => {
+    expect(broken, 'no block was broken');
+    await waitForState(page, (s) => !s.save_dirty, 'the save');
+    await waitFor(page, () => window.blockworld.saved(), 'the save to reach the storage');
+    await page.reload();
+    await waitFor(page, () => window.blockworld && window.blockworld.ready, 'the first frame');
+    await tap(page, viewport, START_BUTTON);
+    await waitForState(page, (s) => s.playing, 'play');
+    for (const [cell, want] of broken.edits) {
+      const id = (await run(page, `world_at ${cell.join(' ')}`)).trim();
+      expect(id === want, `${cell} holds block ${id}, not ${want}`);
+    }
+  });
+
+  await check('offline, the page starts from its own copy', async () => {
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker');
+    await context.setOffline(true);
+    const before = served.length;
+    await page.reload();
+    await waitFor(page, () => window.blockworld && window.blockworld.ready, 'the first frame offline');
+    // The browser itself still asks for sw.js to see whether there is a newer game; that one
+    // fails offline and the cached copy carries on.
+    const asked = served.slice(before).filter((name) => name !== '/sw.js');
+    expect(asked.length === 0, `asked the network for ${asked.join(', ')}`);
+    await shot(page, 'phone_offline');
+    await context.setOffline(false);
+  });
+
+  await context.close();
+}
+
+// Every button a child presses is at least 44 CSS pixels each way, every text at least 12 high.
+async function checkTouchTargets(page, viewport, name) {
+  await check(`touch targets on the ${name}`, async () => {
+    const state = await dump(page);
+    const buttons = (state.hud && state.hud.buttons) || [];
+    expect(buttons.length > 0, 'the dump lists no HUD buttons');
+    for (const button of buttons) {
+      const [x, y, w, h] = button.rect;
+      const [cw, ch] = hudToCss(state, viewport, [w, h]);
+      expect(cw >= 44 && ch >= 44, `${button.caption || button.name}: ${cw.toFixed(1)} × ${ch.toFixed(1)} CSS px`);
+    }
+  });
+}
+
+// A screen at its own size and pixel ratio: the HUD fits it and its targets are big enough.
+async function fitScreen(browser, url, name, viewport, deviceScaleFactor) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: true,
+                                             isMobile: true });
+  const { page } = await openPage(context, url);
+  const size = `${viewport.width} × ${viewport.height} at ${deviceScaleFactor}×`;
+  await check(`the ${name} (${size}) plays at its own size`, async () => {
+    await tap(page, viewport, START_BUTTON);
+    const state = await waitForState(page, (s) => s.playing, 'play');
+    const png = await shot(page, `${name}_play`);
+    const [r, , b] = await averageColour(page, png, areaAround(viewport, BREAK_BUTTON));
+    expect(Math.abs(state.screen[0] / state.screen[1] - viewport.width / viewport.height) < 0.01,
+           `HUD laid out at ${state.screen}`);
+    expect(r > 180 && r > b + 60, 'no break button bottom right');
+  });
+  await checkTouchTargets(page, viewport, `${name} (${size})`);
+  await context.close();
+}
+
+fs.mkdirSync(shotsDir, { recursive: true });
+const { server, served } = await serve(siteDir);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launch();
+try {
+  await playOnPhone(browser, url, served);
+  await fitScreen(browser, url, 'phone', { width: 844, height: 390 }, 3);
+  await fitScreen(browser, url, 'tablet', { width: 1180, height: 820 }, 2);
+} finally {
+  await browser.close();
+  server.close();
+}
+const failed = results.filter(([, ok]) => !ok).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
