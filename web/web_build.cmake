@@ -18,10 +18,11 @@ target_link_libraries(game PRIVATE bw_app_core bw_renderer bw_platform_web)
 target_link_options(game PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=ccall -lidbfs.js --pre-js ${WEB_MODULE_JS}
+    --js-library ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_library.js
     # The three avatar pictures ride inside the module.
     --embed-file ${PROJECT_SOURCE_DIR}/assets@/assets)
 set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE}
-                                      LINK_DEPENDS "${WEB_MODULE_JS}")
+                                      LINK_DEPENDS "${WEB_MODULE_JS};${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_library.js")
 
 # The same program as the desktop's, for node: it draws the icons while the page is built.
 add_executable(blockworld_tool app/blockworld_main.cpp)

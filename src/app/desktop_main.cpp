@@ -54,8 +54,8 @@ int run_desktop(const AppOptions& options) {
     }
     renderer.set_text_rasterizer([&device](const std::string& text, int size, Color color,
                                            int outline, Color outline_color) {
-        return device.render_text(text, {size, platform::pack_rgba(color), outline,
-                                   platform::pack_rgba(outline_color)});
+        return device.render_text(
+            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
     });
 
     Main game(device, options.seed ? Rng(*options.seed) : Rng::from_entropy());

@@ -10,6 +10,12 @@
 #include "game/controller/main.h"
 #include "platform/web/web_platform.h"
 
+// The page's side, in platform/web/web_library.js: the first frame is drawn, or none can be.
+extern "C" {
+void bw_page_ready();
+void bw_page_failed(const char* message);
+}
+
 namespace {
 
 // A frame after a long stall (a tab left in the background) counts as this long, so the world
@@ -29,14 +35,6 @@ struct WebGame {
 };
 
 WebGame* g_web = nullptr;
-
-EM_JS(void, bw_page_ready, (), {
-    if (Module.onGameReady) Module.onGameReady();
-});
-
-EM_JS(void, bw_page_failed, (const char* message), {
-    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
-});
 
 void run_frame() {
     WebGame& w = *g_web;
@@ -80,8 +78,8 @@ int main() {
         bw_page_failed(("renderer: " + w.renderer.error()).c_str());
         return 1;
     }
-    w.renderer.set_text_rasterizer([&w](const std::string& text, int size, Color color,
-                                        int outline, Color outline_color) {
+    w.renderer.set_text_rasterizer([&w](const std::string& text, int size, Color color, int outline,
+                                        Color outline_color) {
         return w.device.render_text(
             text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
     });

@@ -7,11 +7,11 @@ struct AppOptions {
     bool headless = false;
     std::string data_dir;  // empty: the platform's per-user directory
     std::string script_file;
-    std::string export_atlas;  // write the block atlas PNG and exit
-    std::string export_icons;  // write every item icon into this folder and exit
+    std::string export_atlas;      // write the block atlas PNG and exit
+    std::string export_icons;      // write every item icon into this folder and exit
     std::string export_app_icons;  // write the web page's home-screen icons here and exit
-    std::string record_audio;  // headless: write the mixed sound of the run as WAV
-    std::string screenshot;    // desktop: save the framebuffer after `frames` frames and exit
+    std::string record_audio;      // headless: write the mixed sound of the run as WAV
+    std::string screenshot;        // desktop: save the framebuffer after `frames` frames and exit
     int frames = 0;
     double soak_minutes = 0;  // headless: play random input this long (see soak.h)
     int width = 1280, height = 720;

@@ -4,39 +4,14 @@
 
 #include <algorithm>
 
+// The browser side, in web_library.js.
+extern "C" void bw_audio_start(int sample_rate, int callback_frames);
+
 namespace platform {
 
 namespace {
 
 WebAudioOutput* g_output = nullptr;
-
-// Waits for the first touch, click or key (the only moments a page may start sound), then plays
-// what bw_audio_mix hands over through a script processor.
-EM_JS(void, bw_audio_start, (int sample_rate, int callback_frames), {
-    const start = () => {
-        if (Module.bwAudio) {
-            Module.bwAudio.resume();
-            return;
-        }
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return;
-        const ctx = new Context({sampleRate : sample_rate});
-        const node = ctx.createScriptProcessor(callback_frames, 0, 2);
-        node.onaudioprocess = (e) => {
-            const left = e.outputBuffer.getChannelData(0);
-            const right = e.outputBuffer.getChannelData(1);
-            const frames = left.length;
-            const at = Module._bw_audio_mix(frames) >> 2;
-            for (let i = 0; i < frames; ++i) {
-                left[i] = HEAPF32[at + 2 * i];
-                right[i] = HEAPF32[at + 2 * i + 1];
-            }
-        };
-        node.connect(ctx.destination);
-        Module.bwAudio = ctx;
-    };
-    ['touchend', 'mousedown', 'keydown'].forEach((type) => window.addEventListener(type, start));
-});
 
 }  // namespace
 

@@ -7,40 +7,19 @@
 
 #include <cmath>
 
+// The browser side, in web_library.js.
+extern "C" {
+void bw_speak(const char* text, int volume, float pitch, float rate);
+void bw_stop_speaking();
+void bw_vibrate(int ms);
+void bw_flush_storage();
+void bw_canvas_corner(const char* selector, double* out);
+void bw_focus_page();
+}
+
 namespace platform {
 
 namespace {
-
-// Speaks with a Chinese voice if the browser has one; without one the game stays quiet rather
-// than reading Chinese letters out in another language.
-EM_JS(void, bw_speak, (const char* text, int volume, float pitch, float rate), {
-    if (!('speechSynthesis' in window)) return;
-    const synth = window.speechSynthesis;
-    const voices = synth.getVoices();
-    const lang = (v) => v.lang.replace('_', '-').toLowerCase();
-    const voice = voices.find((v) => lang(v) === 'zh-cn') ||
-                  voices.find((v) => lang(v).startsWith('zh'));
-    synth.cancel();
-    if (!voice) return;
-    const utterance = new SpeechSynthesisUtterance(UTF8ToString(text));
-    utterance.voice = voice;
-    utterance.lang = voice.lang;
-    utterance.volume = Math.min(1, Math.max(0, volume / 100));
-    utterance.pitch = Math.min(2, Math.max(0, pitch));
-    utterance.rate = Math.min(10, Math.max(0.1, rate));
-    synth.speak(utterance);
-});
-
-EM_JS(void, bw_stop_speaking, (), {
-    if ('speechSynthesis' in window) window.speechSynthesis.cancel();
-});
-
-EM_JS(void, bw_vibrate, (int ms), {
-    if (navigator.vibrate) navigator.vibrate(ms);
-});
-
-// web_storage.js keeps the flush: it writes the in-memory folder to IndexedDB, one at a time.
-EM_JS(void, bw_flush_storage, (), { Module.bwFlushStorage(); });
 
 // The canvas's size on the page in CSS pixels, and the device pixel ratio.
 void canvas_css_size(int& w, int& h) {
@@ -214,14 +193,10 @@ bool WebPlatform::handle_mouse(int type, const EmscriptenMouseEvent& event) {
     if (_mouse_finger < 0) return false;
     // Moves and the release are heard on the document, so their place is taken from the
     // canvas's own corner.
-    double left = 0.0, top = 0.0;
-    EM_ASM({
-        const r = document.querySelector(UTF8ToString($0)).getBoundingClientRect();
-        setValue($1, r.left, 'double');
-        setValue($2, r.top, 'double');
-    }, CANVAS, &left, &top);
-    x = static_cast<float>(event.clientX - left);
-    y = static_cast<float>(event.clientY - top);
+    double corner[2] = {0.0, 0.0};
+    bw_canvas_corner(CANVAS, corner);
+    x = static_cast<float>(event.clientX - corner[0]);
+    y = static_cast<float>(event.clientY - corner[1]);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         _touch(Kind::TouchDrag, _mouse_finger, x, y);
         return false;
@@ -237,14 +212,30 @@ bool WebPlatform::handle_mouse(int type, const EmscriptenMouseEvent& event) {
 
 Key WebPlatform::key_from_code(const std::string& code) {
     static const std::map<std::string, Key> keys = {
-        {"KeyW", Key::W},           {"KeyA", Key::A},          {"KeyS", Key::S},
-        {"KeyD", Key::D},           {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},
-        {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right}, {"Space", Key::Space},
-        {"ShiftLeft", Key::Shift},  {"ShiftRight", Key::Shift}, {"KeyF", Key::F},
-        {"KeyH", Key::H},           {"KeyC", Key::C},          {"KeyV", Key::V},
-        {"KeyN", Key::N},           {"KeyB", Key::B},          {"KeyE", Key::E},
-        {"KeyM", Key::M},           {"F5", Key::F5},           {"Escape", Key::Escape},
-        {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter}, {"Backspace", Key::Backspace},
+        {"KeyW", Key::W},
+        {"KeyA", Key::A},
+        {"KeyS", Key::S},
+        {"KeyD", Key::D},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"Space", Key::Space},
+        {"ShiftLeft", Key::Shift},
+        {"ShiftRight", Key::Shift},
+        {"KeyF", Key::F},
+        {"KeyH", Key::H},
+        {"KeyC", Key::C},
+        {"KeyV", Key::V},
+        {"KeyN", Key::N},
+        {"KeyB", Key::B},
+        {"KeyE", Key::E},
+        {"KeyM", Key::M},
+        {"F5", Key::F5},
+        {"Escape", Key::Escape},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Backspace", Key::Backspace},
         {"Tab", Key::Tab},
     };
     auto it = keys.find(code);
@@ -298,7 +289,7 @@ void WebPlatform::handle_hidden() {
 void WebPlatform::handle_shown() {
     _held_keys.clear();
     // Keys reach the game again without a click first.
-    EM_ASM({ window.focus(); });
+    bw_focus_page();
 }
 
 bool WebPlatform::is_key_down(Key key) const {

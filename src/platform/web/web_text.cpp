@@ -1,58 +1,18 @@
 #include "platform/web/web_text.h"
 
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
+#include <cstdio>
+
+// The browser side, in web_library.js. A measure gives width, height, ascent and line height.
+extern "C" {
+void bw_text_measure(const char* text, int size, int outline, int* out);
+void bw_text_draw(const char* text, int size, const char* fill, int outline, const char* stroke,
+                  int width, int height, int ascent, int line_height, unsigned char* pixels);
+}
 
 namespace platform {
 
 namespace {
-
-// One hidden canvas measures and draws every label. Sizes are whole pixels: the widest line,
-// the lines at the font's own height, the first line's ascent; the outline adds to each side.
-EM_JS(void, bw_text_measure, (const char* text, int size, int outline, int* out), {
-    const ctx = Module.bwTextContext(size);
-    const lines = UTF8ToString(text).split('\n');
-    let width = 0;
-    let ascent = size * 0.88;
-    let descent = size * 0.24;
-    lines.forEach((line, i) => {
-        const m = ctx.measureText(line);
-        width = Math.max(width, m.width);
-        if (i === 0 && m.fontBoundingBoxAscent !== undefined) {
-            ascent = m.fontBoundingBoxAscent;
-            descent = m.fontBoundingBoxDescent;
-        }
-    });
-    const lineHeight = Math.ceil(ascent + descent);
-    HEAP32[out >> 2] = Math.ceil(width) + 2 * outline;
-    HEAP32[(out >> 2) + 1] = lines.length * lineHeight + 2 * outline;
-    HEAP32[(out >> 2) + 2] = Math.round(ascent) + outline;
-    HEAP32[(out >> 2) + 3] = lineHeight;
-});
-
-EM_JS(void, bw_text_draw,
-      (const char* text, int size, const char* fill, int outline, const char* stroke, int width,
-       int height, int ascent, int line_height, unsigned char* pixels),
-      {
-          const ctx = Module.bwTextContext(size, width, height);
-          ctx.clearRect(0, 0, width, height);
-          ctx.textAlign = 'center';
-          ctx.textBaseline = 'alphabetic';
-          const lines = UTF8ToString(text).split('\n');
-          lines.forEach((line, i) => {
-              const y = ascent + i * line_height;
-              if (outline > 0) {
-                  ctx.lineJoin = 'round';
-                  ctx.lineWidth = 2 * outline;
-                  ctx.strokeStyle = UTF8ToString(stroke);
-                  ctx.strokeText(line, width / 2, y);
-              }
-              ctx.fillStyle = UTF8ToString(fill);
-              ctx.fillText(line, width / 2, y);
-          });
-          HEAPU8.set(ctx.getImageData(0, 0, width, height).data, pixels);
-      });
 
 std::string css_colour(std::uint32_t rgba) {
     char text[48];
