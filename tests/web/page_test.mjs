@@ -99,37 +99,39 @@ async function shot(page, name) {
   return png;
 }
 
-// Where things are, in the HUD's own units (the dump's `screen` is the page in those units):
-// a negative x counts from the right edge, a negative y from the bottom; `{ fromMiddle }` is an
-// offset from the middle of the page.
+// Where the joystick and the free look area are, in the HUD's own units (the dump's `screen` is
+// the page in those units): a negative x counts from the right edge, a negative y from the bottom.
+// Buttons are found by name in the dump's list of shown buttons.
 const JOYSTICK = [96, -98];
 const LOOK_AREA = [-520, 270];
-const BREAK_BUTTON = [-122, -131];
-const PLACE_BUTTON = [-124, -47];
-const START_BUTTON = { fromMiddle: [0, 146] };
 
 let hudScreen = [1, 1];
-function at(viewport, where) {
+function at(viewport, [ux, uy]) {
   const [sw, sh] = hudScreen;
-  let x, y;
-  if (where.fromMiddle) {
-    [x, y] = [sw / 2 + where.fromMiddle[0], sh / 2 + where.fromMiddle[1]];
-  } else {
-    const [ux, uy] = where;
-    [x, y] = [ux < 0 ? sw + ux : ux, uy < 0 ? sh + uy : uy];
-  }
+  const [x, y] = [ux < 0 ? sw + ux : ux, uy < 0 ? sh + uy : uy];
   return { x: Math.round(x * viewport.width / sw), y: Math.round(y * viewport.height / sh) };
 }
-// The centre of a HUD place as fractions of a screenshot, around which colours are averaged.
-function areaAround(viewport, where, halfUnits = 20) {
-  const c = at(viewport, where);
-  const hw = halfUnits * viewport.width / hudScreen[0], hh = halfUnits * viewport.height / hudScreen[1];
-  return [(c.x - hw) / viewport.width, (c.y - hh) / viewport.height,
-          2 * hw / viewport.width, 2 * hh / viewport.height];
+
+// A shown button's rectangle in HUD units.
+async function buttonRect(page, name) {
+  const state = await dump(page);
+  hudScreen = state.screen;
+  const button = state.hud.buttons.find((b) => b.name === name);
+  expect(button, `no button ${name} among ${state.hud.buttons.map((b) => b.name)}`);
+  return button.rect;
+}
+async function buttonCentre(page, name) {
+  const [x, y, w, h] = await buttonRect(page, name);
+  return [x + w / 2, y + h / 2];
+}
+// A rectangle in HUD units as fractions of a screenshot.
+function fractions([x, y, w, h]) {
+  const [sw, sh] = hudScreen;
+  return [x / sw, y / sh, w / sw, h / sh];
 }
 
-async function tap(page, viewport, where) {
-  const p = at(viewport, where);
+async function tapButton(page, viewport, name) {
+  const p = at(viewport, await buttonCentre(page, name));
   await page.touchscreen.tap(p.x, p.y);
 }
 
@@ -212,14 +214,14 @@ async function playOnPhone(browser, url, served) {
   });
 
   await check('a tap on the start button starts the game', async () => {
-    await tap(page, viewport, START_BUTTON);
+    await tapButton(page, viewport, 'start_game');
     const state = await waitForState(page, (s) => s.playing && s.panels.length === 0, 'play');
     expect(state.hud.break === '挖' && state.hud.place === '放', JSON.stringify(state.hud));
   });
 
   await check('the HUD is drawn over the world', async () => {
     const png = await shot(page, 'phone_play');
-    const [r, g, b] = await averageColour(page, png, areaAround(viewport, BREAK_BUTTON));
+    const [r, g, b] = await averageColour(page, png, fractions(await buttonRect(page, 'break')));
     // The break button is a warm orange, unlike the sky, grass or stone behind it.
     expect(r > 180 && r > b + 60, `break button area is rgb(${r}, ${g}, ${b})`);
   });
@@ -241,13 +243,13 @@ async function playOnPhone(browser, url, served) {
     const aimed = await waitForState(page, (s) => s.current_hit.hit, 'a block in sight');
     const cell = aimed.current_hit.pos;
     const original = (await run(page, `world_at ${cell.join(' ')}`)).trim();
-    await holdUntil(page, cdp, viewport, BREAK_BUTTON,
+    await holdUntil(page, cdp, viewport, await buttonCentre(page, 'break'),
                     (c) => window.blockworld.run(`world_at ${c.join(' ')}`).trim() === '0',
                     'the block to go', cell);
     broken = { cell, original };
     const again = await waitForState(page, (s) => s.current_hit.hit, 'the next block in sight');
     const target = again.current_hit.pos.map((v, i) => v + again.current_hit.nor[i]);
-    await holdUntil(page, cdp, viewport, PLACE_BUTTON,
+    await holdUntil(page, cdp, viewport, await buttonCentre(page, 'place'),
                     (c) => window.blockworld.run(`world_at ${c.join(' ')}`).trim() !== '0',
                     'a placed block', target);
     const placed = (await run(page, `world_at ${target.join(' ')}`)).trim();
@@ -266,7 +268,7 @@ async function playOnPhone(browser, url, served) {
     await waitFor(page, () => window.blockworld.saved(), 'the save to reach the storage');
     await page.reload();
     await waitFor(page, () => window.blockworld && window.blockworld.ready, 'the first frame');
-    await tap(page, viewport, START_BUTTON);
+    await tapButton(page, viewport, 'start_game');
     await waitForState(page, (s) => s.playing, 'play');
     for (const [cell, want] of broken.edits) {
       const id = (await run(page, `world_at ${cell.join(' ')}`)).trim();
@@ -299,13 +301,13 @@ async function fitScreen(browser, url, name, viewport, deviceScaleFactor) {
   const { page } = await openPage(context, url);
   const size = `${viewport.width} × ${viewport.height} at ${deviceScaleFactor}×`;
   await check(`the ${name} (${size}) plays at its own size`, async () => {
-    await tap(page, viewport, START_BUTTON);
+    await tapButton(page, viewport, 'start_game');
     const state = await waitForState(page, (s) => s.playing, 'play');
     expect(Math.abs(state.screen[0] / state.screen[1] - viewport.width / viewport.height) < 0.01,
            `HUD laid out at ${state.screen}`);
     if (deviceScaleFactor !== 1) return;
     const png = await shot(page, `${name}_play`);
-    const [r, , b] = await averageColour(page, png, areaAround(viewport, BREAK_BUTTON));
+    const [r, , b] = await averageColour(page, png, fractions(await buttonRect(page, 'break')));
     expect(r > 180 && r > b + 60, 'no break button bottom right');
   });
   await context.close();
