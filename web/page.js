@@ -35,6 +35,8 @@ window.blockworld = {
   dump: () => JSON.parse(window.blockworld.run('dump')),
   // True once every save has been written to the browser's storage.
   saved: () => !Module.bwStorageBusy(),
+  // The height of the smallest text drawn so far, in CSS pixels.
+  smallestText: () => Module.bwSmallestText,
 };
 
 async function fetchWithProgress(url) {

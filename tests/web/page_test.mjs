@@ -103,7 +103,7 @@ async function shot(page, name) {
 // the page in those units): a negative x counts from the right edge, a negative y from the bottom.
 // Buttons are found by name in the dump's list of shown buttons.
 const JOYSTICK = [96, -98];
-const LOOK_AREA = [-520, 270];
+const LOOK_AREA = [-300, 150];
 
 let hudScreen = [1, 1];
 function at(viewport, [ux, uy]) {
@@ -266,8 +266,11 @@ async function playOnPhone(browser, url, served) {
     expect(broken, 'no block was broken');
     await waitForState(page, (s) => !s.save_dirty, 'the save');
     await waitFor(page, () => window.blockworld.saved(), 'the save to reach the storage');
+    const before = await run(page, 'files');
     await page.reload();
     await waitFor(page, () => window.blockworld && window.blockworld.ready, 'the first frame');
+    const after = await run(page, 'files');
+    expect(after === before, `the saves were\n${before}and came back as\n${after}`);
     await tapButton(page, viewport, 'start_game');
     await waitForState(page, (s) => s.playing, 'play');
     for (const [cell, want] of broken.edits) {
@@ -293,6 +296,22 @@ async function playOnPhone(browser, url, served) {
   await context.close();
 }
 
+// Every button a child can press is at least 44 CSS pixels each way, whatever the pixel ratio,
+// and no text drawn so far is under 12 CSS pixels high.
+function expectTouchTargets(state, viewport) {
+  const small = state.hud.buttons.filter((b) => {
+    const w = b.rect[2] * viewport.width / state.screen[0];
+    const h = b.rect[3] * viewport.height / state.screen[1];
+    return w < 44 - 0.01 || h < 44 - 0.01;
+  });
+  expect(state.hud.buttons.length > 0, 'the dump shows no buttons');
+  expect(small.length === 0, `too small: ${small.map((b) => `${b.name} ${b.rect.slice(2)}`)}`);
+}
+async function expectReadableText(page) {
+  const smallest = await page.evaluate(() => window.blockworld.smallestText());
+  expect(smallest >= 12, `text drawn ${smallest} CSS pixels high`);
+}
+
 // A screen at its own size and pixel ratio: the HUD is laid out for it. The pictures are taken at
 // a pixel ratio of 1, since software drawing of a picture three times as dense takes too long.
 async function fitScreen(browser, url, name, viewport, deviceScaleFactor) {
@@ -300,11 +319,18 @@ async function fitScreen(browser, url, name, viewport, deviceScaleFactor) {
                                              isMobile: true });
   const { page } = await openPage(context, url);
   const size = `${viewport.width} × ${viewport.height} at ${deviceScaleFactor}×`;
-  await check(`the ${name} (${size}) plays at its own size`, async () => {
+  await check(`the ${name} (${size}): start screen buttons of 44 CSS pixels or more`, async () => {
+    expectTouchTargets(await dump(page), viewport);
+    await expectReadableText(page);
+  });
+  await check(`the ${name} (${size}) plays at its own size, buttons 44 CSS pixels or more`, async () => {
     await tapButton(page, viewport, 'start_game');
     const state = await waitForState(page, (s) => s.playing, 'play');
     expect(Math.abs(state.screen[0] / state.screen[1] - viewport.width / viewport.height) < 0.01,
            `HUD laid out at ${state.screen}`);
+    expectTouchTargets(state, viewport);
+    await page.waitForTimeout(STEP_MS);
+    await expectReadableText(page);
     if (deviceScaleFactor !== 1) return;
     const png = await shot(page, `${name}_play`);
     const [r, , b] = await averageColour(page, png, fractions(await buttonRect(page, 'break')));

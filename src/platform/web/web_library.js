@@ -71,6 +71,9 @@ mergeInto(LibraryManager.library, {
 
   bw_text_draw: function(text, size, fill, outline, stroke, width, height, ascent, lineHeight,
                          pixels) {
+    // The smallest text drawn so far, in CSS pixels, for the page's test to read.
+    Module.bwSmallestText = Math.min(Module.bwSmallestText || Infinity,
+                                     size / (window.devicePixelRatio || 1));
     const ctx = Module.bwTextContext(size, width, height);
     ctx.clearRect(0, 0, width, height);
     ctx.textAlign = 'center';
