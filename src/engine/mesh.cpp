@@ -1,13 +1,14 @@
 #include "engine/mesh.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 std::uint16_t half_of(float value) {
     if (!(value > 0.0f)) return 0;
     // Rounds the float's 23-bit mantissa to the half's 10 bits; the values here (shades and
     // glow, 0 to 4) stay far from the half's limits, so only normal numbers are made.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits;  // the web build's standard library has no std::bit_cast yet
+    std::memcpy(&bits, &value, sizeof bits);
     const int exponent = static_cast<int>((bits >> 23) & 0xff) - 127 + 15;
     if (exponent <= 0) return 0;
     if (exponent >= 31) return 0x7bff;  // the largest half
