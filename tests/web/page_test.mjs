@@ -216,7 +216,9 @@ async function playOnPhone(browser, url, served) {
   await check('a tap on the start button starts the game', async () => {
     await tapButton(page, viewport, 'start_game');
     const state = await waitForState(page, (s) => s.playing && s.panels.length === 0, 'play');
-    expect(state.hud.break === '挖' && state.hud.place === '放', JSON.stringify(state.hud));
+    // The sheep that grazes by the spawn may be in view, and then the break button pets it.
+    expect(['挖', '摸'].includes(state.hud.break) && state.hud.place === '放',
+           JSON.stringify(state.hud));
   });
 
   await check('the HUD is drawn over the world', async () => {
