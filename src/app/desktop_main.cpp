@@ -93,6 +93,12 @@ int run_desktop(const AppOptions& options) {
         renderer.render(game.scene, device.drawable_width(), device.drawable_height());
         renderer.render_ui(game.hud->draw_list());
         ++frames;
+        if (std::optional<std::string> shot = runner.take_screenshot()) {
+            if (!renderer.read_pixels().write_png(*shot)) {
+                std::cerr << "cannot write " << *shot << "\n";
+                return 1;
+            }
+        }
         if (!options.screenshot.empty() && frames >= std::max(1, options.frames)) {
             if (!renderer.read_pixels().write_png(options.screenshot)) {
                 std::cerr << "cannot write " << options.screenshot << "\n";

@@ -195,3 +195,21 @@ TEST(ScriptRunner, TypeComposesThenCommitsIntoTheFocusedField) {
     EXPECT_EQ((*field)["text"], "小棠A B");
     EXPECT_EQ((*field)["composition"], "");  // the commit ended the composition
 }
+
+// A screenshot is of the frame right after the line, once, and the script goes on after it.
+TEST(ScriptRunner, AScreenshotIsOfTheNextFrameAndTakenOnce) {
+    GameHarness h;
+    h.runner.load_text("frames 2\nscreenshot a.png\nset world_time 0.9\nscreenshot b.png\n");
+    std::vector<std::string> taken;  // "frame:path" for every picture asked for
+    int frame = 0;
+    while (h.runner.tick()) {
+        h.game.frame(h.runner.frame_seconds());
+        ++frame;
+        if (auto shot = h.runner.take_screenshot())
+            taken.push_back(std::to_string(frame) + ":" + *shot);
+    }
+    ASSERT_FALSE(h.runner.failed()) << h.runner.error();
+    EXPECT_EQ(taken, (std::vector<std::string>{"3:a.png", "4:b.png"}));
+    EXPECT_NEAR(h.game.world_time, 0.9, 0.01);
+    EXPECT_FALSE(h.runner.take_screenshot());
+}

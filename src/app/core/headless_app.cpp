@@ -23,6 +23,8 @@ int run_headless(const AppOptions& options) {
         device.advance_ms(seconds * 1000.0);
         for (const platform::InputEvent& e : device.poll_events()) game.handle_input(e);
         game.frame(seconds);
+        if (std::optional<std::string> shot = runner.take_screenshot())
+            std::cerr << "screenshot " << *shot << " not taken: a headless run draws nothing\n";
         if (game.quit_requested()) break;
     }
     if (runner.failed()) {

@@ -128,13 +128,21 @@ ScriptRunner::~ScriptRunner() {
 
 const std::map<std::string, ScriptRunner::Command>& ScriptRunner::_commands() {
     static const std::map<std::string, Command> commands = {
-        {"frames", {&ScriptRunner::_frames, 2}},       {"dt", {&ScriptRunner::_dt, 2}},
-        {"event", {&ScriptRunner::_event, 2}},         {"key", {&ScriptRunner::_key, 3}},
-        {"touch", {&ScriptRunner::_touch, 5}},         {"joy", {&ScriptRunner::_joy, 3}},
-        {"look", {&ScriptRunner::_look, 3}},           {"type", {&ScriptRunner::_type, 2}},
-        {"set", {&ScriptRunner::_set_field, 3}},       {"world_at", {&ScriptRunner::_world_at, 4}},
-        {"lifecycle", {&ScriptRunner::_lifecycle, 2}}, {"save_now", {&ScriptRunner::_save_now, 1}},
-        {"files", {&ScriptRunner::_files, 1}},         {"dump", {&ScriptRunner::_dump, 1}},
+        {"frames", {&ScriptRunner::_frames, 2}},
+        {"dt", {&ScriptRunner::_dt, 2}},
+        {"event", {&ScriptRunner::_event, 2}},
+        {"key", {&ScriptRunner::_key, 3}},
+        {"touch", {&ScriptRunner::_touch, 5}},
+        {"joy", {&ScriptRunner::_joy, 3}},
+        {"look", {&ScriptRunner::_look, 3}},
+        {"type", {&ScriptRunner::_type, 2}},
+        {"set", {&ScriptRunner::_set_field, 3}},
+        {"world_at", {&ScriptRunner::_world_at, 4}},
+        {"lifecycle", {&ScriptRunner::_lifecycle, 2}},
+        {"save_now", {&ScriptRunner::_save_now, 1}},
+        {"files", {&ScriptRunner::_files, 1}},
+        {"dump", {&ScriptRunner::_dump, 1}},
+        {"screenshot", {&ScriptRunner::_screenshot, 2}},
     };
     return commands;
 }
@@ -191,6 +199,16 @@ bool ScriptRunner::_run_line(const Words& w) {
         return _fail("'" + w[0] + "' needs " + std::to_string(command.min_words - 1) +
                      " argument(s)");
     return (this->*command.run)(w);
+}
+
+bool ScriptRunner::_screenshot(const Words& w) {
+    _screenshot_path = w[1];
+    _frames_left = 1;  // the picture is of the next frame, drawn before the script goes on
+    return true;
+}
+
+std::optional<std::string> ScriptRunner::take_screenshot() {
+    return std::exchange(_screenshot_path, std::nullopt);
 }
 
 bool ScriptRunner::_frames(const Words& w) {

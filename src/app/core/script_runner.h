@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Platform;
 //   save_now                 writes the pending save at once (if one is pending)
 //   files                    prints the data folder's files with their sizes, as JSON
 //   dump                     prints the observable state as one JSON line
+//   screenshot FILE.png      runs one frame and, in a window, saves the picture it drew
 // Words are split at spaces; "double quotes" keep spaces inside one word (\" and \\ within
 // them stand for " and \). Blank lines and lines starting with '#' are skipped. A bad line stops
 // the script with an error that names the line.
@@ -48,6 +50,9 @@ class ScriptRunner {
     const std::string& error() const { return _error; }
     // How long the host's next frame is, in seconds.
     double frame_seconds() const { return _frame_seconds; }
+    // Where the frame just drawn is to be saved, once: a host that draws takes it after the
+    // frame; a headless host says it has no picture.
+    std::optional<std::string> take_screenshot();
 
     // The observable state as one JSON object; events (toasts, speech, sounds, vibrations)
     // are those since the previous dump.
@@ -77,6 +82,7 @@ class ScriptRunner {
     bool _save_now(const Words& w);
     bool _files(const Words& w);
     bool _dump(const Words& w);
+    bool _screenshot(const Words& w);
     // Always false, so a handler can `return _fail(...)`.
     bool _fail(const std::string& message);
 
@@ -90,4 +96,5 @@ class ScriptRunner {
     std::vector<int> _keys_to_release;
     std::string _error;
     std::vector<std::string> _toasts;  // shown since the last dump
+    std::optional<std::string> _screenshot_path;
 };
