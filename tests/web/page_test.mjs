@@ -103,6 +103,8 @@ async function shot(page, name) {
 // the page in those units): a negative x counts from the right edge, a negative y from the bottom.
 // Buttons are found by name in the dump's list of shown buttons.
 const JOYSTICK = [96, -98];
+// On the desert's sand, far from the farm's animals.
+const DESERT_SPOT = [100.5, 15.1, 100.5];
 const LOOK_AREA = [-300, 150];
 
 let hudScreen = [1, 1];
@@ -241,6 +243,9 @@ async function playOnPhone(browser, url, served) {
 
   let broken = null;
   await check('holding 挖 breaks the aimed block and 放 puts one back', async () => {
+    // Out in the desert, away from the farm: next to an animal the break button pets it.
+    await run(page, `set ppos ${DESERT_SPOT.join(' ')}`);
+    await waitForState(page, (s) => s.hud.break === '挖', 'the break button to dig');
     await lookDown(page, cdp, viewport);
     const aimed = await waitForState(page, (s) => s.current_hit.hit, 'a block in sight');
     const cell = aimed.current_hit.pos;
