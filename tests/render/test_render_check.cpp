@@ -117,9 +117,10 @@ TEST(GameScreenshots, PlayViewShowsTheHighlightedBlock) {
     EXPECT_GT(luma_spread(shot, WHOLE), 0.05f);
     Region middle{0.3f, 0.3f, 0.7f, 0.9f};
     EXPECT_GT(share(shot, middle, highlight_like), 0.004f);
-    // The same view without aiming at anything close has no such bars.
+    // The same view without aiming at anything close has no such bars: straight up, above the
+    // coaster's gold rails that pass over the square's edge.
     Image sky = game_screenshot("play_view_up",
-                                "event start_game_pressed\nset ppitch 0.9\nframes 30\n", 30);
+                                "event start_game_pressed\nset ppitch 1.3\nframes 30\n", 30);
     EXPECT_LT(share(sky, middle, highlight_like), 0.0005f);
 }
 

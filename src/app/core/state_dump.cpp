@@ -10,6 +10,7 @@
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/hud/hud.h"
+#include "game/places/fun_play.h"
 
 using json = nlohmann::json;
 
@@ -130,6 +131,22 @@ json events_json(GameHUD& hud) {
     return out;
 }
 
+// The rides, the ghast, the parkour flags and the lava challenge of fun play.
+json fun_json(const FunPlayMgr& f) {
+    std::string ride = f.riding_ghast ? "ghast" : f.riding_coaster ? "coaster" : "none";
+    json flags = json::array();
+    for (const ParkourFlag& p : f.parkour_flags) flags.push_back(p.done);
+    return {
+        {"active", f.active()},
+        {"ride", ride},
+        {"ghast_stage", f.ghast_stage},
+        {"ghast_pos", vec3_json(f.ghast_pos)},
+        {"coaster_t", f.coaster_t},
+        {"parkour", flags},
+        {"parkour_won", f.parkour_won},
+        {"lava", {{"active", f.lava_active}, {"phase", f.lava_phase}, {"timer", f.lava_timer}}}};
+}
+
 }  // namespace
 
 // Every creature and effect of the realm, in the entity manager's order.
@@ -204,6 +221,8 @@ json take_state_dump(Main& m) {
         {"particles", m.entities->particle_count()},
         {"lights", m.entities->light_count()},
         {"player_model", player_model_json(m.entities->player_body)},
+        {"fun", fun_json(*m.fun_play)},
+        {"trial_keys", m.trial_keys},
     };
     d.update(props_json(*m.world));
     return d;

@@ -6,6 +6,7 @@
 #include "game/audio/audio_mgr.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
+#include "game/places/fun_play.h"
 #include "game/world/blocks.h"
 
 namespace {
@@ -35,6 +36,7 @@ void Main::start() {
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
     entities = std::make_unique<EntityMgr>(scene.root, _rng);
+    fun_play = std::make_unique<FunPlayMgr>(scene.root);
     hud = std::make_unique<GameHUD>(_platform);
     _setup_camera_and_held();
     _refresh_held_mesh();
@@ -97,6 +99,7 @@ void Main::_update_play(double step) {
     bool walking = _update_player(dt);
     _update_sky(step);  // the clock takes the step at full precision
     _update_boost(dt);
+    _update_attractions(dt);
     _update_entities(dt, walking);
     _update_targeting();
     _update_mining(dt);
@@ -152,7 +155,7 @@ void Main::_push_hud_state() {
     s.quick_slots = quick_slots;
     s.selected_item = selected_item;
     s.stack_mode = stack_mode;
-    s.flying = flying;
+    s.flying = flying || fun_play->riding_ghast;  // the ghast flies like flying
     s.is_night = is_night;
     s.sound_on = audio->sound_enabled;
     s.music_on = audio->music_enabled;
@@ -176,6 +179,12 @@ std::string Main::_build_status_line() const {
     f.quiet = sneaking || Blocks::is_wool(below);
     f.echo_shards = progress.ancient_echo_shards;
     f.realm_portal_lit = progress.ancient_portal_lit;
+    if (fun_play->lava_active) {
+        f.lava_phase = fun_play->lava_phase;
+        f.lava_timer = fun_play->lava_timer;
+    }
+    f.riding_ghast = fun_play->riding_ghast;
+    f.riding_coaster = fun_play->riding_coaster;
     f.elytra_glide_t = elytra_glide_t;
     f.in_desert = realm == Realm::OVERWORLD &&
                   WorldData::is_desert(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.z));

@@ -21,6 +21,7 @@
 #include "game/controller/target_records.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "game/places/fun_play.h"
 #include "game/save/save_mgr.h"
 #include "game/world/portal_frames.h"
 #include "game/world/realm.h"
@@ -55,12 +56,11 @@ struct CameraPose {
 };
 
 // Progress kept for the managers that own it (eggs, villains, cards, the temple, the ancient
-// city, fun play); loaded from and written to the save so none of it is lost.
+// city); loaded from and written to the save so none of it is lost.
 struct ProfileProgress {
     std::array<bool, 6> eggs{};
     std::array<int, 3> villains{};
     std::array<bool, 6> cards{};
-    int ghast_stage = 0;
     std::vector<bool> ancient_chests;
     bool ancient_swift_sneak = false;
     bool ancient_warden_defeated = false;
@@ -104,6 +104,7 @@ class Main {
     std::unique_ptr<AudioMgr> audio;
     std::unique_ptr<ChunkMesher> mesher;
     std::unique_ptr<EntityMgr> entities;
+    std::unique_ptr<FunPlayMgr> fun_play;  // owns the ghast's stage, which the save keeps
     std::unique_ptr<GameHUD> hud;
     ProfileProgress progress;
     SkyState sky;
@@ -163,6 +164,7 @@ class Main {
 
     // Targeting and mining.
     std::string action_label = "挖";
+    FunInteraction near_fun_play;  // what fun play offers this frame; the break action takes it
     int near_door_idx = -1, near_torch_idx = -1, near_bed_idx = -1;
     RayHit current_hit;
     ToolTarget flint_target, water_target, eye_target;
@@ -222,6 +224,15 @@ class Main {
     bool _try_pet_animal();
     int _melee_damage(bool smash) const;
     void _on_melee_result(const std::string& result);
+    // The overworld's attractions (main_fun_play.cpp). `_setup_attractions` builds them for the
+    // current realm from their own current state; call it on every realm change.
+    void _setup_attractions();
+    void _update_attractions(float dt);
+    void _trigger_fun_play();
+    void _on_fun_play_event(const std::string& name, glm::vec3 at);
+    void _trigger_lucky_block(glm::ivec3 cell);
+    void _apply_lucky_outcome(const LuckyOutcome& outcome);
+    void _open_trial_vault(glm::ivec3 cell);
     // Doors, beds and torches answer the break button (main_interactions.cpp).
     void _toggle_aimed_door();
     void _sleep_in_bed();
@@ -288,6 +299,8 @@ class Main {
     bool _move_horizontally(float dt);  // true when an axis was blocked
     void _move_vertically(float dt);
     void _place_at_spawn();
+    // Puts the player somewhere at rest, in the air until the next frame says otherwise.
+    void _put_player(glm::vec3 at);
     // Camera (main_camera.cpp).
     void _setup_camera_and_held();
     void _place_camera();

@@ -101,9 +101,17 @@ Main::BreakHold Main::_do_break() {
         _try_use_eye();
         return Hold::Spent;
     }
-    // LATER(fun play): getting off a ride answers before the attack.
+    const std::string& fun = near_fun_play.kind;
+    if (fun == "ghast_dismount" || fun == "coaster_exit") {
+        _trigger_fun_play();  // getting off a ride answers before the attack
+        return Hold::Spent;
+    }
     if (_try_melee()) return Hold::Free;  // a held button keeps striking
-    // LATER(fun play): the other rides; LATER(ancient): the realm altar.
+    if (!near_fun_play.empty()) {
+        _trigger_fun_play();
+        return Hold::Spent;
+    }
+    // LATER(ancient): the realm altar.
     if (_try_hatch_star_egg()) return Hold::Spent;
     // LATER(collectibles): villains to shoo; LATER(chests): the unopened chest nearby;
     // LATER(easter eggs): the attractions.
@@ -126,8 +134,16 @@ Main::BreakHold Main::_do_break() {
         _do_place();
         return Hold::Spent;
     }
-    // LATER(temple): the jukebox plays its discs; LATER(interactions): the trial vault, the
-    // dragon egg, the lucky block and the temple's switch and plate. None of them is mined.
+    // LATER(temple): the jukebox plays its discs; LATER(interactions): the dragon egg and the
+    // temple's switch and plate. None of them is mined.
+    if (current_hit.hit && id == B::TRIAL_VAULT) {
+        _open_trial_vault(current_hit.pos);
+        return Hold::Spent;
+    }
+    if (current_hit.hit && id == B::LUCKY_BLOCK) {
+        _trigger_lucky_block(current_hit.pos);
+        return Hold::Spent;
+    }
     if (current_hit.hit && is_never_mined(id)) return Hold::Free;
     if (_try_pet_animal()) return Hold::Spent;
     // LATER(him): the staff turns HIM mode on and blinks ahead; it never digs.

@@ -91,7 +91,8 @@ bool Main::_update_player(float dt) {
     glm::vec3 right(std::cos(pyaw), 0.0f, -std::sin(pyaw));
     glm::vec3 move = forward * input.y + right * input.x;
     _probe_liquids(dt);
-    // A coaster ride will place the player itself and stop here, reporting no walking.
+    // The coaster places its rider itself (fun play's frame), who is never walking.
+    if (fun_play->riding_coaster) return false;
     _update_velocity(move, dt);
     bool blocked = _move_horizontally(dt);
     // Hop onto a one-block step rather than lifting the player: it reads as a small jump.
@@ -176,7 +177,7 @@ float Main::_move_speed(bool air_ride) const {
 }
 
 void Main::_update_velocity(glm::vec3 move, float dt) {
-    bool air_ride = flying;  // riding the ghast counts too once fun play exists
+    bool air_ride = flying || fun_play->riding_ghast;
     bool gliding = _advance_glide(dt);
     float speed = _move_speed(air_ride);
     pvel.x = move.x * speed;
@@ -239,6 +240,12 @@ void Main::_move_vertically(float dt) {
     }
     on_ground = true;
     pvel.y = 0.0f;
+}
+
+void Main::_put_player(glm::vec3 at) {
+    ppos = at;
+    pvel = glm::vec3(0.0f);
+    on_ground = false;
 }
 
 void Main::_place_at_spawn() {

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/json_read.h"
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
+#include "game/places/fun_play.h"
 #include "game/world/blocks.h"
 
 using json = nlohmann::json;
@@ -48,7 +50,7 @@ json Main::_collect_save_state() const {
     state["ancient_echo_shards"] = progress.ancient_echo_shards;
     state["ancient_portal_lit"] = progress.ancient_portal_lit;
     state["end_dragon_defeated"] = end_dragon_defeated;
-    state["ghast_stage"] = progress.ghast_stage;
+    state["ghast_stage"] = fun_play->ghast_stage;
     state["trial_keys"] = trial_keys;
     state["elytra_unlocked"] = elytra_unlocked;
     state["temple_chests"] = progress.temple_chests;
@@ -138,7 +140,10 @@ void Main::_take_save_state(const json& record) {
     end_dragon_defeated = json_read::flag_at(record, "end_dragon_defeated", false);
     elytra_unlocked = json_read::flag_at(record, "elytra_unlocked", false);
     trial_keys = json_read::int_at(record, "trial_keys", 0, 1000000, 0);
-    progress.ghast_stage = json_read::int_at(record, "ghast_stage", 0, 2, 0);
+    // A stage beyond the last is the grown ghast, not a dried-up one again.
+    double stage = json_read::number_at(record, "ghast_stage", 0.0);
+    fun_play->ghast_stage = static_cast<int>(
+        std::floor(std::clamp(stage, 0.0, static_cast<double>(FunPlayMgr::MAX_GHAST_STAGE))));
     progress.ancient_swift_sneak = json_read::flag_at(record, "ancient_swift_sneak", false);
     progress.ancient_warden_defeated = json_read::flag_at(record, "ancient_warden_defeated", false);
     progress.ancient_echo_shards = json_read::int_at(record, "ancient_echo_shards", 0, 1000000, 0);
@@ -168,6 +173,7 @@ void Main::_load_active_profile_world(bool read_save) {
     world = &overworld;
     mesher->setup(&overworld, &atlas);
     entities->setup(&overworld, Realm::OVERWORLD, _entity_setup());
+    _setup_attractions();
     // The same way in as the spawn teleport: on the ground, facing the school, and one child's
     // bed never becomes the next child's respawn point.
     _place_at_spawn();

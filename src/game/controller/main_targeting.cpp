@@ -251,6 +251,7 @@ void Main::_update_action_label() {
     near_door_idx = _find_aimed_door();
     near_torch_idx = _find_aimed_torch();
     near_bed_idx = _find_nearby_bed();
+    near_fun_play = fun_play->find_interact(ppos);
     action_label = _pick_action_verb();
 }
 
@@ -259,13 +260,14 @@ const char* Main::_pick_action_verb() const {
     if (flint_target.hit) return "点";
     if (water_target.hit) return "倒";
     if (eye_target.hit) return "点";
-    // LATER(fun play): getting off a ride.
+    const std::string& fun = near_fun_play.kind;
+    if (fun == "ghast_dismount" || fun == "coaster_exit") return near_fun_play.verb.c_str();
     if (!entities->find_attack_target(ppos, _look_dir()).empty()) {
         if (selected_item == B::MACE_ITEM) return "砸";
         if (selected_item == B::SWORD_ITEM || selected_item == B::AXE_ITEM) return "砍";
         return "打";
     }
-    // LATER(fun play): the other attractions.
+    if (!near_fun_play.empty()) return near_fun_play.verb.c_str();
     if (entities->can_hatch_star_egg(ppos)) return "孵";
     // LATER(ancient): the realm altar; LATER(collectibles): a villain to chase.
     if (_near_unopened_chest()) return "开";

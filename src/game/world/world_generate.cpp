@@ -13,6 +13,7 @@
 #include "game/world/aether.h"
 #include "game/world/blocks.h"
 #include "game/world/build_kit.h"
+#include "game/world/fun_structures.h"
 #include "game/world/nether.h"
 #include "game/world/world.h"
 
@@ -579,10 +580,10 @@ void WorldData::_build_other_structures() {
     // this order.
     nether::build_ruined_portal(*this);
     aether::build_ruined_portal(*this);
-    // LATER(realms): the rest, as their realms and attractions are built:
+    // LATER(realms): the rest, as their realms are built, before the attractions:
     // - AncientCityMgr::build_overworld_entrance: the ancient-city entrance at (38, 22).
     // - EndMgr::build_overworld_stronghold: the stronghold at (20, 22).
-    // - FunPlayMgr::build_overworld_structures: the fun-play structures.
+    fun_structures::build(*this);
 }
 
 void WorldData::_generate_flora(int s) {

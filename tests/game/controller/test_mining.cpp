@@ -90,8 +90,9 @@ TEST_F(MiningTest, LookingAwayRestartsFromZero) {
     EXPECT_NEAR(h.game.mining_elapsed, 1.0f / 60.0f, 1e-4f);
 }
 
+// The lucky block opens at the tap (its own test); these stay whatever the hold.
 TEST_F(MiningTest, BlocksWithTheirOwnInteractionAreNeverMined) {
-    for (int id : {B::LUCKY_BLOCK, B::JUKEBOX, B::TRIAL_VAULT, B::DRAGON_EGG}) {
+    for (int id : {B::JUKEBOX, B::TRIAL_VAULT, B::DRAGON_EGG}) {
         w().set_block(48, 14, 48, id);
         h.frames(1);
         press();

@@ -38,11 +38,11 @@ bool is_flora(int id) {
 }
 
 // Height of the ground itself: the highest solid or water cell that no plant, tree or cactus
-// put there.
+// put there, under the coaster's rails that pass high over it.
 int ground_y(const WorldData& w, int x, int z) {
     for (int y = WorldData::H - 1; y >= 0; --y) {
         int id = w.get_block(x, y, z);
-        if ((B::is_solid(id) || id == B::WATER) && !is_flora(id)) return y;
+        if ((B::is_solid(id) || id == B::WATER) && !is_flora(id) && id != B::RAIL_TRACK) return y;
     }
     return -1;
 }
@@ -91,8 +91,10 @@ struct Rect {
 
 // Columns that nothing but the terrain step writes: the north strip, the west edge, the south
 // edge beyond the desert's rim.
+// The trial chamber reaches into the northern hills; nothing else is built there.
 bool untouched_by_buildings(int x, int z) {
-    return z < 18 || x <= 6 || z >= 114;
+    bool trial_chamber = x >= 90 && x <= 104 && z >= 16;
+    return (z < 18 && !trial_chamber) || x <= 6 || z >= 114;
 }
 
 std::vector<int> count_ids(const WorldData& w) {
@@ -379,6 +381,7 @@ TEST(OverworldGenerate, NorthernRidgeRisesAndWearsSnow) {
     for (int z = 0; z < 18; ++z)
         for (int x = 0; x < WorldData::W; ++x) {
             if (x >= 68 && x <= 88) continue;
+            if (!untouched_by_buildings(x, z)) continue;  // the trial chamber's floor
             int ridge_floor = static_cast<int>(std::lround((18 - z) * 0.55));
             int h = ground_y(w, x, z);
             EXPECT_GE(h, std::min(26, 15 + ridge_floor)) << x << ", " << z;
@@ -472,7 +475,7 @@ TEST(OverworldGenerate, SurfaceMapsMatchTheGrid) {
             ASSERT_EQ(w.get_surface_type(x, z), w.get_block(x, y, z)) << x << ", " << z;
         }
     EXPECT_EQ(w.get_surface_y(48, 48), 15);
-    EXPECT_EQ(w.get_surface_type(75, 40), B::WATER);
+    EXPECT_EQ(w.get_surface_type(71, 38), B::WATER);
     EXPECT_EQ(w.get_surface_type(48, 80), B::BRICK);
 }
 
@@ -487,5 +490,5 @@ TEST(OverworldGenerate, TopDownMapForInspection) {
 TEST(OverworldGenerate, TheHomeWorldIsFrozen) {
     WorldData w;
     w.generate(WorldData::DEFAULT_SEED);
-    EXPECT_EQ(grid_hash(w), 16833851734486300618ull);
+    EXPECT_EQ(grid_hash(w), 7318980455893732275ull);
 }

@@ -1,0 +1,170 @@
+// The overworld's attractions on the controller's side: setting them up for the realm, their
+// frame, what their presses and events do to the player, lucky blocks and the trial vault.
+#include <algorithm>
+
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
+#include "game/entities/entities.h"
+#include "game/places/fun_play.h"
+#include "game/world/blocks.h"
+
+namespace {
+
+using B = Blocks;
+
+constexpr float MOUNT_HEIGHT = 2.2f;
+constexpr glm::vec3 STATION_EXIT{0.0f, 0.2f, -1.6f};
+constexpr float LAVA_BOUNCE = 11.8f;
+constexpr float SUPER_BOUNCE = 17.5f;
+constexpr float LUCKY_BOOST_SECONDS = 15.0f;
+constexpr int LUCKY_ECHO_SHARDS = 2;
+
+const Color YELLOW = Color::hex(0xffd54f);
+const Color WHITE = Color::hex(0xffffff);
+
+}  // namespace
+
+void Main::_setup_attractions() {
+    // Each takes its own current state back, so progress made since the load survives the trip.
+    fun_play->setup(overworld, fun_play->ghast_stage, realm == Realm::OVERWORLD);
+    near_fun_play = FunInteraction{};
+}
+
+void Main::_update_attractions(float dt) {
+    if (realm != Realm::OVERWORLD) return;
+    RideFrame ride = fun_play->update_all(
+        dt, ppos, pyaw,
+        [this](const std::string& name, glm::vec3 at) { _on_fun_play_event(name, at); });
+    if (!ride.override_pos) return;
+    ppos = ride.pos;
+    pvel = glm::vec3(0.0f);
+}
+
+void Main::_trigger_fun_play() {
+    FunResult r = fun_play->trigger_interact(near_fun_play);
+    near_fun_play = FunInteraction{};  // the next frame offers what follows
+    if (!r.ok) return;
+    const std::string& k = r.kind;
+    if (k == "ghast_water") {
+        entities->spawn_particles(r.pos + glm::vec3(0.0f, 0.8f, 0.0f), Color::hex(0x29b6f6), 26);
+        audio->play_sfx("splash");
+        audio->buzz(55);
+        _mark_save_dirty();
+        _notify("💧 干瘪恶魂喝饱清水，变成笑眯眯的水灵小恶魂啦！再点『喂』喂它吃雪球就能长大！");
+    } else if (k == "ghast_grown") {
+        entities->spawn_particles(r.pos + glm::vec3(0.0f, 1.4f, 0.0f), WHITE, 32);
+        audio->play_sfx("victory");
+        audio->buzz(90);
+        _mark_save_dirty();
+        _notify("🎈 哇！快乐恶魂吃饱雪球长大戴上骑行鞍具啦！快点『骑』坐着大白气球飞天兜风！");
+    } else if (k == "ghast_mount") {
+        _put_player(r.pos + glm::vec3(0.0f, MOUNT_HEIGHT, 0.0f));
+        audio->play_sfx("boing");
+        audio->buzz(45);
+        _notify("🎈 骑上快乐恶魂热气球啦！摇杆控制方向，按『跳』升空，点『下』随时降落！");
+    } else if (k == "ghast_dismount") {
+        audio->play_sfx("place");
+        _notify("👟 已安全从快乐恶魂身上下来啦！");
+    } else if (k == "coaster_board") {
+        _put_player(r.pos + glm::vec3(0.0f, FunPlayMgr::CART_SEAT, 0.0f));
+        audio->play_sfx("coaster");
+        audio->buzz(50);
+        _notify("🎢 呜——！青禾小镇高空过山车发车啦！准备尖叫欣赏全镇风景吧！");
+    } else if (k == "coaster_exit") {
+        _put_player(r.pos + STATION_EXIT);
+        audio->play_sfx("place");
+        _notify("🎢 已安全走出过山车车站！");
+    } else if (k == "lava_start") {
+        audio->play_sfx("tnt_fuse");
+        audio->buzz(80);
+        _notify("🔥 地板变岩浆挑战开始！5 秒内快跳到花坛、屋顶或搭方块上，坚持 15 秒就获胜！");
+    }
+}
+
+void Main::_on_fun_play_event(const std::string& name, glm::vec3 at) {
+    if (name == "coaster_tick") return audio->play_sfx("coaster");
+    if (name == "parkour_cp") {
+        audio->play_sfx("ring");
+        audio->buzz(45);
+        entities->spawn_particles(at, Color::hex(0x40c4ff), 22);
+        return _notify("🚩 太棒啦！到达镜湖彩虹跑酷检查点，继续往上跳！");
+    }
+    if (name == "parkour_win") {
+        audio->play_sfx("victory");
+        audio->play_sfx("firework");
+        audio->buzz(140);
+        entities->spawn_particles(at + glm::vec3(0.0f, 1.0f, 0.0f), YELLOW, 36);
+        return _notify("🏆 恭喜登顶镜湖彩虹高空跑酷塔！你是今天的跑酷大冠军！");
+    }
+    if (name == "lava_rise") {
+        audio->play_sfx("tnt_boom");
+        audio->buzz(110);
+        shake = std::max(shake, 0.45f);
+        return _notify("🌋 岩浆涨潮啦！千万别踩地面，坚持 15 秒获胜！");
+    }
+    if (name == "lava_touch") {
+        pvel.y = LAVA_BOUNCE;
+        on_ground = false;
+        audio->play_sfx("boing");
+        audio->buzz(55);
+        entities->spawn_particles(at, Color::hex(0xff6d00), 16);
+        return _notify("🔥 哎呀烫脚！岩浆把你弹高高，快跳到高处站稳！");
+    }
+    if (name == "lava_win") {
+        audio->play_sfx("victory");
+        audio->play_sfx("firework");
+        audio->buzz(130);
+        entities->spawn_particles(at + glm::vec3(0.0f, 1.2f, 0.0f), YELLOW, 32);
+        return _notify("🏆 岩浆退去！恭喜成为『地板变岩浆』逃生冠军！");
+    }
+    _platform.log("fun play raised an event nobody answers: " + name);
+}
+
+void Main::_trigger_lucky_block(glm::ivec3 cell) {
+    world->set_block(cell.x, cell.y, cell.z, B::AIR);
+    _apply_lucky_outcome(FunPlayMgr::roll_lucky_outcome(*world, cell, _rng));
+    _mark_save_dirty();
+}
+
+void Main::_apply_lucky_outcome(const LuckyOutcome& o) {
+    audio->play_sfx("lucky");
+    audio->buzz(75);
+    entities->spawn_particles(o.pos, YELLOW, 28);
+    const std::string& k = o.kind;
+    if (k == "diamond_rain") {
+        health = 10;
+        progress.ancient_echo_shards += LUCKY_ECHO_SHARDS;
+        entities->spawn_particles(o.pos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0x40c4ff), 28);
+    } else if (k == "rainbow_sheep") {
+        entities->spawn_rainbow_sheep(o.pos);
+    } else if (k == "super_bounce") {
+        pvel.y = SUPER_BOUNCE;
+        on_ground = false;
+        audio->play_sfx("boing");
+    } else if (k == "speed_boost") {
+        speed_boost_t = LUCKY_BOOST_SECONDS;
+    } else if (k == "prank_firework") {
+        audio->play_sfx("firework");
+        entities->spawn_particles(o.pos + glm::vec3(0.0f, 1.5f, 0.0f), Color::hex(0xff4081), 32);
+    } else if (k == "wind_mace") {
+        _select_item(B::WIND_CHARGE_ITEM);
+    }
+    _notify(o.msg);
+}
+
+void Main::_open_trial_vault(glm::ivec3 cell) {
+    if (trial_keys <= 0 && selected_item != B::TRIAL_KEY_ITEM)
+        return _notify(
+            "🔒 试炼宝库需要『试炼钥匙』！先打跑旁边的旋风人（或在道具栏选试炼钥匙）就能开！");
+    // The key item opens it even with no key owned; a key owned is used up first.
+    if (trial_keys > 0) --trial_keys;
+    entities->spawn_particles(glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f), Color::hex(0xffab40),
+                              34);
+    audio->play_sfx("victory");
+    audio->buzz(110);
+    _select_item(B::MACE_ITEM);
+    _mark_save_dirty();
+    _notify(
+        "🗝️ 打开 MC 1.21 "
+        "试炼宝库！喷出『重锤』+『风弹』+『幸运方块』神装大礼包！");
+}
