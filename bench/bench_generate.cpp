@@ -1,19 +1,31 @@
+#include <string>
+
 #include <benchmark/benchmark.h>
 
+#include "game/world/realm.h"
 #include "game/world/world.h"
 
 namespace {
 
-// The whole overworld, as a profile load builds it.
+// One whole realm, as a profile load builds it; the argument is the realm's place in the table.
 void BM_Generate(benchmark::State& state) {
+    Realm realm = REALM_NAMES[static_cast<std::size_t>(state.range(0))].realm;
+    state.SetLabel(std::string(realm_id(realm)));
     WorldData world;
     for (auto _ : state) {
-        world.generate(WorldData::DEFAULT_SEED);
+        generate_realm(world, realm, WorldData::DEFAULT_SEED);
         benchmark::DoNotOptimize(world.blocks.data());
         benchmark::ClobberMemory();
     }
 }
-// Repetitions come from the command line, as for every other benchmark.
-BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
+// Every realm that has a generator; repetitions come from the command line, as for every other
+// benchmark.
+BENCHMARK(BM_Generate)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const RealmName& r : REALM_NAMES)
+            if (realm_is_built(r.realm)) b->Arg(realm_index(r.realm));
+    })
+    ->ArgName("realm")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

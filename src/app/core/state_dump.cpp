@@ -169,6 +169,17 @@ json player_model_json(const PlayerBody& body) {
             {"visible", body.visible()}};
 }
 
+namespace {
+
+// How many cells each realm's edit log holds, by realm id: what a save would write.
+json logged_edits_json(const Main& m) {
+    json out = json::object();
+    for (const RealmName& r : REALM_NAMES) out[std::string(r.id)] = m.grid(r.realm).edits.size();
+    return out;
+}
+
+}  // namespace
+
 json take_state_dump(Main& m) {
     json quick = json::array();
     for (int id : m.quick_slots) quick.push_back(id);
@@ -179,6 +190,10 @@ json take_state_dump(Main& m) {
         {"pyaw", m.pyaw},
         {"ppitch", m.ppitch},
         {"respawn_pos", vec3_json(m.respawn_pos)},
+        {"return_pos", vec3_json(m.overworld_return_pos)},
+        {"portal",
+         {{"kind", m.portal_kind}, {"charge", m.portal_charge}, {"cooldown", m.portal_cooldown}}},
+        {"edits", logged_edits_json(m)},
         {"on_ground", m.on_ground},
         {"flying", m.flying},
         {"cam_mode", m.cam_mode},

@@ -97,6 +97,7 @@ void Main::_update_play(double step) {
     _regenerate(dt);
     _apply_look();
     bool walking = _update_player(dt);
+    _update_portal_travel(dt);
     _update_sky(step);  // the clock takes the step at full precision
     _update_boost(dt);
     _update_attractions(dt);

@@ -130,11 +130,12 @@ class Main {
     float _step_sound_t = 0.0f;
     bool jump_held = false, descend_held = false;
 
-    // Realm and travel: reset to the overworld by every profile load.
+    // Realm and travel: reset to the overworld by every profile load, never saved.
     Realm realm = Realm::OVERWORLD;
-    std::string portal_kind = "nether";
-    float portal_charge = 0.0f, portal_cooldown = 0.0f;
-    glm::vec3 overworld_return_pos{48.5f, 15.2f, 50.5f};
+    std::string portal_kind = "nether";  // the kind last touched, which tints the HUD
+    float portal_charge = 0.0f;          // 0 to 1; at 1 the portal takes the player
+    float portal_cooldown = 0.0f;        // seconds; runs down only outside a portal
+    glm::vec3 overworld_return_pos{48.5f, 15.2f, 50.5f};  // where a trip home lands
 
     // Progress and modes.
     bool end_dragon_defeated = false, elytra_unlocked = false;
@@ -242,6 +243,17 @@ class Main {
     void _take_save_state(const nlohmann::json& record);
     void _update_sky(double dt);
     std::string _build_status_line() const;
+    // Travel (main_travel.cpp). The HUD's `teleport_requested` and `realm_selected` come here.
+    // Moves the player into `target` and rebuilds what shows it; false when the player is
+    // already there or the realm cannot be entered. `announce` says the arrival aloud.
+    bool _switch_dimension(Realm target, bool announce);
+    // Charges the meter while the player stands in a portal, and travels when it is full.
+    void _update_portal_travel(float dt);
+    // A landmark of the overworld (TeleportTargets), or "shanhai", which travels to that realm;
+    // an unknown place is the spawn.
+    void _teleport_to(const std::string& target);
+    // The realm selector's choice by realm id; an unknown id goes home to the overworld.
+    void _select_realm_destination(const std::string& id);
 
     // Player box and camera (main_player.cpp, main_camera.cpp).
     bool _collides(glm::vec3 feet) const;
@@ -298,9 +310,10 @@ class Main {
     void _update_velocity(glm::vec3 move, float dt);
     bool _move_horizontally(float dt);  // true when an axis was blocked
     void _move_vertically(float dt);
-    void _place_at_spawn();
     // Puts the player somewhere at rest, in the air until the next frame says otherwise.
     void _put_player(glm::vec3 at);
+    // Below the aether's clouds, the end's island or the world: somewhere safe.
+    void _catch_fall();
     // Camera (main_camera.cpp).
     void _setup_camera_and_held();
     void _place_camera();
@@ -315,6 +328,10 @@ class Main {
     bool _near_unopened_chest() const;
     const char* _pick_action_verb() const;
     void _reset_transient_state();
+    // Travel (main_travel.cpp).
+    glm::vec3 _return_position() const;
+    void _forget_old_realm();
+    void _arrive(Realm from, bool announce);
 
     // Action handlers.
     void _on_start_game();

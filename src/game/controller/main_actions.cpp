@@ -119,7 +119,9 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
     if (name == "toggle_music_pressed") return _on_sound_switch("music");
     if (name == "toggle_voice_pressed") return _on_sound_switch("voice");
     if (name == "realm_panel_closed") return _on_realm_panel_closed();
-    // LATER(actions): HIM mode, teleports and realm travel arrive with their systems.
+    if (name == "teleport_requested") return _teleport_to(arg_text(args, 0));
+    if (name == "realm_selected") return _select_realm_destination(arg_text(args, 0));
+    // LATER(actions): HIM mode arrives with its system.
     _platform.log("no handler for action " + name);
 }
 

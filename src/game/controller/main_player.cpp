@@ -53,10 +53,8 @@ constexpr float BOUND_MIN = 2.0f, BOUND_MAX = 126.0f;
 // Far above anything that can be built or flown to in play; a wilder height (a script, a launch
 // gone wrong) comes back to here and falls home.
 constexpr float HEIGHT_LIMIT = 256.0f;
-constexpr float FALL_OUT_HEIGHT = -4.0f;
 constexpr float WALK_THRESHOLD = 0.1f;
 constexpr float WALK_PHASE_RATE = 9.5f;
-constexpr float SPAWN_YAW = 3.14159265f, SPAWN_PITCH = -0.05f;
 
 constexpr auto cell_of = &WorldData::cell_of;
 
@@ -103,9 +101,7 @@ bool Main::_update_player(float dt) {
     }
     _move_vertically(dt);
     _keep_body_in_range();
-    // Falling out of the aether or below the end's island lands somewhere kinder once those
-    // realms exist; everywhere else the way back is the spawn.
-    if (ppos.y < FALL_OUT_HEIGHT) _place_at_spawn();
+    _catch_fall();
     float move_length = glm::length(move);
     bool walking = move_length > WALK_THRESHOLD;
     if (walking && (on_ground || in_water) && !flying)
@@ -118,7 +114,7 @@ void Main::_keep_body_in_range() {
     auto finite = [](glm::vec3 v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     };
-    if (!finite(ppos) || !finite(pvel)) return _place_at_spawn();
+    if (!finite(ppos) || !finite(pvel)) return _teleport_to("spawn");
     ppos.x = std::clamp(ppos.x, BOUND_MIN, BOUND_MAX);
     ppos.z = std::clamp(ppos.z, BOUND_MIN, BOUND_MAX);
     ppos.y = std::min(ppos.y, HEIGHT_LIMIT);
@@ -246,15 +242,4 @@ void Main::_put_player(glm::vec3 at) {
     ppos = at;
     pvel = glm::vec3(0.0f);
     on_ground = false;
-}
-
-void Main::_place_at_spawn() {
-    // The way home from below the world; it also becomes the respawn point. Once there are
-    // other realms this is the "spawn" teleport, which first brings the player back here.
-    int surface = world->get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z);
-    ppos = glm::vec3(WorldData::SPAWN_X + 0.5f, surface + 0.1f, WorldData::SPAWN_Z + 0.5f);
-    respawn_pos = ppos;
-    pvel = glm::vec3(0.0f);
-    pyaw = SPAWN_YAW;
-    ppitch = SPAWN_PITCH;
 }

@@ -174,9 +174,9 @@ void Main::_load_active_profile_world(bool read_save) {
     mesher->setup(&overworld, &atlas);
     entities->setup(&overworld, Realm::OVERWORLD, _entity_setup());
     _setup_attractions();
-    // The same way in as the spawn teleport: on the ground, facing the school, and one child's
-    // bed never becomes the next child's respawn point.
-    _place_at_spawn();
+    // The spawn teleport: on the ground, facing the school, and one child's bed never becomes
+    // the next child's respawn point.
+    _teleport_to("spawn");
     if (selected_item == Blocks::SWORD_ITEM && !progress.golden_sword_unlocked)
         _select_item(Blocks::GRASS);
     _sync_hud_profile();

@@ -1,24 +1,35 @@
 #include "game/world/realm.h"
 
+#include <array>
+
 #include "game/world/aether.h"
 #include "game/world/nether.h"
 #include "game/world/world.h"
 
+namespace {
+
+using Generator = void (*)(WorldData&, int seed);
+
+void generate_overworld(WorldData& w, int seed) {
+    w.generate(seed);
+}
+
+// One generator per realm, in Realm order.
+// LATER(realms): the ancient city, the end and the mountain-and-sea realm have no generator
+// yet; until they do they stand empty, their saved edits are still replayed over them, and
+// travel does not go there (realm_is_built).
+constexpr std::array<Generator, REALM_COUNT> GENERATORS = {
+    generate_overworld, nether::generate, aether::generate, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+bool realm_is_built(Realm r) {
+    return GENERATORS[realm_index(r)] != nullptr;
+}
+
 void generate_realm(WorldData& w, Realm r, int seed) {
-    switch (r) {
-        case Realm::OVERWORLD:
-            return w.generate(seed);
-        case Realm::NETHER:
-            return nether::generate(w, seed);
-        case Realm::AETHER:
-            return aether::generate(w, seed);
-        case Realm::ANCIENT:
-        case Realm::END:
-        case Realm::SHANHAI:
-            break;
-    }
-    // LATER(realms): the ancient city, the end and the mountain-and-sea realm have no generator
-    // yet; until they do they stand empty, and their saved edits are still replayed over them.
+    if (Generator g = GENERATORS[realm_index(r)]) return g(w, seed);
     w.clear();
     w.seed_val = seed;
     w.rebuild_surface();

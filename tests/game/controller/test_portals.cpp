@@ -115,3 +115,24 @@ TEST_F(PortalTest, BreakingAFrameBlockRemovesTheWholeSheet) {
     EXPECT_EQ(sheet(B::AIR), 6);
     EXPECT_EQ(w().edits.at(WorldData::idx(49, 18, 51)), B::AIR);
 }
+
+TEST_F(PortalTest, LightingALitPortalAgainAddsNoCellAndNoSecondGlow) {
+    build_frame(B::OBSIDIAN);
+    hold(B::FLINT_ITEM);
+    int unlit = h.dump()["lights"];
+    place();
+    int lights = h.dump()["lights"];
+    EXPECT_EQ(lights, unlit + 1);
+    std::map<int, int> edits = w().edits;
+    std::vector<std::uint8_t> blocks = w().blocks;
+    h.game.flint_target = ToolTarget{};
+    h.frames(1);
+    ASSERT_EQ(h.game.flint_target.kind, "obsidian");
+    place();
+    EXPECT_EQ(h.dump()["lights"], lights);
+    EXPECT_EQ(w().edits, edits);
+    EXPECT_TRUE(w().blocks == blocks);
+    EXPECT_EQ(h.last_toast(),
+              "🟣 "
+              "嗡——！地狱传送门激活啦！走进紫色光幕就能穿越到下界堡垒！");
+}

@@ -1,0 +1,223 @@
+// Travel between the realms: the switch itself with its arrivals, the portals' charge and
+// cooldown, the realm selector's choice, falling out of a realm, and the jumps to the
+// overworld's landmarks.
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
+#include "game/controller/realm_rules.h"
+#include "game/controller/teleport_targets.h"
+#include "game/entities/entities.h"
+#include "game/look/chunk_mesher.h"
+#include "game/places/fun_play.h"
+#include "game/world/blocks.h"
+
+namespace {
+
+using B = Blocks;
+
+constexpr float RETURN_BEHIND = 2.2f;  // cells behind the player when leaving the overworld
+constexpr float GROUND_LIFT = 0.1f;    // feet this far over the ground they land on
+constexpr float CHARGE_PER_SECOND = 1.15f;
+constexpr float DRAIN_PER_SECOND = 2.6f;
+constexpr float CHARGE_STARTED = 0.01f;  // at or below this the hum starts again
+constexpr int CHARGE_START_BUZZ_MS = 35;
+constexpr float SELECTOR_COOLDOWN = 2.6f;
+constexpr float LOW_PROBE = 0.25f, HIGH_PROBE = 1.05f, UNDER_PROBE = 0.15f;
+constexpr float WALL_MIN = 2.0f, WALL_MAX = 126.0f;
+// In front of the ancient city's entrance in the overworld: a trip from the ancient city to the
+// mountain-and-sea realm comes home here, not where the overworld was left.
+constexpr glm::vec3 ANCIENT_GATE_RETURN{38.5f, 15.2f, 26.5f};
+
+constexpr float CLOUD_FLOOR = 3.5f;  // below this the aether and the end catch a falling player
+constexpr float CLOUD_LANDING_DROP = 4.0f;
+constexpr float WORLD_FLOOR = -4.0f;
+constexpr glm::vec3 END_ISLAND_RESCUE{64.5f, 19.5f, 80.5f};
+
+constexpr const char* UNBUILT_REALM_TOAST = "🚧 这个世界还在建造中，下次再来玩吧！";
+constexpr const char* AETHER_FALL_TOAST =
+    "☁️ 你穿过云海，安全飘回青禾街道主世界啦！";
+constexpr const char* END_FALL_TOAST = "🌌 末影星光把你安全托回末地主岛啦！";
+
+// A portal sheet and the realm it leads to; from inside that realm it leads home.
+struct PortalWay {
+    int block;
+    const char* kind;  // the HUD's tint colour
+    Realm leads_to;
+    bool lies_flat;  // end portals lie in the floor, so the cell under the feet counts too
+};
+
+// In order of preference when the player touches more than one.
+constexpr PortalWay PORTAL_WAYS[] = {
+    {B::REALM_PORTAL, "realm", Realm::SHANHAI, false},
+    {B::END_PORTAL, "end", Realm::END, true},
+    {B::ANCIENT_PORTAL, "ancient", Realm::ANCIENT, false},
+    {B::AETHER_PORTAL, "aether", Realm::AETHER, false},
+    {B::NETHER_PORTAL, "nether", Realm::NETHER, false},
+};
+
+const PortalWay* touched_portal(const WorldData& w, glm::vec3 feet) {
+    int x = WorldData::cell_of(feet.x), z = WorldData::cell_of(feet.z);
+    int low = w.get_block(x, WorldData::cell_of(feet.y + LOW_PROBE), z);
+    int high = w.get_block(x, WorldData::cell_of(feet.y + HIGH_PROBE), z);
+    int under = w.get_block(x, WorldData::cell_of(feet.y - UNDER_PROBE), z);
+    for (const PortalWay& way : PORTAL_WAYS)
+        if (low == way.block || high == way.block || (way.lies_flat && under == way.block))
+            return &way;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The switch
+
+bool Main::_switch_dimension(Realm target, bool announce) {
+    if (target == realm) return false;
+    if (!realm_is_built(target)) {
+        // An empty grid would drop the child through nothing; the portal waits for a new step in.
+        _platform.log(std::string("no generator for realm ") + std::string(realm_id(target)));
+        portal_charge = 0.0f;
+        portal_cooldown = realm_rules(target).arrival.cooldown;
+        _notify(UNBUILT_REALM_TOAST);
+        return false;
+    }
+    Realm from = realm;
+    if (from == Realm::OVERWORLD) overworld_return_pos = _return_position();
+    fun_play->end_rides();
+    realm = target;
+    world = &grid(target);
+    _forget_old_realm();
+    mesher->set_world(world);
+    entities->setup(world, target, _entity_setup());
+    _setup_attractions();  // active only in the overworld, from their own running state
+    _arrive(from, announce);
+    return true;
+}
+
+glm::vec3 Main::_return_position() const {
+    glm::vec3 back(std::sin(pyaw), 0.0f, std::cos(pyaw));
+    glm::vec3 at = ppos + back * RETURN_BEHIND;
+    at.x = std::clamp(at.x, WALL_MIN, WALL_MAX);
+    at.z = std::clamp(at.z, WALL_MIN, WALL_MAX);
+    float ground = static_cast<float>(
+        overworld.get_surface_y(WorldData::cell_of(at.x), WorldData::cell_of(at.z)));
+    at.y = std::max(ppos.y, ground) + GROUND_LIFT;
+    return at;
+}
+
+void Main::_forget_old_realm() {
+    // Nothing aimed at, mined or stood by in the realm left behind may act in the new one: its
+    // record indices and cells mean other things here.
+    _reset_mining();
+    current_hit = RayHit{};
+    flint_target = water_target = eye_target = ToolTarget{};
+    near_door_idx = near_torch_idx = near_bed_idx = -1;
+    sneaking = false;
+    pvel = glm::vec3(0.0f);
+    portal_charge = 0.0f;
+    stack_anchor = glm::ivec3(-1, -1, -1);
+}
+
+void Main::_arrive(Realm from, bool announce) {
+    const RealmArrival& a = realm_rules(realm).arrival;
+    ppos = realm == Realm::OVERWORLD ? overworld_return_pos : a.pos;
+    if (!a.keeps_view) {
+        pyaw = a.yaw;
+        ppitch = a.pitch;
+    }
+    portal_cooldown = a.cooldown;
+    audio->play_sfx(a.sfx);
+    audio->buzz(a.buzz_ms);
+    shake = a.shake;
+    audio->nether_mood = a.nether_mood;
+    audio->ancient_mood = a.ancient_mood;
+    // The temple's mood is the overworld's to set, from the next frame on.
+    if (realm != Realm::OVERWORLD) audio->temple_mood = false;
+    // LATER(ancient): arriving in the ancient city starts its alarm level, darkness pulse and
+    // shriek cooldown again at 0.
+    if (announce)
+        _notify(realm == Realm::OVERWORLD ? realm_rules(from).arrival.home_toast : a.arrive_toast);
+    if (him_mode) _rebuild_body_and_pet();  // the realm's new body is never the powered one
+}
+
+// ---------------------------------------------------------------------------------------------
+// Portals
+
+void Main::_update_portal_travel(float dt) {
+    const PortalWay* way = touched_portal(*world, ppos);
+    if (!way) {
+        portal_charge = std::max(0.0f, portal_charge - DRAIN_PER_SECOND * dt);
+        portal_cooldown = std::max(0.0f, portal_cooldown - dt);
+        return;
+    }
+    portal_kind = way->kind;
+    // The cooldown only runs down outside a portal: after arriving in a sheet the child steps
+    // out before it takes them again.
+    if (portal_cooldown > 0.0f) return;
+    if (portal_charge <= CHARGE_STARTED) {
+        audio->play_sfx("portal_ignite");
+        audio->buzz(CHARGE_START_BUZZ_MS);
+    }
+    portal_charge += CHARGE_PER_SECOND * dt;
+    if (portal_charge < 1.0f) return;
+    Realm from = realm;
+    Realm target = realm == way->leads_to ? Realm::OVERWORLD : way->leads_to;
+    if (_switch_dimension(target, true) && from == Realm::ANCIENT && target == Realm::SHANHAI)
+        overworld_return_pos = ANCIENT_GATE_RETURN;
+}
+
+void Main::_select_realm_destination(const std::string& id) {
+    hud->realm_visible = false;
+    std::optional<Realm> chosen = realm_from_id(id);
+    if (!chosen) _platform.log("realm_selected for \"" + id + "\", no realm: going home");
+    if (realm == Realm::ANCIENT) overworld_return_pos = ANCIENT_GATE_RETURN;
+    portal_charge = 0.0f;
+    portal_cooldown = SELECTOR_COOLDOWN;
+    _switch_dimension(chosen.value_or(Realm::OVERWORLD), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Teleports and falls
+
+void Main::_teleport_to(const std::string& target) {
+    if (target == realm_id(Realm::SHANHAI)) {
+        fun_play->end_rides();
+        _switch_dimension(Realm::SHANHAI, true);
+        return;
+    }
+    if (!TeleportTargets::is_known(target))
+        _platform.log("teleport to \"" + target + "\", no such place: going to the spawn");
+    const TeleportTarget& t = TeleportTargets::find(target);
+    _switch_dimension(Realm::OVERWORLD, false);
+    fun_play->end_rides();
+    pvel = glm::vec3(0.0f);
+    float ground = static_cast<float>(
+        overworld.get_surface_y(WorldData::cell_of(t.pos.x), WorldData::cell_of(t.pos.y)));
+    ppos = glm::vec3(t.pos.x, ground + GROUND_LIFT, t.pos.y);
+    pyaw = t.yaw;
+    ppitch = t.pitch;
+    if (t.id == TeleportTargets::SPAWN) {
+        respawn_pos = ppos;
+        return;
+    }
+    _notify(t.toast);
+}
+
+void Main::_catch_fall() {
+    if (realm == Realm::AETHER && ppos.y < CLOUD_FLOOR) {
+        _switch_dimension(Realm::OVERWORLD, false);
+        ppos = overworld_return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
+        pvel = glm::vec3(0.0f);
+        entities->spawn_particles(ppos, Color::hex(0xe1f5fe), 22);
+        _notify(AETHER_FALL_TOAST);
+    } else if (realm == Realm::END && ppos.y < CLOUD_FLOOR) {
+        ppos = END_ISLAND_RESCUE;
+        pvel = glm::vec3(0.0f);
+        entities->spawn_particles(ppos, Color::hex(0xe040fb), 20);
+        _notify(END_FALL_TOAST);
+    } else if (ppos.y < WORLD_FLOOR) {
+        _teleport_to(std::string(TeleportTargets::SPAWN));
+    }
+}

@@ -1,0 +1,361 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/audio/audio_mgr.h"
+#include "game/entities/entities.h"
+#include "game/look/chunk_mesher.h"
+#include "game/places/fun_play.h"
+#include "game/world/blocks.h"
+#include "game/world/portal_frames.h"
+#include "harness/game_harness.h"
+
+using B = Blocks;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr const char* NETHER_ARRIVAL =
+    "🔥 嗡——！已穿越地狱传送门来到下界！前方栈桥直通下界堡垒，走回紫色光幕即可回家！";
+constexpr const char* NETHER_HOME = "🌍 已穿越地狱传送门，安全回到青禾街道主世界！";
+constexpr const char* HOME_TOAST = "🏠 到彩虹城·小棠的家啦！后院草地上还有惊喜哦！";
+
+// 53 frames of 1/60 s fill the meter (1.15 a second); 52 leave it just short.
+constexpr int FRAMES_TO_TRAVEL = 53;
+
+glm::vec3 vec(const json& v) {
+    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+}
+
+bool has(const json& list, const json& value) {
+    for (const json& v : list)
+        if (v == value) return true;
+    return false;
+}
+
+// A lit 4 × 5 portal of `kind` on the spawn square, in the plane z = 51 (inside x 48..49,
+// heights 16..18), and the player standing in it facing +z, where they walked in from.
+struct TravelTest : ::testing::Test {
+    TravelTest() { h.start_playing(); }
+
+    void light_portal(const PortalFrameKind& kind) {
+        WorldData& w = h.game.overworld;
+        for (int x = 47; x <= 50; ++x)
+            for (int y = 15; y <= 19; ++y) {
+                bool rim = x == 47 || x == 50 || y == 15 || y == 19;
+                w.set_block(x, y, 51, rim ? kind.frame : B::AIR);
+            }
+        ASSERT_TRUE(PortalFrames::try_ignite(w, kind, {48, 16, 51}).ok);
+    }
+    static std::string stand(float x, float y, float z) {
+        return "set ppos " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
+               "\nset pvel 0 0 0\n";
+    }
+    static std::string in_the_portal() {
+        return stand(48.5f, 16.001f, 51.5f) + "set pyaw 3.14159265\n";
+    }
+    float overworld_ground(float x, float z) const {
+        return static_cast<float>(
+            h.game.overworld.get_surface_y(WorldData::cell_of(x), WorldData::cell_of(z)));
+    }
+
+    GameHarness h;
+};
+
+}  // namespace
+
+TEST_F(TravelTest, ThePortalTakesTheChildToTheNetherAndBackToWhereTheyLeft) {
+    light_portal(PortalFrames::NETHER);
+    auto out = h.run(in_the_portal() + "frames 1\ndump\nframes " +
+                     std::to_string(FRAMES_TO_TRAVEL - 2) + "\ndump\nframes 1\ndump");
+    const json& first = out.dumps[0];
+    EXPECT_EQ(first["portal"]["kind"], "nether");
+    EXPECT_NEAR(first["portal"]["charge"].get<float>(), 1.15f / 60, 1e-4);
+    EXPECT_TRUE(has(first["sfx"], "portal_ignite"));
+    EXPECT_TRUE(has(first["vibrations"], 35));
+    EXPECT_EQ(out.dumps[1]["realm"], "overworld");  // just short of full
+
+    const json& there = out.dumps[2];
+    EXPECT_EQ(there["realm"], "nether");
+    EXPECT_EQ(vec(there["ppos"]), glm::vec3(64.5f, 15.1f, 62.5f));
+    EXPECT_FLOAT_EQ(there["pyaw"].get<float>(), PI);
+    EXPECT_FLOAT_EQ(there["ppitch"].get<float>(), -0.04f);
+    EXPECT_EQ(vec(there["pvel"]), glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(there["portal"]["cooldown"].get<float>(), 2.4f);
+    EXPECT_FLOAT_EQ(there["portal"]["charge"].get<float>(), 0.0f);
+    EXPECT_TRUE(has(there["sfx"], "portal_travel"));
+    EXPECT_TRUE(has(there["vibrations"], 180));
+    EXPECT_EQ(there["hud"]["toast"], NETHER_ARRIVAL);
+    EXPECT_EQ(there["sky"]["top"], "#2e0707");
+    EXPECT_EQ(there["status_line"].get<std::string>().rfind("🔥 下界（地狱）", 0), 0u);
+    EXPECT_NE(there["hud"]["status"].get<std::string>().find("🔥 下界 · "), std::string::npos);
+    // 2.2 behind the child, who faced +z, at least as high as the ground there.
+    glm::vec3 back = vec(there["return_pos"]);
+    EXPECT_NEAR(back.x, 48.5f, 1e-4);
+    EXPECT_NEAR(back.z, 51.5f - 2.2f, 1e-4);
+    EXPECT_NEAR(back.y, std::max(16.001f, overworld_ground(back.x, back.z)) + 0.1f, 1e-4);
+    EXPECT_TRUE(h.game.mesher->world == &h.game.grid(Realm::NETHER));
+    EXPECT_EQ(h.game.entities->realm, Realm::NETHER);
+
+    // Standing in the nether's return portal at once does nothing: the child steps out first.
+    auto held =
+        h.run(stand(64.5f, 16.001f, 60.5f) + "frames 120\ndump\n" + stand(64.5f, 15.001f, 62.5f) +
+              "frames 150\ndump\n" + stand(64.5f, 16.001f, 60.5f) + "frames " +
+              std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
+    EXPECT_EQ(held.dumps[0]["realm"], "nether");
+    EXPECT_FLOAT_EQ(held.dumps[0]["portal"]["cooldown"].get<float>(), 2.4f);
+    EXPECT_FLOAT_EQ(held.dumps[0]["portal"]["charge"].get<float>(), 0.0f);
+    EXPECT_FLOAT_EQ(held.dumps[1]["portal"]["cooldown"].get<float>(), 0.0f);
+    const json& home = held.dumps[2];
+    EXPECT_EQ(home["realm"], "overworld");
+    EXPECT_EQ(vec(home["ppos"]), back);
+    EXPECT_FLOAT_EQ(home["pyaw"].get<float>(), PI);  // the view comes home as it was
+    EXPECT_EQ(home["hud"]["toast"], NETHER_HOME);
+    EXPECT_EQ(home["sky"]["fog_range"][0], 58);
+    EXPECT_TRUE(h.game.world == &h.game.overworld);
+}
+
+TEST_F(TravelTest, AHalfChargedMeterDrainsAndGoesOnFromWhatIsLeftWithoutTheHum) {
+    light_portal(PortalFrames::AETHER);
+    auto out = h.run(in_the_portal() + "frames 30\ndump\n" + stand(48.5f, 15.001f, 49.5f) +
+                     "frames 6\ndump\n" + in_the_portal() + "frames 1\ndump\nframes 100\ndump");
+    float full = out.dumps[0]["portal"]["charge"];
+    EXPECT_NEAR(full, 30 * 1.15f / 60, 1e-4);
+    EXPECT_EQ(out.dumps[0]["portal"]["kind"], "aether");
+    EXPECT_NEAR(out.dumps[1]["portal"]["charge"].get<float>(), full - 6 * 2.6f / 60, 1e-4);
+    EXPECT_FALSE(has(out.dumps[2]["sfx"], "portal_ignite"));
+    EXPECT_NEAR(out.dumps[2]["portal"]["charge"].get<float>(), full - 6 * 2.6f / 60 + 1.15f / 60,
+                1e-4);
+    const json& there = out.dumps[3];
+    EXPECT_EQ(there["realm"], "aether");
+    EXPECT_EQ(there["sky"]["top"], "#3ea6ff");
+    EXPECT_FALSE(there["is_night"]);
+
+    // Out of the portal long enough, the meter is empty and the hum starts again.
+    auto again =
+        h.run("event teleport_requested spawn\nframes 150\n" + in_the_portal() + "frames 1\ndump");
+    EXPECT_TRUE(has(again.last()["sfx"], "portal_ignite"));
+}
+
+TEST_F(TravelTest, EachRealmReceivesItsTravellerAsItsRowSays) {
+    struct Case {
+        const char* id;
+        glm::vec3 pos;
+        float yaw, pitch, cooldown;
+        const char* sfx;
+        int buzz;
+        float shake;
+        bool nether_mood, ancient_mood;
+    } cases[] = {
+        {"nether",
+         {64.5f, 15.1f, 62.5f},
+         PI,
+         -0.04f,
+         2.4f,
+         "portal_travel",
+         180,
+         0.65f,
+         true,
+         false},
+        {"aether",
+         {64.5f, 23.1f, 62.5f},
+         PI,
+         -0.04f,
+         2.4f,
+         "portal_travel",
+         140,
+         0.45f,
+         false,
+         false},
+        {"ancient",
+         {64.5f, 15.1f, 47.0f},
+         PI,
+         -0.04f,
+         2.4f,
+         "portal_travel",
+         150,
+         0.5f,
+         false,
+         true},
+        {"end", {64.5f, 19.2f, 80.5f}, 0.0f, 0.1f, 2.6f, "dragon", 180, 0.65f, false, true},
+        {"shanhai",
+         {64.5f, 16.2f, 50.5f},
+         PI,
+         -0.04f,
+         2.6f,
+         "portal_travel",
+         170,
+         0.55f,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        Realm realm = *realm_from_id(c.id);
+        if (!realm_is_built(realm)) continue;  // the unbuilt ones are the next test's
+        h.game.audio->temple_mood = true;
+        auto out = h.run(std::string("event realm_selected ") + c.id + "\ndump");
+        const json& d = out.last();
+        EXPECT_EQ(d["realm"], c.id);
+        EXPECT_EQ(vec(d["ppos"]), c.pos) << c.id;
+        EXPECT_FLOAT_EQ(d["pyaw"].get<float>(), c.yaw) << c.id;
+        EXPECT_FLOAT_EQ(d["ppitch"].get<float>(), c.pitch) << c.id;
+        EXPECT_FLOAT_EQ(d["portal"]["cooldown"].get<float>(), c.cooldown) << c.id;
+        EXPECT_TRUE(has(d["sfx"], c.sfx)) << c.id;
+        EXPECT_TRUE(has(d["vibrations"], c.buzz)) << c.id;
+        EXPECT_FLOAT_EQ(h.game.shake, c.shake) << c.id;
+        EXPECT_EQ(h.game.audio->nether_mood, c.nether_mood) << c.id;
+        EXPECT_EQ(h.game.audio->ancient_mood, c.ancient_mood) << c.id;
+        EXPECT_FALSE(h.game.audio->temple_mood) << c.id;
+        EXPECT_FALSE(h.game.hud->realm_visible);
+        h.run("event realm_selected overworld");
+        EXPECT_EQ(h.game.realm, Realm::OVERWORLD);
+        EXPECT_FALSE(h.game.audio->nether_mood);
+    }
+}
+
+TEST_F(TravelTest, ARealmThatIsNotBuiltYetKeepsTheChildHereAndSaysSo) {
+    for (const RealmName& r : REALM_NAMES) {
+        if (realm_is_built(r.realm)) continue;
+        glm::vec3 before = h.game.ppos;
+        auto out = h.run("event realm_selected " + std::string(r.id) + "\ndump");
+        EXPECT_EQ(out.last()["realm"], "overworld") << r.id;
+        EXPECT_EQ(vec(out.last()["ppos"]), before) << r.id;
+        EXPECT_EQ(out.last()["hud"]["toast"], "🚧 这个世界还在建造中，下次再来玩吧！") << r.id;
+        EXPECT_GT(out.last()["portal"]["cooldown"].get<float>(), 0.0f);
+    }
+}
+
+TEST_F(TravelTest, TheRealmSelectorGoesWhereItIsToldAndAnUnknownIdGoesHome) {
+    h.game.hud->realm_visible = true;
+    auto out = h.run("event realm_selected nether\ndump\nevent realm_selected moon\ndump");
+    EXPECT_EQ(out.dumps[0]["realm"], "nether");
+    EXPECT_FALSE(h.game.hud->realm_visible);
+    EXPECT_EQ(out.dumps[1]["realm"], "overworld");
+    EXPECT_EQ(out.dumps[1]["hud"]["toast"], NETHER_HOME);
+
+    // Chosen in the ancient city, the later trip home lands at its entrance.
+    h.game.realm = Realm::ANCIENT;
+    h.game.world = &h.game.grid(Realm::ANCIENT);
+    auto from_ancient = h.run("event realm_selected aether\ndump");
+    EXPECT_EQ(from_ancient.last()["realm"], "aether");
+    EXPECT_EQ(vec(from_ancient.last()["return_pos"]), glm::vec3(38.5f, 15.2f, 26.5f));
+}
+
+TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
+    struct Case {
+        const char* id;
+        float x, z, yaw, pitch;
+        const char* toast;
+    } cases[] = {
+        {"home", 13.5f, 91.5f, PI, -0.05f, HOME_TOAST},
+        {"school", 48.5f, 61.5f, PI, -0.05f, "🏫 到青禾小学校门口啦！"},
+        {"plaza", 66.5f, 48.5f, -PI / 2, -0.05f,
+         "⛲ 到镜湖广场啦！可以摸卡皮巴拉、跳吊环，镜湖上空还有彩虹跑酷塔！"},
+        {"desert", 104.5f, 69.5f, PI, -0.05f,
+         "🏜️ "
+         "已到达黄金沙漠召唤祭坛！晚上对着前面的唱片机点两下『播』就能召唤 "
+         "24 "
+         "号神殿！"},
+        {"ancient", 38.5f, 26.5f, 0.0f, -0.04f,
+         "🏛️ "
+         "已到达北方雪山脚·远古城市地下入口！往前走进青蓝光幕就能进入深暗之域探险！"},
+        {"end_gate", 20.5f, 26.5f, 0.0f, -0.1f,
+         "🐉 已到达末地要塞祭坛！拿『末影之眼』点一下末地门框就能点亮星空传送门去打末影龙！"},
+        {"trial", 97.5f, 32.5f, 0.0f, -0.04f,
+         "🌪️ 已到达 MC 1.21 "
+         "试炼密室门口！打败里面的旋风人拿钥匙开宝库，就能赢重锤和风弹！"},
+    };
+    glm::vec3 respawn = h.game.respawn_pos;
+    for (const Case& c : cases) {
+        auto out =
+            h.run("set pvel 3 -5 1\nevent teleport_requested " + std::string(c.id) + "\ndump");
+        const json& d = out.last();
+        EXPECT_EQ(vec(d["ppos"]), glm::vec3(c.x, overworld_ground(c.x, c.z) + 0.1f, c.z)) << c.id;
+        EXPECT_EQ(vec(d["pvel"]), glm::vec3(0.0f)) << c.id;
+        EXPECT_FLOAT_EQ(d["pyaw"].get<float>(), c.yaw) << c.id;
+        EXPECT_FLOAT_EQ(d["ppitch"].get<float>(), c.pitch) << c.id;
+        EXPECT_EQ(d["hud"]["toast"], c.toast) << c.id;
+        EXPECT_EQ(vec(d["respawn_pos"]), respawn) << c.id;  // only the spawn is a respawn point
+    }
+
+    for (const char* spawn : {"spawn", "nowhere"}) {
+        auto out = h.run("event teleport_requested home\nframes 200\nevent teleport_requested " +
+                         std::string(spawn) + "\ndump");
+        const json& d = out.last();
+        glm::vec3 at(48.5f, overworld_ground(48.5f, 48.5f) + 0.1f, 48.5f);
+        EXPECT_EQ(vec(d["ppos"]), at) << spawn;
+        EXPECT_EQ(vec(d["respawn_pos"]), at) << spawn;
+        EXPECT_FLOAT_EQ(d["pyaw"].get<float>(), PI);
+        EXPECT_EQ(d["toasts"], json::array({HOME_TOAST})) << spawn;  // the spawn is quiet
+    }
+}
+
+TEST_F(TravelTest, ATeleportHomeFromAnotherRealmGoesBackQuietlyFirst) {
+    auto out = h.run(
+        "dump\nevent realm_selected nether\nframes 200\nevent teleport_requested home\n"
+        "frames 1\ndump");
+    const json& d = out.last();
+    EXPECT_EQ(d["realm"], "overworld");
+    EXPECT_EQ(d["toasts"], json::array({NETHER_ARRIVAL, HOME_TOAST}));
+    EXPECT_NEAR(d["ppos"][0].get<float>(), 13.5f, 1e-4);
+    EXPECT_EQ(d["sky"]["fog_range"][0], 58);
+}
+
+TEST_F(TravelTest, FallingOffTheAetherLandsAboveWhereTheChildLeftHome) {
+    auto out = h.run("set pyaw 0\nevent realm_selected aether\ndump\n" + stand(64.5f, 3.6f, 40.5f) +
+                     "set pvel 0 -20 0\nframes 1\ndump");
+    glm::vec3 back = vec(out.dumps[0]["return_pos"]);
+    const json& d = out.last();
+    EXPECT_EQ(d["realm"], "overworld");
+    EXPECT_EQ(vec(d["ppos"]), back + glm::vec3(0.0f, 4.0f, 0.0f));
+    EXPECT_EQ(vec(d["pvel"]), glm::vec3(0.0f));
+    EXPECT_EQ(d["toasts"],
+              json::array({"☁️ 你穿过云海，安全飘回青禾街道主世界啦！"}));
+    EXPECT_GE(d["particles"].get<int>(), 22);
+
+    // Anywhere else the way back from below the world is the spawn.
+    auto nether = h.run("event realm_selected nether\n" + stand(64.5f, -3.9f, 40.5f) +
+                        "set pvel 0 -20 0\nframes 1\ndump");
+    EXPECT_EQ(nether.last()["realm"], "overworld");
+    EXPECT_NEAR(nether.last()["ppos"][0].get<float>(), 48.5f, 1e-4);
+    EXPECT_NEAR(nether.last()["ppos"][2].get<float>(), 48.5f, 1e-4);
+}
+
+TEST_F(TravelTest, EachRealmKeepsItsOwnEditsWhileTheChildIsAway) {
+    auto out = h.run(
+        "event realm_selected nether\nframes 1\nevent item_selected 1\n"
+        "set ppos 64.5 15.001 62.5\nset ppitch -1.2\nframes 2\nevent action_place_pressed\n"
+        "frames 1\ndump\nevent realm_selected overworld\nframes 1\ndump\nsave_now");
+    json nether_edits = out.dumps[0]["edits"];
+    EXPECT_EQ(nether_edits["nether"], 1);
+    EXPECT_EQ(nether_edits["overworld"], 0);
+    EXPECT_EQ(out.dumps[1]["edits"], nether_edits);  // coming home changes no realm's log
+    for (const RealmName& r : REALM_NAMES) EXPECT_TRUE(out.last()["edits"].contains(r.id));
+
+    GameHarness again(h.dir());
+    EXPECT_EQ(again.dump()["edits"], nether_edits);
+}
+
+TEST_F(TravelTest, ATripKeepsTheProgressEarnedSinceTheLoad) {
+    h.game.progress.cards[2] = true;
+    h.game.fun_play->ghast_stage = 2;
+    h.game.progress.eggs[1] = true;
+    h.run("event realm_selected aether\nframes 2\nevent realm_selected overworld\nframes 2");
+    EXPECT_TRUE(h.game.progress.cards[2]);
+    EXPECT_EQ(h.game.fun_play->ghast_stage, 2);
+    EXPECT_TRUE(h.game.entities->eggs_collected[1]);
+}
+
+TEST_F(TravelTest, NothingAimedAtInTheRealmLeftActsInTheNewOne) {
+    h.game.near_door_idx = 0;
+    h.game.current_hit = RayHit{true, {48, 14, 50}, {0, 1, 0}, B::GRASS};
+    h.game.sneaking = true;
+    h.game.stack_anchor = glm::ivec3(48, 15, 50);
+    h.action("realm_selected", {"nether"});
+    EXPECT_EQ(h.game.near_door_idx, -1);
+    EXPECT_FALSE(h.game.current_hit.hit);
+    EXPECT_FALSE(h.game.sneaking);
+    EXPECT_EQ(h.game.stack_anchor, glm::ivec3(-1, -1, -1));
+}
