@@ -27,6 +27,15 @@ std::size_t quad_count(const ChunkMesher& mesher, int column) {
     return quads;
 }
 
+constexpr double CELLS_PER_COLUMN = double(WorldData::CHUNK * WorldData::CHUNK * WorldData::H);
+
+// Time per cell meshed, in nanoseconds.
+benchmark::Counter ns_per_cell(double cells) {
+    return benchmark::Counter(cells * 1e-9,
+                              benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+}
+
 Scene& scene() {
     static Scene s;
     return s;
@@ -41,6 +50,7 @@ void BM_OneColumn(benchmark::State& state) {
         benchmark::DoNotOptimize(s.mesher.rebuild_dirty(1));
     }
     state.counters["quads"] = static_cast<double>(quad_count(s.mesher, column));
+    state.counters["ns_per_cell"] = ns_per_cell(CELLS_PER_COLUMN);
 }
 BENCHMARK(BM_OneColumn)->DenseRange(0, 63)->Unit(benchmark::kMicrosecond);
 
@@ -54,6 +64,7 @@ void BM_AllColumns(benchmark::State& state) {
     for (int column = 0; column < ChunkMesher::COLUMNS; ++column)
         quads += quad_count(s.mesher, column);
     state.counters["quads"] = static_cast<double>(quads);
+    state.counters["ns_per_cell"] = ns_per_cell(CELLS_PER_COLUMN * ChunkMesher::COLUMNS);
 }
 BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
 

@@ -69,6 +69,11 @@ int run_desktop(const AppOptions& options) {
 
     FpsMeter fps;
     bool show_fps = std::getenv("BLOCKWORLD_FPS") != nullptr;
+    // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
+    // scripted runs with BLOCKWORLD_FIT (for measuring the frame rate). BLOCKWORLD_QUALITY=N
+    // holds the picture at one rung of the quality ladder.
+    bool fit = !scripted || std::getenv("BLOCKWORLD_FIT") != nullptr;
+    if (const char* rung = std::getenv("BLOCKWORLD_QUALITY")) renderer.pin_quality(std::atoi(rung));
     double last_ms = device.now_ms();
     double last_wall_ms = device.wall_ms();
     int frames = 0;
@@ -114,11 +119,11 @@ int run_desktop(const AppOptions& options) {
         if (std::optional<double> rate = show_fps ? fps.tick(wall_ms) : std::nullopt) {
             const RenderStats& stats = renderer.stats();
             std::cout << std::fixed << std::setprecision(1) << *rate << " fps, " << stats.draw_calls
-                      << " draw calls, " << stats.shadow_cascades << " shadow cascades"
-                      << std::endl;
+                      << " draw calls, " << stats.shadow_cascades << " shadow cascades of "
+                      << stats.shadow_size << ", quality " << stats.quality_level << " at "
+                      << stats.scene_width << "x" << stats.scene_height << std::endl;
         }
-        // Pictures of scripted runs stay the same on every machine; play fits the device.
-        if (!scripted) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
+        if (fit) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;
         if (closing || game.quit_requested()) return 0;
         if (!options.script_file.empty() && !script_running && options.screenshot.empty()) return 0;

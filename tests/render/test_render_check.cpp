@@ -693,21 +693,73 @@ TEST_F(RendererTest, MergedFacesLookLikeTheFacesOneByOne) {
     EXPECT_LE(ours_quads * 2, their_quads) << "at most half the quads";
 }
 
-TEST_F(RendererTest, FramesOverTheBudgetLeaveOneShadowCascade) {
+// A device far too slow for the richest picture steps to the cheapest rung within a second: the
+// world drawn at half the size and stretched, no sun shadows, while the interface drawn over it
+// keeps the window's own pixels. Once frames are quick again the picture climbs back.
+TEST_F(RendererTest, SlowFramesLowerTheQualityWithinASecondAndTheInterfaceStaysSharp) {
     Overworld ow;
-    auto frames = [&](int n, double seconds) {
-        for (int i = 0; i < n; ++i) renderer->note_frame_time(seconds);
-    };
-    frames(Renderer::TIMING_WINDOW_FRAMES, 0.5);  // the first window is never judged
-    frames(Renderer::TIMING_WINDOW_FRAMES, 0.02);
-    renderer->render(ow.scene, WIDTH, HEIGHT);
+    const int bottom = int(QualityLadder::rungs().size()) - 1;
+    double waited = 0.0;
+    while (renderer->quality().level() < bottom && waited < 1.0) {
+        renderer->note_frame_time(0.2);  // 5 frames a second
+        waited += 0.2;
+    }
+    EXPECT_EQ(renderer->quality().level(), bottom);
+    Image cheap = draw(ow.scene, "quality_cheapest");
+    EXPECT_EQ(renderer->stats().scene_width, WIDTH / 2);
+    EXPECT_EQ(renderer->stats().scene_height, HEIGHT / 2);
+    EXPECT_EQ(renderer->stats().shadow_cascades, 0);
+    ASSERT_EQ(cheap.width(), WIDTH);
+    expect_sky_over_ground(cheap);
+
+    // A hard-edged box of the interface: full colour one pixel inside its edge, none one outside.
+    ui::DrawList list;
+    list.size = {float(WIDTH), float(HEIGHT)};
+    const Color red(0.9f, 0.1f, 0.1f);
+    list.commands.push_back({ui::BoxCmd{ui::Rect(101, 101, 60, 40), red, red, glm::vec4(0.0f),
+                                        0.0f, 0.5f},
+                             std::nullopt});
+    renderer->render_ui(list);
+    Image hud = renderer->read_pixels();
+    hud.write_png(OUT + "/quality_cheapest_interface.png");
+    auto is_red = [&](Color c) { return std::abs(c.r - red.r) < 0.03f && c.g < 0.13f; };
+    EXPECT_TRUE(is_red(hud.get_pixel(101, 120)));
+    EXPECT_TRUE(is_red(hud.get_pixel(160, 120)));
+    EXPECT_FALSE(is_red(hud.get_pixel(99, 120)));
+    EXPECT_FALSE(is_red(hud.get_pixel(162, 120)));
+
+    for (int i = 0; i < 4000 && renderer->quality().level() > 0; ++i)
+        renderer->note_frame_time(0.004);
+    EXPECT_EQ(renderer->quality().level(), 0);
+    draw(ow.scene, "quality_richest");
+    EXPECT_EQ(renderer->stats().scene_width, WIDTH);
     EXPECT_EQ(renderer->stats().shadow_cascades, 2);
-    frames(Renderer::TIMING_WINDOW_FRAMES, Renderer::FRAME_BUDGET_SECONDS * 1.5);
-    renderer->render(ow.scene, WIDTH, HEIGHT);
-    EXPECT_EQ(renderer->stats().shadow_cascades, 1);
-    frames(3 * Renderer::TIMING_WINDOW_FRAMES, 0.001);  // for the rest of the run
-    renderer->render(ow.scene, WIDTH, HEIGHT);
-    EXPECT_EQ(renderer->stats().shadow_cascades, 1);
+    EXPECT_EQ(renderer->stats().shadow_size, 2048);
+}
+
+// Each rung of the ladder draws the same world: the spawn view at every rung looks like the
+// richest, only softer, its shadows in the same places until they go.
+TEST_F(RendererTest, EveryRungDrawsTheSameView) {
+    Overworld ow;
+    ow.scene.camera.position = {48.5f, 18.1f, 48.5f};
+    ow.scene.camera.look_at({48.5f, 17.0f, 68.0f});
+    renderer->pin_quality(0);
+    Image richest = draw(ow.scene, "rung_0");
+    for (int rung = 1; rung < int(QualityLadder::rungs().size()); ++rung) {
+        SCOPED_TRACE(rung);
+        renderer->pin_quality(rung);
+        Image shot = draw(ow.scene, "rung_" + std::to_string(rung));
+        EXPECT_GT(luma_spread(shot, WHOLE), 0.05f);
+        // Mean colour over a coarse grid: softening and lost shadows move it only a little.
+        for (float y : {0.3f, 0.5f, 0.7f, 0.9f})
+            for (float x : {0.2f, 0.5f, 0.8f}) {
+                glm::vec2 p(x * WIDTH, y * HEIGHT);
+                Color a = mean_around(richest, p, 12), b = mean_around(shot, p, 12);
+                EXPECT_LT(std::abs(luma(a) - luma(b)), 0.2f) << x << ", " << y;
+            }
+    }
+    renderer->pin_quality(0);
+    renderer->pin_quality(-1);
 }
 
 // ---------------------------------------------------------------------------------------------

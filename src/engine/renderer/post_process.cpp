@@ -17,7 +17,7 @@ bool PostProcess::create(const std::string& header, std::string& error) {
         const char* fragment;
     };
     for (Build b : {Build{_bright, shaders::BRIGHT_FS}, Build{_blur_program, shaders::BLUR_FS},
-                    Build{_final, shaders::FINAL_FS}}) {
+                    Build{_final, shaders::FINAL_FS}, Build{_copy, shaders::COPY_FS}}) {
         if (!b.program.build(header, shaders::SCREEN_VS, b.fragment)) {
             error = b.program.error();
             return false;
@@ -59,7 +59,7 @@ void PostProcess::_free(Target& t) {
 }
 
 void PostProcess::_resize(int width, int height) {
-    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch})
+    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
         _free(*t);
     if (_depth) gl::DeleteRenderbuffers(1, &_depth);
     _depth = 0;
@@ -85,7 +85,39 @@ void PostProcess::_resize(int width, int height) {
     _eighth_scratch = _make_target(width / 8, height / 8, _format, _type, false);
 }
 
-void PostProcess::begin_scene(int width, int height) {
+void PostProcess::_finish_into(GLuint framebuffer, int width, int height, const Environment& env,
+                               bool glow) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, width, height);
+    _final.use();
+    _final.set("u_hdr", 0);
+    _final.set("u_glow_near", 1);
+    _final.set("u_glow_wide", 2);
+    _bind_texture(0, _hdr.texture);
+    _bind_texture(1, _quarter.texture);
+    _bind_texture(2, _eighth.texture);
+    _final.set("u_input_scale", 1.0f / _output_scale);
+    _final.set("u_glow", glow ? env.glow_intensity : 0.0f);
+    _final.set("u_exposure", env.tonemap_exposure);
+    _final.set("u_white", std::max(env.tonemap_white, 1e-3f));
+    glm::vec3 adjust(1.0f);
+    if (env.adjustment_enabled)
+        adjust = {env.adjustment_brightness, env.adjustment_contrast, env.adjustment_saturation};
+    _final.set("u_adjust", adjust);
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostProcess::_stretch(int width, int height) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+    _copy.use();
+    _copy.set("u_source", 0);
+    _bind_texture(0, _finished.texture);
+    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostProcess::begin_scene(int width, int height, bool glow_from_half) {
+    _glow_from_half = glow_from_half;
     if (_hdr.width != std::max(1, width) || _hdr.height != std::max(1, height) || !_hdr.fbo)
         _resize(width, height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, _hdr.fbo);
@@ -114,17 +146,21 @@ void PostProcess::_blur(Target& target, Target& scratch) {
 }
 
 void PostProcess::_glow(const Environment& env) {
-    // Bright parts at half size, box-filtered down to a quarter and an eighth, each blurred.
+    // Bright parts at half size, box-filtered down to a quarter and an eighth, each blurred. The
+    // cheaper way finds them straight at a quarter: four filtered taps a texel apart average the
+    // four by four full-size texels under each quarter-size one.
     _bright.use();
     _bright.set("u_source", 0);
     _bright.set("u_input_scale", 1.0f / _output_scale);
     _bright.set("u_output_scale", _output_scale);
     _bright.set("u_threshold", env.glow_hdr_threshold);
     _bright.set("u_bloom", env.glow_bloom);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, _half.fbo);
-    gl::Viewport(0, 0, _half.width, _half.height);
+    Target& first = _glow_from_half ? _half : _quarter;
+    float tap_spread = _glow_from_half ? 1.0f : 2.0f;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, first.fbo);
+    gl::Viewport(0, 0, first.width, first.height);
     _bind_texture(0, _hdr.texture);
-    _bright.set("u_texel", glm::vec2(1.0f / _hdr.width, 1.0f / _hdr.height));
+    _bright.set("u_texel", glm::vec2(tap_spread / _hdr.width, tap_spread / _hdr.height));
     gl::draw_arrays(GL_TRIANGLES, 0, 3);
 
     // The later halvings only filter: threshold 0 and no bloom keep what passed.
@@ -135,6 +171,7 @@ void PostProcess::_glow(const Environment& env) {
         Target& to;
     };
     for (Step s : {Step{_half, _quarter}, Step{_quarter, _eighth}}) {
+        if (&s.from == &_half && !_glow_from_half) continue;
         gl::BindFramebuffer(GL_FRAMEBUFFER, s.to.fbo);
         gl::Viewport(0, 0, s.to.width, s.to.height);
         _bind_texture(0, s.from.texture);
@@ -145,7 +182,7 @@ void PostProcess::_glow(const Environment& env) {
     _blur(_eighth, _eighth_scratch);
 }
 
-void PostProcess::finish(const Environment& env) {
+void PostProcess::finish(const Environment& env, int width, int height) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
@@ -154,45 +191,39 @@ void PostProcess::finish(const Environment& env) {
     bool glow = env.glow_enabled && env.glow_intensity > 0.0f;
     if (glow) _glow(env);
 
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::Viewport(0, 0, _hdr.width, _hdr.height);
-    _final.use();
-    _final.set("u_hdr", 0);
-    _final.set("u_glow_near", 1);
-    _final.set("u_glow_wide", 2);
-    _bind_texture(0, _hdr.texture);
-    _bind_texture(1, _quarter.texture);
-    _bind_texture(2, _eighth.texture);
-    _final.set("u_input_scale", 1.0f / _output_scale);
-    _final.set("u_glow", glow ? env.glow_intensity : 0.0f);
-    _final.set("u_exposure", env.tonemap_exposure);
-    _final.set("u_white", std::max(env.tonemap_white, 1e-3f));
-    glm::vec3 adjust(1.0f);
-    if (env.adjustment_enabled)
-        adjust = {env.adjustment_brightness, env.adjustment_contrast, env.adjustment_saturation};
-    _final.set("u_adjust", adjust);
-    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    if (width == _hdr.width && height == _hdr.height) {
+        _finish_into(0, width, height, env, glow);
+    } else {
+        if (_finished.width != _hdr.width || _finished.height != _hdr.height) {
+            _free(_finished);
+            _finished = _make_target(_hdr.width, _hdr.height, GL_RGBA8, GL_UNSIGNED_BYTE, false);
+        }
+        _finish_into(_finished.fbo, _hdr.width, _hdr.height, env, glow);
+        _stretch(width, height);
+    }
     _bind_texture(0, 0);
     gl::BindVertexArray(0);
 }
 
 void PostProcess::release() {
-    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch})
+    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
         _free(*t);
     if (_depth) gl::DeleteRenderbuffers(1, &_depth);
     if (_empty_vao) gl::DeleteVertexArrays(1, &_empty_vao);
     _bright.release();
     _blur_program.release();
     _final.release();
+    _copy.release();
     forget();
 }
 
 void PostProcess::forget() {
-    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch})
+    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
         *t = Target{};
     _depth = 0;
     _empty_vao = 0;
     _bright.forget();
     _blur_program.forget();
     _final.forget();
+    _copy.forget();
 }

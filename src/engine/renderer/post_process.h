@@ -5,7 +5,8 @@
 
 // The HDR target the scene is drawn into, and the passes that turn it into the picture: glow
 // (bright parts, blurred at a quarter and an eighth of the size), exposure, the filmic curve, the
-// sRGB encoding and the colour adjustment.
+// sRGB encoding and the colour adjustment. The target may be smaller than the window: then the
+// picture is finished at its own size and stretched to fill the window with a bilinear filter.
 class PostProcess {
   public:
     PostProcess() = default;
@@ -15,10 +16,11 @@ class PostProcess {
 
     // Builds the programs; the targets follow with the first `begin_scene`.
     bool create(const std::string& shader_header, std::string& error);
-    // Sizes the targets, binds the HDR target and clears its depth.
-    void begin_scene(int width, int height);
-    // Draws the finished picture into the default framebuffer.
-    void finish(const Environment& env);
+    // Sizes the targets, binds the HDR target and clears its depth. `glow_from_half` finds the
+    // bright parts at half the size, else (cheaper, a little softer) straight at a quarter.
+    void begin_scene(int width, int height, bool glow_from_half);
+    // Draws the finished picture into the default framebuffer of `width` × `height`.
+    void finish(const Environment& env, int width, int height);
     // What the scene passes multiply their colour by: 1 with a float target, less with the
     // 10-bit fallback, so values above 1 still fit.
     float output_scale() const { return _output_scale; }
@@ -39,11 +41,17 @@ class PostProcess {
     void _blur(Target& target, Target& scratch);
     void _bind_texture(int unit, GLuint texture);
 
-    ShaderProgram _bright, _blur_program, _final;
+    void _finish_into(GLuint framebuffer, int width, int height, const Environment& env,
+                      bool glow);
+    void _stretch(int width, int height);
+
+    ShaderProgram _bright, _blur_program, _final, _copy;
     Target _hdr, _half, _quarter, _quarter_scratch, _eighth, _eighth_scratch;
+    Target _finished;  // the finished picture at the scene's size, when that is not the window's
     GLuint _depth = 0;  // renderbuffer of the HDR target
     GLuint _empty_vao = 0;
     GLenum _format = GL_RGBA16F, _type = GL_HALF_FLOAT;
     float _output_scale = 1.0f;
     bool _format_chosen = false;
+    bool _glow_from_half = true;
 };

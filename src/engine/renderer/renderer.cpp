@@ -35,7 +35,9 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
         const char* vertex;
         const char* fragment;
     };
+    const std::string cut_fragment = std::string("#define ALPHA_CUT\n") + shaders::WORLD_FS;
     for (Build b : {Build{_world, shaders::WORLD_VS, shaders::WORLD_FS},
+                    Build{_world_cut, shaders::WORLD_VS, cut_fragment.c_str()},
                     Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS},
                     Build{_sky, shaders::SKY_VS, shaders::SKY_FS},
                     Build{_label, shaders::LABEL_VS, shaders::LABEL_FS}}) {
@@ -67,6 +69,7 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
 
 void Renderer::_release_all() {
     _world.release();
+    _world_cut.release();
     _depth.release();
     _sky.release();
     _label.release();
@@ -86,6 +89,7 @@ void Renderer::_release_all() {
 
 void Renderer::context_lost() {
     _world.forget();
+    _world_cut.forget();
     _depth.forget();
     _sky.forget();
     _label.forget();
@@ -108,28 +112,26 @@ void Renderer::render(const Scene& scene, int width, int height) {
     _begin_frame(scene, width, height);
     _shadow_pass();
 
-    _post.begin_scene(width, height);
+    _post.begin_scene(_stats.scene_width, _stats.scene_height, _quality.rung().glow_from_half);
     _set_frame_uniforms(scene);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    _world.use();
-    _mesh_pass(_list.opaque_meshes);
+    _mesh_pass(_list.opaque_meshes, _world);
     _box_pass(_opaque_runs);
-    _mesh_pass(_list.cut_meshes);
+    _mesh_pass(_list.cut_meshes, _world_cut);
     // The sky fills only what is still at the far plane, after the opaque world.
     _sky_pass(scene);
 
-    _world.use();
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    _mesh_pass(_list.blended_meshes);
+    _mesh_pass(_list.blended_meshes, _world);
     _box_pass(_blended_runs);
     _label_pass(scene);
 
-    _post.finish(scene.environment);
+    _post.finish(scene.environment, width, height);
     _stats.draw_calls = gl::draw_call_count();
 }
 
@@ -137,15 +139,6 @@ void Renderer::render_ui(const ui::DrawList& list) {
     if (!_ready || _width <= 0 || _height <= 0) return;
     _ui.draw(list, _width, _height, _frame);
     _stats.draw_calls = gl::draw_call_count();
-}
-
-void Renderer::note_frame_time(double seconds) {
-    _timed_seconds += seconds;
-    if (++_timed_frames < TIMING_WINDOW_FRAMES) return;
-    bool slow = _timed_seconds / _timed_frames > FRAME_BUDGET_SECONDS;
-    if (_timing_windows++ > 0 && slow) _max_shadow_splits = 1;
-    _timed_frames = 0;
-    _timed_seconds = 0.0;
 }
 
 void Renderer::_begin_frame(const Scene& scene, int width, int height) {
@@ -164,11 +157,17 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _view_proj = scene.camera.projection_matrix(aspect) * scene.camera.view_matrix();
     _view_planes = _frustum_planes(_view_proj);
     _build_box_instances();
+    const QualityRung& rung = _quality.rung();
+    _stats.quality_level = _quality.level();
+    _stats.scene_width = std::max(1, static_cast<int>(std::lround(width * rung.render_scale)));
+    _stats.scene_height = std::max(1, static_cast<int>(std::lround(height * rung.render_scale)));
     SunLight sun = scene.sun;
-    sun.shadow_splits = std::clamp(sun.shadow_splits, 1, _max_shadow_splits);
-    _shadows_on = sun.shadows && sun.energy > 0.0f && _shadow_map.prepare(sun.shadow_splits);
-    if (_shadows_on) _cascades.fit(scene.camera, aspect, sun, ShadowMap::SIZE);
+    sun.shadow_splits = std::clamp(sun.shadow_splits, 1, rung.shadow_cascades);
+    _shadows_on = sun.shadows && sun.energy > 0.0f && rung.shadow_size > 0 &&
+                  _shadow_map.prepare(sun.shadow_splits, rung.shadow_size);
+    if (_shadows_on) _cascades.fit(scene.camera, aspect, sun, rung.shadow_size);
     _stats.shadow_cascades = _shadows_on ? _cascades.count() : 0;
+    _stats.shadow_size = _shadows_on ? rung.shadow_size : 0;
 }
 
 void Renderer::_build_box_instances() {
@@ -207,7 +206,7 @@ void Renderer::_add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxR
     }
 }
 
-void Renderer::_set_frame_uniforms(const Scene& scene) {
+void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
     const Environment& env = scene.environment;
     const SunLight& sun = scene.sun;
     glm::vec3 to_sun = -glm::normalize(sun.direction);
@@ -216,35 +215,24 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
     glm::vec3 fog_color = linear_rgb(env.fog_color);
     float scale = _post.output_scale();
 
-    _world.use();
-    _world.set("u_view_proj", _view_proj);
-    _world.set("u_camera_pos", scene.camera.position);
-    _world.set("u_camera_forward", scene.camera.forward());
-    _world.set("u_to_sun", to_sun);
-    _world.set("u_sun_color", sun_color);
-    _world.set("u_ambient", linear_rgb(env.ambient_color) * env.ambient_energy);
-    _world.set("u_fog", fog);
-    _world.set("u_fog_color", fog_color);
-    _world.set("u_sky_reflection", linear_rgb(env.sky_horizon));
-    _world.set("u_output_scale", scale);
-    _world.set("u_texture", 0);
-    _world.set("u_shadow_map", 1);
+    world.use();
+    world.set("u_view_proj", _view_proj);
+    world.set("u_camera_pos", scene.camera.position);
+    world.set("u_camera_forward", scene.camera.forward());
+    world.set("u_to_sun", to_sun);
+    world.set("u_sun_color", sun_color);
+    world.set("u_ambient", linear_rgb(env.ambient_color) * env.ambient_energy);
+    world.set("u_fog", fog);
+    world.set("u_fog_color", fog_color);
+    world.set("u_sky_reflection", linear_rgb(env.sky_horizon));
+    world.set("u_output_scale", scale);
+    world.set("u_texture", 0);
+    world.set("u_shadow_map", 1);
 
-    glm::vec4 light_pos[DrawList::MAX_LIGHTS], light_color[DrawList::MAX_LIGHTS];
-    int lights = static_cast<int>(_list.lights.size());
-    for (int i = 0; i < lights; ++i) {
-        const LightDraw& l = _list.lights[i];
-        light_pos[i] = glm::vec4(l.position, std::max(l.light.range, 1e-3f));
-        light_color[i] = glm::vec4(linear_rgb(l.light.color) * l.light.energy, 0.0f);
-    }
-    _world.set("u_light_count", lights);
-    if (lights > 0) {
-        _world.set_array("u_light_pos", light_pos, lights);
-        _world.set_array("u_light_color", light_color, lights);
-    }
+    _set_lights(world, ALL_LIGHTS);
 
     int cascades = _shadows_on ? _cascades.count() : 0;
-    _world.set("u_shadow_count", cascades);
+    world.set("u_shadow_count", cascades);
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, _shadow_map.texture());
     gl::ActiveTexture(GL_TEXTURE0);
@@ -262,19 +250,64 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
             to_atlas[i] = bias * _cascades[i].view_proj;
             texels[i] = _cascades[i].texel_world;
         }
-        _world.set_array("u_shadow_matrix", to_atlas, cascades);
-        _world.set("u_shadow_split", cascades > 1 ? _cascades[0].end : 0.0f);
-        _world.set("u_shadow_texel", texels);
+        world.set_array("u_shadow_matrix", to_atlas, cascades);
+        world.set("u_shadow_split", cascades > 1 ? _cascades[0].end : 0.0f);
+        world.set("u_shadow_texel", texels);
         float blend_zone =
             sun.shadow_blend_splits && cascades > 1 ? 0.15f * _cascades[0].end : 0.0f;
-        _world.set("u_shadow_params",
+        world.set("u_shadow_params",
                    glm::vec4(sun.shadow_fade_start * sun.shadow_max_distance,
                              sun.shadow_max_distance, sun.shadow_opacity, blend_zone));
-        _world.set("u_shadow_bias", glm::vec2(sun.shadow_bias, sun.shadow_normal_bias));
-        float texel_u = 1.0f / static_cast<float>(ShadowMap::SIZE * cascades);
-        float texel_v = 1.0f / static_cast<float>(ShadowMap::SIZE);
-        _world.set("u_shadow_filter", glm::vec2(texel_u, texel_v) * (0.6f * sun.shadow_blur));
+        world.set("u_shadow_bias", glm::vec2(sun.shadow_bias, sun.shadow_normal_bias));
+        float texel_u = 1.0f / static_cast<float>(_shadow_map.size() * cascades);
+        float texel_v = 1.0f / static_cast<float>(_shadow_map.size());
+        world.set("u_shadow_filter", glm::vec2(texel_u, texel_v) * (0.6f * sun.shadow_blur));
     }
+}
+
+void Renderer::_gather_lights() {
+    int lights = static_cast<int>(_list.lights.size());
+    for (int i = 0; i < lights; ++i) {
+        const LightDraw& l = _list.lights[i];
+        _light_pos[i] = glm::vec4(l.position, std::max(l.light.range, 1e-3f));
+        _light_color[i] = glm::vec4(linear_rgb(l.light.color) * l.light.energy, 0.0f);
+    }
+}
+
+void Renderer::_set_lights(ShaderProgram& world, unsigned mask) {
+    glm::vec4 pos[DrawList::MAX_LIGHTS], color[DrawList::MAX_LIGHTS];
+    int count = 0;
+    for (int i = 0; i < static_cast<int>(_list.lights.size()); ++i) {
+        if (!(mask & (1u << i))) continue;
+        pos[count] = _light_pos[i];
+        color[count++] = _light_color[i];
+    }
+    world.set("u_light_count", count);
+    if (count > 0) {
+        world.set_array("u_light_pos", pos, count);
+        world.set_array("u_light_color", color, count);
+    }
+}
+
+unsigned Renderer::_lights_reaching(glm::vec3 lo, glm::vec3 hi) const {
+    unsigned mask = 0;
+    for (int i = 0; i < static_cast<int>(_list.lights.size()); ++i) {
+        glm::vec3 centre(_light_pos[i]);
+        glm::vec3 nearest = glm::clamp(centre, lo, hi);
+        glm::vec3 d = nearest - centre;
+        if (glm::dot(d, d) < _light_pos[i].w * _light_pos[i].w) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void Renderer::_set_frame_uniforms(const Scene& scene) {
+    const Environment& env = scene.environment;
+    glm::vec3 fog(env.fog_begin, env.fog_end, env.fog_enabled ? 1.0f : 0.0f);
+    glm::vec3 fog_color = linear_rgb(env.fog_color);
+    float scale = _post.output_scale();
+
+    _gather_lights();
+    for (ShaderProgram* world : {&_world, &_world_cut}) _set_world_uniforms(*world, scene);
 
     _label.use();
     _label.set("u_view_proj", _view_proj);

@@ -8,6 +8,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/image.h"
+#include "engine/quality_ladder.h"
 #include "engine/renderer/box_batch.h"
 #include "engine/renderer/gl_api.h"
 #include "engine/renderer/gpu_mesh_cache.h"
@@ -29,6 +30,9 @@ struct RenderStats {
     int meshes_culled = 0;  // outside the view
     int shadow_cascades = 0;
     int shadow_static_redraws = 0;  // times the wide cascade's static picture was drawn afresh
+    int shadow_size = 0;            // texels per cascade side, 0 without shadows
+    int quality_level = 0;          // the quality ladder's rung, 0 the richest
+    int scene_width = 0, scene_height = 0;  // the world's picture before it fills the window
 };
 
 // Draws a Scene with OpenGL ES 3.0 (or desktop GL 3.3 core with the same shaders): the sun's
@@ -36,11 +40,6 @@ struct RenderStats {
 // boxes back to front, labels, then glow and tone mapping. The only code that calls GL.
 class Renderer {
   public:
-    // Shadows use two cascades while frames keep within this; a device too slow for that gets
-    // one cascade for the rest of the run.
-    static constexpr double FRAME_BUDGET_SECONDS = 1.0 / 30.0;
-    static constexpr int TIMING_WINDOW_FRAMES = 60;
-
     Renderer() = default;
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -63,10 +62,11 @@ class Renderer {
     // again from the CPU copies (meshes, textures, label pictures).
     void context_lost();
 
-    // How long the last frame took on the wall clock, for fitting the shadows to the device.
-    // The first window of frames (shader compiles, first uploads) is not judged.
-    void note_frame_time(double seconds);
-    int max_shadow_splits() const { return _max_shadow_splits; }
+    // How long the last frame took on the wall clock, for fitting the picture to the device.
+    void note_frame_time(double seconds) { _quality.note_frame(seconds); }
+    // Holds the picture at one rung of the quality ladder (−1 lets it fit again).
+    void pin_quality(int rung) { _quality.pin(rung); }
+    const QualityLadder& quality() const { return _quality; }
 
     const RenderStats& stats() const { return _stats; }
     const std::string& error() const { return _error; }
@@ -86,6 +86,13 @@ class Renderer {
     void _build_box_instances();
     void _add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxRun>& runs);
     void _set_frame_uniforms(const Scene& scene);
+    void _set_world_uniforms(ShaderProgram& world, const Scene& scene);
+    // The point lights in linear light; a mesh's fragments only loop over the lights whose
+    // reach touches its bounds (bit i: light i).
+    static constexpr unsigned ALL_LIGHTS = ~0u;
+    void _gather_lights();
+    void _set_lights(ShaderProgram& world, unsigned mask);
+    unsigned _lights_reaching(glm::vec3 lo, glm::vec3 hi) const;
     void _release_all();
 
     // renderer_passes.cpp: the passes.
@@ -94,16 +101,21 @@ class Renderer {
     // Draws the shadow casters seen by `view_proj`: the world's chunk meshes and/or what moves.
     void _draw_casters(const glm::mat4& view_proj, bool world, bool moving);
     void _sky_pass(const Scene& scene);
-    void _mesh_pass(const std::vector<MeshDraw>& meshes);
+    // Draws `meshes` with `program`: the cut-out program for cut-out materials, else the one
+    // without a discard, whose fragments the rasteriser can leave out early behind what is drawn.
+    void _mesh_pass(const std::vector<MeshDraw>& meshes, ShaderProgram& program);
     void _box_pass(const std::vector<BoxRun>& runs);
     void _label_pass(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
     void _set_cull(bool cull_back);
     static glm::mat4 _mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e);
-    const GpuMeshCache::Entry* _visible(const MeshDraw& draw, const Planes& planes, bool skip_near);
+    // The mesh's entry when its bounds (in the world, put into `lo` and `hi`) meet the planes.
+    const GpuMeshCache::Entry* _visible(const MeshDraw& draw, const Planes& planes, bool skip_near,
+                                        glm::vec3& lo, glm::vec3& hi);
     static Planes _frustum_planes(const glm::mat4& view_proj);
 
-    ShaderProgram _world, _depth, _sky, _label;
+    ShaderProgram _world, _world_cut, _depth, _sky, _label;
+    ShaderProgram* _world_now = &_world;  // the world program bound
     GpuMeshCache _meshes;
     GpuTextureCache _textures;
     LabelCache _labels{true};      // in the world
@@ -124,12 +136,11 @@ class Renderer {
     int _width = 0, _height = 0;
     bool _shadows_on = false;
     const Material* _bound_material = nullptr;
+    glm::vec4 _light_pos[DrawList::MAX_LIGHTS]{}, _light_color[DrawList::MAX_LIGHTS]{};
+    unsigned _lights_set = ALL_LIGHTS;  // the lights the bound world program has
     int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces
 
-    int _max_shadow_splits = ShadowCascades::MAX;
-    int _timed_frames = 0;
-    int _timing_windows = 0;
-    double _timed_seconds = 0.0;
+    QualityLadder _quality;
 
     bool _ready = false;
     RenderStats _stats;

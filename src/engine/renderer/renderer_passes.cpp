@@ -42,9 +42,10 @@ glm::mat4 Renderer::_mesh_transform(const MeshDraw& draw, const GpuMeshCache::En
 }
 
 const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw, const Planes& planes,
-                                              bool skip_near) {
+                                              bool skip_near, glm::vec3& lo, glm::vec3& hi) {
     const GpuMeshCache::Entry& e = _meshes.get(draw.mesh, _frame);
-    glm::vec3 lo = e.bounds_min, hi = e.bounds_max;
+    lo = e.bounds_min;
+    hi = e.bounds_max;
     transform_bounds(_mesh_transform(draw, e), lo, hi);
     for (int i = 0; i < 6; ++i) {
         if (skip_near && i == NEAR_PLANE) continue;
@@ -82,7 +83,8 @@ void Renderer::_draw_casters(const glm::mat4& view_proj, bool world, bool moving
     Planes planes = _frustum_planes(view_proj);
     for (const MeshDraw& draw : _list.opaque_meshes) {
         if (!draw.material->casts_shadow || (draw.world ? !world : !moving)) continue;
-        const GpuMeshCache::Entry* e = _visible(draw, planes, true);
+        glm::vec3 lo, hi;
+        const GpuMeshCache::Entry* e = _visible(draw, planes, true, lo, hi);
         if (!e) continue;
         const glm::mat4 transform = _mesh_transform(draw, *e);
         for (int c = 0; c < 4; ++c) {
@@ -162,34 +164,47 @@ void Renderer::_use_material(const Material& m, const glm::mat4& model) {
     gl::VertexAttrib4f(ShaderProgram::EMISSION, emission.r, emission.g, emission.b,
                        m.unshaded ? 1.0f : 0.0f);
     bool cut = m.transparency == Material::Transparency::AlphaCut;
-    _world.set("u_alpha_cut", cut ? m.alpha_cut : 0.0f);
-    _world.set("u_roughness", m.roughness);
-    _world.set("u_metallic", m.metallic);
+    if (_world_now == &_world_cut) _world_cut.set("u_alpha_cut", cut ? m.alpha_cut : 0.0f);
+    _world_now->set("u_roughness", m.roughness);
+    _world_now->set("u_metallic", m.metallic);
     gl::BindTexture(GL_TEXTURE_2D, _textures.get(m.texture, _frame));
 }
 
-void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes) {
+void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, ShaderProgram& program) {
+    program.use();
+    _world_now = &program;
+    _bound_material = nullptr;
+    _lights_set = ALL_LIGHTS;
     for (const MeshDraw& draw : meshes) {
-        const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false);
+        glm::vec3 lo, hi;
+        const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false, lo, hi);
         if (!e) {
             ++_stats.meshes_culled;
             continue;
         }
         ++_stats.meshes_drawn;
+        unsigned lights = _lights_reaching(lo, hi);
+        if (lights != _lights_set) {
+            _set_lights(program, lights);
+            _lights_set = lights;
+        }
         _use_material(*draw.material, _mesh_transform(draw, *e));
-        _world.set("u_tiled", e->tiled ? 1.0f : 0.0f);
+        program.set("u_tiled", e->tiled ? 1.0f : 0.0f);
         gl::BindVertexArray(e->vao);
         gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
     }
     gl::BindVertexArray(0);
-    _world.set("u_tiled", 0.0f);  // boxes and labels are never tiled
+    program.set("u_tiled", 0.0f);  // boxes and labels are never tiled
 }
 
 void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
     if (runs.empty()) return;
+    _world.use();
+    _world_now = &_world;
     _bound_material = nullptr;
+    _set_lights(_world, ALL_LIGHTS);
+    _lights_set = ALL_LIGHTS;
     _set_cull(true);
-    _world.set("u_alpha_cut", 0.0f);
     _world.set("u_roughness", 0.76f);
     _world.set("u_metallic", 0.0f);
     for (const BoxRun& run : runs) {

@@ -61,7 +61,7 @@ const char* const WORLD_FS = R"(
 const int MAX_LIGHTS = 8;
 
 uniform sampler2D u_texture;
-uniform float u_alpha_cut;       // 0: keep every fragment
+uniform float u_alpha_cut;       // cut-out materials (ALPHA_CUT): below it a fragment is not drawn
 uniform float u_roughness;
 uniform float u_metallic;
 uniform vec3 u_sky_reflection;   // linear horizon colour, what smooth surfaces mirror
@@ -146,7 +146,9 @@ float sun_visibility(vec3 normal) {
 
 void main() {
     vec4 albedo = surface_texel() * v_albedo * vec4(v_color, 1.0);
+#ifdef ALPHA_CUT
     if (albedo.a < u_alpha_cut) discard;
+#endif
     vec3 color;
     if (v_emission.a > 0.5) {
         color = albedo.rgb;  // unshaded
@@ -370,6 +372,15 @@ void main() {
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, u_adjust.z);
     o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const COPY_FS = R"(
+uniform sampler2D u_source;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_source, v_uv);
 }
 )";
 

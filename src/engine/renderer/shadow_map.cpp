@@ -28,14 +28,15 @@ GLuint ShadowMap::_depth_framebuffer(GLuint texture) {
     return fbo;
 }
 
-bool ShadowMap::prepare(int cascades) {
-    if (_fbo != 0 && cascades == _cascades) return true;
+bool ShadowMap::prepare(int cascades, int size) {
+    if (_fbo != 0 && cascades == _cascades && size == _size) return true;
     release();
     _cascades = cascades;
-    _texture = _depth_texture(SIZE * cascades, SIZE);
+    _size = size;
+    _texture = _depth_texture(_size * cascades, _size);
     _fbo = _depth_framebuffer(_texture);
     bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    _static_texture = _depth_texture(SIZE, SIZE);
+    _static_texture = _depth_texture(_size, _size);
     _static_fbo = _depth_framebuffer(_static_texture);
     ok = ok && gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -45,13 +46,13 @@ bool ShadowMap::prepare(int cascades) {
 
 void ShadowMap::begin() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    gl::Viewport(0, 0, SIZE * _cascades, SIZE);
+    gl::Viewport(0, 0, _size * _cascades, _size);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
 }
 
 void ShadowMap::bind_cascade(int index) {
-    gl::Viewport(SIZE * index, 0, SIZE, SIZE);
+    gl::Viewport(_size * index, 0, _size, _size);
 }
 
 bool ShadowMap::static_matches(const glm::mat4& view_proj, std::uint64_t world_key) const {
@@ -60,7 +61,7 @@ bool ShadowMap::static_matches(const glm::mat4& view_proj, std::uint64_t world_k
 
 void ShadowMap::begin_static(const glm::mat4& view_proj, std::uint64_t world_key) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, _static_fbo);
-    gl::Viewport(0, 0, SIZE, SIZE);
+    gl::Viewport(0, 0, _size, _size);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     _static_valid = true;
@@ -71,7 +72,7 @@ void ShadowMap::begin_static(const glm::mat4& view_proj, std::uint64_t world_key
 void ShadowMap::copy_static(int index) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, _static_fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo);
-    gl::BlitFramebuffer(0, 0, SIZE, SIZE, SIZE * index, 0, SIZE * (index + 1), SIZE,
+    gl::BlitFramebuffer(0, 0, _size, _size, _size * index, 0, _size * (index + 1), _size,
                         GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, _fbo);
 }
@@ -87,5 +88,6 @@ void ShadowMap::release() {
 void ShadowMap::forget() {
     _fbo = _texture = _static_fbo = _static_texture = 0;
     _cascades = 0;
+    _size = 0;
     _static_valid = false;
 }

@@ -11,21 +11,21 @@
 // frame it is copied in and only what moves is drawn over it.
 class ShadowMap {
   public:
-    static constexpr int SIZE = 2048;  // texels per cascade side
-
     ShadowMap() = default;
     ~ShadowMap() { release(); }
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
-    // Makes room for `cascades` squares; false if the driver cannot render depth textures.
-    bool prepare(int cascades);
+    // Makes room for `cascades` squares of `size` texels a side; false if the driver cannot
+    // render depth textures.
+    bool prepare(int cascades, int size);
     // Binds the framebuffer and clears every cascade.
     void begin();
     // Sets the viewport to cascade `index`.
     void bind_cascade(int index);
     GLuint texture() const { return _texture; }
     int cascades() const { return _cascades; }
+    int size() const { return _size; }
 
     // Whether the kept static picture was drawn with this light matrix and world.
     bool static_matches(const glm::mat4& view_proj, std::uint64_t world_key) const;
@@ -44,6 +44,7 @@ class ShadowMap {
     GLuint _fbo = 0, _texture = 0;
     GLuint _static_fbo = 0, _static_texture = 0;
     int _cascades = 0;
+    int _size = 0;
     bool _static_valid = false;
     glm::mat4 _static_view_proj{1.0f};
     std::uint64_t _static_world = 0;

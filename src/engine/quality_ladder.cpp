@@ -1,0 +1,60 @@
+#include "engine/quality_ladder.h"
+
+#include <algorithm>
+#include <cmath>
+
+const std::array<QualityRung, 8>& QualityLadder::rungs() {
+    // Cheapest last. The shadows go down first (one cascade, then a smaller map), then the
+    // drawing size, then the shadows altogether.
+    static const std::array<QualityRung, 8> ladder = {{
+        {1.0f, 2048, 2, true},
+        {1.0f, 2048, 1, true},
+        {1.0f, 1024, 1, false},
+        {0.85f, 1024, 1, false},
+        {0.7f, 1024, 1, false},
+        {0.7f, 0, 1, false},
+        {0.6f, 0, 1, false},
+        {0.5f, 0, 1, false},
+    }};
+    return ladder;
+}
+
+void QualityLadder::pin(int rung) {
+    _pinned = rung >= 0;
+    if (_pinned) _level = std::clamp(rung, 0, static_cast<int>(rungs().size()) - 1);
+}
+
+void QualityLadder::note_frame(double seconds) {
+    if (_pinned || ++_frames_seen <= WARM_UP_FRAMES) return;
+    _window_seconds += seconds;
+    _since_change += seconds;
+    if (++_window_frames < WINDOW_MIN_FRAMES || _window_seconds < WINDOW_SECONDS) return;
+    _judge(_window_seconds / _window_frames);
+    _window_frames = 0;
+    _window_seconds = 0.0;
+}
+
+void QualityLadder::_judge(double mean) {
+    if (mean > TARGET_SECONDS * OVER_BUDGET) {
+        // A try up that did not hold goes back to the rung it came from, and the next try waits
+        // longer.
+        if (_last_step_up && _since_change < FAILED_TRY_SECONDS) {
+            _up_wait = std::min(_up_wait * 2.0, LONGEST_UP_WAIT);
+            _probe_wait = std::min(_probe_wait * 2.0, LONGEST_UP_WAIT);
+            _step(1);
+            return;
+        }
+        double steps = std::ceil(std::log(mean / TARGET_SECONDS) / std::log(RUNG_GAIN));
+        _step(std::max(static_cast<int>(steps), 1));
+        return;
+    }
+    double wait = mean < TARGET_SECONDS * HEADROOM ? _up_wait : _probe_wait;
+    if (_level > 0 && _since_change >= wait) _step(-1);
+}
+
+void QualityLadder::_step(int by) {
+    int level = std::clamp(_level + by, 0, static_cast<int>(rungs().size()) - 1);
+    _last_step_up = level < _level;
+    _since_change = 0.0;
+    _level = level;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstddef>
+
+// One step of the picture's cost: how large the world is drawn before it is stretched to the
+// window (the interface is always drawn at the window's own size, so text stays sharp), the
+// sun's shadow maps, and where the glow starts.
+struct QualityRung {
+    float render_scale = 1.0f;  // of the window's width and height
+    int shadow_size = 2048;     // texels per cascade side; 0: no sun shadows
+    int shadow_cascades = 2;    // at most
+    bool glow_from_half = true; // the glow's bright parts at half size, else at a quarter
+};
+
+// Fits the picture to the device from the wall-clock time of each frame. Every quarter second
+// it looks at the frames since the last look: over the frame budget, it steps down as many rungs
+// as the overrun asks for at once, so even a device at a fifth of the budget plays smoothly
+// within about a second; with clear headroom it steps back up one rung. A step up that does not
+// hold is taken back and the next try waits twice as long, so the picture does not flicker
+// between two rungs, and a device that only just makes the budget (a display's refresh rate
+// hides any headroom) still tries the richer rung now and then.
+class QualityLadder {
+  public:
+    static constexpr double TARGET_SECONDS = 1.0 / 60.0;
+    static constexpr double OVER_BUDGET = 1.2;    // a window this far over the target steps down
+    static constexpr double HEADROOM = 0.75;      // this far under it steps up
+    static constexpr double WINDOW_SECONDS = 0.25;
+    static constexpr int WINDOW_MIN_FRAMES = 2;
+    static constexpr int WARM_UP_FRAMES = 2;      // shader builds and first uploads are not judged
+    static constexpr double RUNG_GAIN = 1.3;      // about how much cheaper each rung down is
+    static constexpr double FIRST_UP_WAIT = 0.5;  // seconds of headroom before a step up
+    static constexpr double PROBE_WAIT = 4.0;     // seconds just within budget before a try up
+    static constexpr double LONGEST_UP_WAIT = 32.0;
+    static constexpr double FAILED_TRY_SECONDS = 2.0;  // a step down this soon after a step up
+
+    static const std::array<QualityRung, 8>& rungs();
+
+    // Counts one frame of `seconds` on the wall clock.
+    void note_frame(double seconds);
+    // Holds the picture at one rung (0 is the richest), or lets it fit again with −1.
+    void pin(int rung);
+
+    int level() const { return _level; }
+    const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(_level)]; }
+
+  private:
+    void _judge(double mean_seconds);
+    void _step(int by);
+
+    int _level = 0;
+    bool _pinned = false;
+    int _frames_seen = 0;
+    int _window_frames = 0;
+    double _window_seconds = 0.0;
+    double _since_change = 0.0;  // seconds at this rung
+    double _up_wait = FIRST_UP_WAIT;
+    double _probe_wait = PROBE_WAIT;
+    bool _last_step_up = false;
+};
