@@ -11,6 +11,7 @@
 #include "game/entities/entities.h"
 #include "game/hud/hud.h"
 #include "game/places/fun_play.h"
+#include "game/places/kid_easter_eggs.h"
 
 using json = nlohmann::json;
 
@@ -237,6 +238,7 @@ json take_state_dump(Main& m) {
         {"lights", m.entities->light_count()},
         {"player_model", player_model_json(m.entities->player_body)},
         {"fun", fun_json(*m.fun_play)},
+        {"cards", m.kid_eggs->cards_collected},
         {"trial_keys", m.trial_keys},
     };
     d.update(props_json(*m.world));

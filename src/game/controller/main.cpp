@@ -7,6 +7,7 @@
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
+#include "game/places/kid_easter_eggs.h"
 #include "game/world/blocks.h"
 
 namespace {
@@ -36,6 +37,7 @@ void Main::start() {
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
     entities = std::make_unique<EntityMgr>(scene.root, _rng);
+    kid_eggs = std::make_unique<KidEasterEggs>(scene.root, _rng);
     fun_play = std::make_unique<FunPlayMgr>(scene.root);
     hud = std::make_unique<GameHUD>(_platform);
     _setup_camera_and_held();

@@ -22,6 +22,7 @@
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
 #include "game/places/fun_play.h"
+#include "game/places/kid_easter_eggs.h"
 #include "game/save/save_mgr.h"
 #include "game/world/portal_frames.h"
 #include "game/world/realm.h"
@@ -55,12 +56,11 @@ struct CameraPose {
     bool held_item_visible = false;
 };
 
-// Progress kept for the managers that own it (eggs, villains, cards, the temple, the ancient
-// city); loaded from and written to the save so none of it is lost.
+// Progress kept for the managers that own it (eggs, villains, the temple, the ancient city); loaded
+// from and written to the save so none of it is lost.
 struct ProfileProgress {
     std::array<bool, 6> eggs{};
     std::array<int, 3> villains{};
-    std::array<bool, 6> cards{};
     std::vector<bool> ancient_chests;
     bool ancient_swift_sneak = false;
     bool ancient_warden_defeated = false;
@@ -104,7 +104,8 @@ class Main {
     std::unique_ptr<AudioMgr> audio;
     std::unique_ptr<ChunkMesher> mesher;
     std::unique_ptr<EntityMgr> entities;
-    std::unique_ptr<FunPlayMgr> fun_play;  // owns the ghast's stage, which the save keeps
+    std::unique_ptr<KidEasterEggs> kid_eggs;  // owns the cards, which the save keeps
+    std::unique_ptr<FunPlayMgr> fun_play;     // owns the ghast's stage, which the save keeps
     std::unique_ptr<GameHUD> hud;
     ProfileProgress progress;
     SkyState sky;
@@ -165,7 +166,9 @@ class Main {
 
     // Targeting and mining.
     std::string action_label = "挖";
-    FunInteraction near_fun_play;  // what fun play offers this frame; the break action takes it
+    // What the attractions offer this frame; the break action takes it.
+    FunInteraction near_fun_play;
+    EggInteraction near_kid_egg;
     int near_door_idx = -1, near_torch_idx = -1, near_bed_idx = -1;
     RayHit current_hit;
     ToolTarget flint_target, water_target, eye_target;
@@ -234,6 +237,8 @@ class Main {
     void _trigger_lucky_block(glm::ivec3 cell);
     void _apply_lucky_outcome(const LuckyOutcome& outcome);
     void _open_trial_vault(glm::ivec3 cell);
+    bool _try_kid_egg();  // true when an attraction took the tap
+    void _on_kid_egg_auto(const std::string& name, glm::vec3 at);
     // Doors, beds and torches answer the break button (main_interactions.cpp).
     void _toggle_aimed_door();
     void _sleep_in_bed();

@@ -2,10 +2,13 @@
 // frame, what their presses and events do to the player, lucky blocks and the trial vault.
 #include <algorithm>
 
+#include "engine/text_format.h"
+
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/places/fun_play.h"
+#include "game/places/kid_easter_eggs.h"
 #include "game/world/blocks.h"
 
 namespace {
@@ -26,12 +29,18 @@ const Color WHITE = Color::hex(0xffffff);
 
 void Main::_setup_attractions() {
     // Each takes its own current state back, so progress made since the load survives the trip.
-    fun_play->setup(overworld, fun_play->ghast_stage, realm == Realm::OVERWORLD);
+    bool home = realm == Realm::OVERWORLD;
+    const auto& cards = kid_eggs->cards_collected;
+    kid_eggs->setup(overworld, std::vector<bool>(cards.begin(), cards.end()), home);
+    fun_play->setup(overworld, fun_play->ghast_stage, home);
     near_fun_play = FunInteraction{};
+    near_kid_egg = EggInteraction{};
 }
 
 void Main::_update_attractions(float dt) {
     if (realm != Realm::OVERWORLD) return;
+    kid_eggs->update_all(
+        dt, ppos, [this](const std::string& name, glm::vec3 at) { _on_kid_egg_auto(name, at); });
     RideFrame ride = fun_play->update_all(
         dt, ppos, pyaw,
         [this](const std::string& name, glm::vec3 at) { _on_fun_play_event(name, at); });
@@ -167,4 +176,82 @@ void Main::_open_trial_vault(glm::ivec3 cell) {
     _notify(
         "🗝️ 打开 MC 1.21 "
         "试炼宝库！喷出『重锤』+『风弹』+『幸运方块』神装大礼包！");
+}
+
+namespace {
+
+struct EggFeedback {
+    const char* kind;
+    Color color;
+    int particles;
+    const char* sfx;
+    int buzz_ms;
+    const char* toast;
+};
+
+// What each attraction's press shows and plays; the gacha's toast names its card.
+const EggFeedback EGG_FEEDBACK[] = {
+    {"nezha", Color::hex(0xff6d00), 24, "victory", 70,
+     "🔥 我命由我不由天！踩上哪吒风火轮，超级加速冲鸭！"},
+    {"ultra", Color::hex(0xfff59d), 30, "ultraman", 110,
+     "⚡ 恰——！迪迦神光棒唤醒光芒，红心满满充满力量！"},
+    {"hakimi", Color::hex(0x40c4ff), 18, "hakimi", 40,
+     "🐱 哈基米哈基米～南北绿豆哈基米～DJ 小猫跳起舞啦！"},
+    {"banana", Color::hex(0xffeb3b), 18, "animal", 35,
+     "🍌 开心香蕉猫：Happy Happy Happy！今天也要开心哦！"},
+    {"ball", Color::hex(0xff6d00), 20, "swish", 45, "🏀 唰！空心超级三分球进筐啦，泰裤辣！"},
+    {"eggy", Color::hex(0xffca28), 20, "boing", 45,
+     "🟡 蛋仔滚蛋冲刺！看我的连环前滚翻！"},
+};
+
+constexpr float NEZHA_BOOST_SECONDS = 18.0f;
+constexpr float EGGY_LAUNCH = 14.5f;
+
+}  // namespace
+
+bool Main::_try_kid_egg() {
+    if (near_kid_egg.empty()) return false;
+    EggResult r = kid_eggs->trigger_interact(near_kid_egg);
+    if (!r.ok) return false;  // a refused press lets the tap go on to doors and blocks
+    if (r.kind == "gacha") {
+        entities->spawn_particles(r.pos, YELLOW, 28);
+        audio->play_sfx(r.all_done ? "victory" : "gacha");
+        audio->buzz(80);
+        _mark_save_dirty();
+        _notify(r.all_done ? format_text("🏆 哇！集齐全部 6/6 流行盲盒闪卡！%s", r.card.c_str())
+                           : format_text("🎁 抽到闪卡（%d/6）：%s", r.count, r.card.c_str()));
+        return true;
+    }
+    for (const EggFeedback& f : EGG_FEEDBACK) {
+        if (r.kind != f.kind) continue;
+        if (r.kind == "nezha") speed_boost_t = NEZHA_BOOST_SECONDS;
+        if (r.kind == "ultra") {
+            health = 10;
+            shake = std::max(shake, 0.35f);
+        }
+        entities->spawn_particles(r.pos, f.color, f.particles);
+        audio->play_sfx(f.sfx);
+        audio->buzz(f.buzz_ms);
+        _notify(f.toast);
+    }
+    return true;
+}
+
+void Main::_on_kid_egg_auto(const std::string& name, glm::vec3 at) {
+    if (name == "eggy_jump") {
+        pvel.y = EGGY_LAUNCH;
+        on_ground = false;
+        audio->play_sfx("boing");
+        audio->buzz(50);
+        entities->spawn_particles(at, YELLOW, 18);
+        return _notify("🟡 蛋仔派对：哇哦！蛋仔弹跳起飞啦！");
+    }
+    if (name == "nezha_auto") {
+        speed_boost_t = NEZHA_BOOST_SECONDS;
+        audio->play_sfx("victory");
+        audio->buzz(70);
+        entities->spawn_particles(at, Color::hex(0xff6d00), 22);
+        return _notify("🔥 我命由我不由天！踩上哪吒风火轮，超级加速冲鸭！");
+    }
+    _platform.log("an easter egg raised an event nobody answers: " + name);
 }

@@ -113,8 +113,8 @@ Main::BreakHold Main::_do_break() {
     }
     // LATER(ancient): the realm altar.
     if (_try_hatch_star_egg()) return Hold::Spent;
-    // LATER(collectibles): villains to shoo; LATER(chests): the unopened chest nearby;
-    // LATER(easter eggs): the attractions.
+    // LATER(collectibles): villains to shoo; LATER(chests): the unopened chest nearby.
+    if (_try_kid_egg()) return Hold::Spent;
     if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size())) {
         _toggle_aimed_door();
         return Hold::OnDoor;

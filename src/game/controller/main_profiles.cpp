@@ -7,6 +7,7 @@
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
+#include "game/places/kid_easter_eggs.h"
 #include "game/world/blocks.h"
 
 using json = nlohmann::json;
@@ -62,7 +63,7 @@ json Main::_collect_save_state() const {
     state["dragon_hatched"] = progress.dragon_hatched;
     state["eggs"] = progress.eggs;
     state["villains"] = progress.villains;
-    state["cards"] = progress.cards;
+    state["cards"] = kid_eggs->cards_collected;
     state["survival"] = survival;
     state["sound"] = audio->sound_enabled;
     state["music"] = audio->music_enabled;
@@ -132,7 +133,7 @@ void Main::_take_save_state(const json& record) {
     progress.golden_sword_unlocked = json_read::flag_at(record, "golden_sword_unlocked", false);
     progress.badge_earned = json_read::flag_at(record, "badge_earned", false);
     read_flags(record, "eggs", progress.eggs);
-    read_flags(record, "cards", progress.cards);
+    read_flags(record, "cards", kid_eggs->cards_collected);
     if (auto it = record.find("villains"); it != record.end() && it->is_array()) {
         for (std::size_t i = 0; i < progress.villains.size() && i < it->size(); ++i)
             progress.villains[i] = json_read::whole_in_range((*it)[i], 0, 3, 0);

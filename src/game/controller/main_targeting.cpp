@@ -252,6 +252,7 @@ void Main::_update_action_label() {
     near_torch_idx = _find_aimed_torch();
     near_bed_idx = _find_nearby_bed();
     near_fun_play = fun_play->find_interact(ppos);
+    near_kid_egg = kid_eggs->find_interact(ppos);
     action_label = _pick_action_verb();
 }
 
@@ -271,7 +272,7 @@ const char* Main::_pick_action_verb() const {
     if (entities->can_hatch_star_egg(ppos)) return "孵";
     // LATER(ancient): the realm altar; LATER(collectibles): a villain to chase.
     if (_near_unopened_chest()) return "开";
-    // An easter-egg attraction comes here.
+    if (!near_kid_egg.empty()) return near_kid_egg.verb.c_str();
     if (near_door_idx >= 0) return world->doors[near_door_idx].open ? "关" : "开";
     if (near_bed_idx >= 0) return "睡";
     if (near_torch_idx >= 0) return "拆";

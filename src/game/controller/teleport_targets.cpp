@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/world/fun_structures.h"
 #include "game/world/world.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr float PI = 3.14159265f;
 // the child sees it straight ahead.
 constexpr float ANCIENT_ENTRANCE_X = 38, ANCIENT_ENTRANCE_Z = 22;
 constexpr float STRONGHOLD_X = 20, STRONGHOLD_Z = 22;
-constexpr float TRIAL_CX = 97, TRIAL_CZ = 23;
+constexpr float TRIAL_CX = fun_structures::TRIAL_CX, TRIAL_CZ = fun_structures::TRIAL_CZ;
 
 constexpr std::array<TeleportTarget, 8> TARGETS = {{
     {"home", {13.5f, 91.5f}, PI, -0.05f, "🏠 到彩虹城·小棠的家啦！后院草地上还有惊喜哦！"},

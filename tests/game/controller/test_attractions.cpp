@@ -281,3 +281,69 @@ TEST_F(FunPlayGame, ASavedStageBeyondTheLastIsTheGrownGhast) {
         EXPECT_EQ(again.dump()["fun"]["ghast_stage"], expected) << stored;
     }
 }
+
+TEST_F(FunPlayGame, TheBlindBoxGivesCardsThatStayAfterARestart) {
+    auto out = h.run(R"(
+set ppos 29.5 15.0 86.5
+frames 1
+dump
+event action_break_pressed
+frames 1
+dump
+event action_break_pressed
+frames 1
+dump
+save_now
+)");
+    EXPECT_EQ(out.dumps[0]["action_label"], "抽");
+    const json& drawn = out.dumps[1];
+    int owned = 0;
+    for (const json& c : drawn["cards"]) owned += c.get<bool>();
+    EXPECT_EQ(owned, 1);
+    ASSERT_EQ(drawn["toasts"].size(), 1u);
+    EXPECT_EQ(drawn["toasts"][0].get<std::string>().rfind("🎁 抽到闪卡（1/6）：", 0), 0u);
+    EXPECT_EQ(count_of(drawn["sfx"], "gacha"), 1);
+    // Pressed again at once: the machine is still busy, and nothing else is drawn.
+    EXPECT_EQ(out.dumps[2]["cards"], drawn["cards"]);
+    EXPECT_EQ(count_of(out.dumps[2]["sfx"], "gacha"), 0);
+
+    GameHarness again(h.dir());
+    EXPECT_EQ(again.dump()["cards"], drawn["cards"]);
+}
+
+TEST_F(FunPlayGame, JumpPadsLaunchAndTheWheelsBoost) {
+    auto out = h.run(R"(
+set ppos 85.5 15.0 48.5
+frames 1
+dump
+set ppos 18.5 15.0 43.5
+frames 1
+dump
+)");
+    const json& launched = out.dumps[0];
+    EXPECT_GT(launched["pvel"][1].get<float>(), 12.0f);  // 14.5 less a frame's gravity
+    EXPECT_TRUE(toast_has(launched, "蛋仔弹跳起飞啦"));
+    const json& boosted = out.dumps[1];
+    EXPECT_EQ(boosted["status_line"], "🔥 哪吒风火轮超级加速中 18s！");
+    EXPECT_TRUE(toast_has(boosted, "踩上哪吒风火轮"));
+}
+
+TEST_F(FunPlayGame, TheLightStickFillsTheHeartsAndTheCardsSurviveARealmTrip) {
+    h.game.survival = true;
+    h.game.health = 3;
+    h.game.kid_eggs->cards_collected = {true, false, true, false, false, false};
+    auto out = h.run(R"(
+set ppos 54.5 15.0 71.5
+frames 1
+event action_break_pressed
+frames 1
+dump
+)");
+    EXPECT_EQ(out.last()["health"], 10);
+    EXPECT_EQ(count_of(out.last()["sfx"], "ultraman"), 1);
+    h.game.realm = Realm::NETHER;
+    h.game._setup_attractions();
+    h.game.realm = Realm::OVERWORLD;
+    h.game._setup_attractions();
+    EXPECT_EQ(h.dump()["cards"], json::array({true, false, true, false, false, false}));
+}

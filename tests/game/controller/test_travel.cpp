@@ -339,11 +339,11 @@ TEST_F(TravelTest, EachRealmKeepsItsOwnEditsWhileTheChildIsAway) {
 }
 
 TEST_F(TravelTest, ATripKeepsTheProgressEarnedSinceTheLoad) {
-    h.game.progress.cards[2] = true;
+    h.game.kid_eggs->cards_collected[2] = true;
     h.game.fun_play->ghast_stage = 2;
     h.game.progress.eggs[1] = true;
     h.run("event realm_selected aether\nframes 2\nevent realm_selected overworld\nframes 2");
-    EXPECT_TRUE(h.game.progress.cards[2]);
+    EXPECT_TRUE(h.game.kid_eggs->cards_collected[2]);
     EXPECT_EQ(h.game.fun_play->ghast_stage, 2);
     EXPECT_TRUE(h.game.entities->eggs_collected[1]);
 }
