@@ -76,25 +76,6 @@ void draw_dot(Image& img, int x, int z, int r, Color c) {
     img.fill_rect(x - r, z - r, 2 * r + 1, 2 * r + 1, c);
 }
 
-// The status line's first words in every realm but the overworld.
-std::string realm_prefix(Realm realm) {
-    switch (realm) {
-        case Realm::NETHER:
-            return "🔥 下界 · ";
-        case Realm::AETHER:
-            return "☁️ 天境 · ";
-        case Realm::ANCIENT:
-            return "🏛️ 远古城市 · ";
-        case Realm::END:
-            return "🐉 末地 · ";
-        case Realm::SHANHAI:
-            return "⛰️ 山界·山海大陆 · ";
-        case Realm::OVERWORLD:
-            break;
-    }
-    return "";
-}
-
 }  // namespace
 
 void GameHUD::_build_status() {
@@ -143,7 +124,7 @@ std::string GameHUD::_status_text(const HudState& s) {
     std::string villains =
         s.villains_reformed >= 3 ? "🦸 反派克星" : count_of("🦹 %d/3", s.villains_reformed);
     std::string mode = s.survival ? "生存" : s.flying ? "飞行" : "创造";
-    std::string realm = realm_prefix(s.realm);
+    std::string realm(REALM_NAMES[realm_index(s.realm)].status_prefix);
     std::string him = s.him_mode ? "⚡ HIM觉醒 · " : "";
     std::string badge = s.temple_badge ? "  |  🗡️24" : "";
     return him + realm + s.profile_name + "的世界  |  " + eggs + "  |  " + villains + "  |  " +

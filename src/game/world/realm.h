@@ -8,24 +8,25 @@ class WorldData;
 // The six realms. Each is a grid of its own, owned by the controller; exactly one is current.
 enum class Realm { OVERWORLD, NETHER, AETHER, ANCIENT, END, SHANHAI };
 
-// One realm's names: the id that scripts, the HUD's realm selector and the dump use, and the key
-// its edit log is saved under.
+// One realm's names: the id that scripts, the HUD's realm selector and the dump use, the key
+// its edit log is saved under, and the first words of the HUD's status line there.
 struct RealmName {
     Realm realm;
     std::string_view id;
     std::string_view edits_key;
+    std::string_view status_prefix;
 };
 
 inline constexpr int REALM_COUNT = 6;
 
 // In Realm order, so REALM_NAMES[realm_index(r)].realm == r.
 inline constexpr std::array<RealmName, REALM_COUNT> REALM_NAMES = {{
-    {Realm::OVERWORLD, "overworld", "edits"},
-    {Realm::NETHER, "nether", "nether_edits"},
-    {Realm::AETHER, "aether", "aether_edits"},
-    {Realm::ANCIENT, "ancient", "ancient_edits"},
-    {Realm::END, "end", "end_edits"},
-    {Realm::SHANHAI, "shanhai", "shanhai_edits"},
+    {Realm::OVERWORLD, "overworld", "edits", ""},
+    {Realm::NETHER, "nether", "nether_edits", "🔥 下界 · "},
+    {Realm::AETHER, "aether", "aether_edits", "☁️ 天境 · "},
+    {Realm::ANCIENT, "ancient", "ancient_edits", "🏛️ 远古城市 · "},
+    {Realm::END, "end", "end_edits", "🐉 末地 · "},
+    {Realm::SHANHAI, "shanhai", "shanhai_edits", "⛰️ 山界·山海大陆 · "},
 }};
 
 constexpr int realm_index(Realm r) {

@@ -39,6 +39,10 @@ TEST(HudStatus, LineNamesTheChildProgressModeRealmAndBadge) {
              s.survival = true;
          },
          "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  生存"},
+        {"Nether", [](HudState& s) { s.realm = Realm::NETHER; },
+         "🔥 下界 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
+        {"Aether", [](HudState& s) { s.realm = Realm::AETHER; },
+         "☁️ 天境 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
         {"MountainRealm", [](HudState& s) { s.realm = Realm::SHANHAI; },
          "⛰️ 山界·山海大陆 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造"},
         {"HimBeforeRealm",
