@@ -27,7 +27,8 @@ constexpr std::array<TeleportTarget, 8> TARGETS = {{
      {104.5f, 69.5f},
      PI,
      -0.05f,
-     "🏜️ 已到达黄金沙漠召唤祭坛！晚上对着前面的唱片机点两下『播』就能召唤 24 "
+     "🏜️ 已到达黄金沙漠召唤祭坛！晚上对着前面的唱片机点两下『播』就能召唤 "
+     "24 "
      "号神殿！"},
     {"ancient",
      {ANCIENT_ENTRANCE_X + 0.5f, ANCIENT_ENTRANCE_Z + 4.5f},
