@@ -90,7 +90,12 @@ bool Main::_switch_dimension(Realm target, bool announce) {
     world = &grid(target);
     _forget_old_realm();
     mesher->set_world(world);
-    entities->setup(world, target, _entity_setup());
+    // The eggs and villains as the entity manager has them now, not as they were loaded, so a
+    // trip never takes back one found since.
+    EntitySetup carried = _entity_setup();
+    carried.eggs = entities->eggs_collected;
+    carried.villains = entities->villains_shoo;
+    entities->setup(world, target, carried);
     _setup_attractions();  // active only in the overworld, from their own running state
     _arrive(from, announce);
     return true;

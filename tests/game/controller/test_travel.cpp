@@ -315,6 +315,15 @@ TEST_F(TravelTest, FallingOffTheAetherLandsAboveWhereTheChildLeftHome) {
               json::array({"☁️ 你穿过云海，安全飘回青禾街道主世界啦！"}));
     EXPECT_GE(d["particles"].get<int>(), 22);
 
+    // The end catches a faller on its main island, without leaving the realm.
+    h.game.realm = Realm::END;
+    h.game.world = &h.game.grid(Realm::END);
+    auto end = h.run(stand(64.5f, 3.6f, 40.5f) + "set pvel 0 -20 0\nframes 1\ndump");
+    EXPECT_EQ(end.last()["realm"], "end");
+    EXPECT_EQ(vec(end.last()["ppos"]), glm::vec3(64.5f, 19.5f, 80.5f));
+    EXPECT_EQ(end.last()["toasts"], json::array({"🌌 末影星光把你安全托回末地主岛啦！"}));
+    h.run("event realm_selected overworld");
+
     // Anywhere else the way back from below the world is the spawn.
     auto nether = h.run("event realm_selected nether\n" + stand(64.5f, -3.9f, 40.5f) +
                         "set pvel 0 -20 0\nframes 1\ndump");
@@ -341,11 +350,13 @@ TEST_F(TravelTest, EachRealmKeepsItsOwnEditsWhileTheChildIsAway) {
 TEST_F(TravelTest, ATripKeepsTheProgressEarnedSinceTheLoad) {
     h.game.kid_eggs->cards_collected[2] = true;
     h.game.fun_play->ghast_stage = 2;
-    h.game.progress.eggs[1] = true;
+    h.game.entities->eggs_collected[1] = true;  // found since the load
+    h.game.entities->villains_shoo[0] = 3;
     h.run("event realm_selected aether\nframes 2\nevent realm_selected overworld\nframes 2");
     EXPECT_TRUE(h.game.kid_eggs->cards_collected[2]);
     EXPECT_EQ(h.game.fun_play->ghast_stage, 2);
     EXPECT_TRUE(h.game.entities->eggs_collected[1]);
+    EXPECT_EQ(h.game.entities->villains_shoo[0], 3);
 }
 
 TEST_F(TravelTest, NothingAimedAtInTheRealmLeftActsInTheNewOne) {
