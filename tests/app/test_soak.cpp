@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/game_harness.h"
+
 TEST(Soak, ResidentMemoryIsReadAndFollowsAllocations) {
     double before = Soak::resident_mb();
     std::vector<char> block(64u << 20, 1);  // 64 MB, every page touched
@@ -25,8 +27,7 @@ TEST(Soak, ResidentMemoryIsReadAndFollowsAllocations) {
 // freed memory back in quarantine, so there the resident size says nothing and only the play
 // is checked.
 TEST(Soak, ShortRunPlaysAndHoldsItsMemory) {
-    std::string dir = ::testing::TempDir() + "/soak_short";
-    std::filesystem::remove_all(dir);
+    std::string dir = GameHarness::fresh_dir();  // other checkouts may run this test at once
     std::ostringstream log;
     Soak::Result result = Soak(dir, 7, 8.0 / 60.0, 1.0, 3.0).run(log);
 #ifndef BW_UNDER_ASAN
@@ -40,8 +41,7 @@ TEST(Soak, ShortRunPlaysAndHoldsItsMemory) {
 
 // A run no longer than the warm-up has nothing to compare and says so.
 TEST(Soak, RunWithinTheWarmupChecksOnlyThePlay) {
-    std::string dir = ::testing::TempDir() + "/soak_within";
-    std::filesystem::remove_all(dir);
+    std::string dir = GameHarness::fresh_dir();
     std::ostringstream log;
     Soak::Result result = Soak(dir, 8, 2.0 / 60.0, 1.0, 3.0).run(log);
     EXPECT_TRUE(result.passed) << result.verdict;
