@@ -31,7 +31,7 @@ std::string file_text(const std::string& path) {
 // and the progress keys as Main holds them.
 struct Loaded {
     WorldData overworld;
-    std::array<std::map<int, int>, 5> realm_logs;
+    std::array<EditLog, 5> realm_logs;
     nlohmann::json state;
 
     SaveMgr::RealmEditLogs logs() const {
@@ -46,7 +46,7 @@ void replay(Main& game, const SaveMgr::LoadedProfile& saved, Loaded& into) {
     into.overworld.apply_saved_data(saved.record, saved.edits[0]);
     for (std::size_t i = 0; i < into.realm_logs.size(); ++i) {
         into.realm_logs[i].clear();
-        for (auto [cell, id] : saved.edits[i + 1]) into.realm_logs[i][cell] = id;
+        for (auto [cell, id] : saved.edits[i + 1]) into.realm_logs[i].set(cell, id);
     }
     game._take_save_state(saved.record);
     into.state = game._collect_save_state();

@@ -26,7 +26,7 @@ void append_number(std::string& out, int value) {
 }
 
 // {"index":id,...} with the cell index as decimal text.
-void append_edits(std::string& out, const std::map<int, int>* edits) {
+void append_edits(std::string& out, const EditLog* edits) {
     out += '{';
     bool first = true;
     if (edits) {

@@ -35,7 +35,7 @@ class SaveMgr {
     // The five other realms' edit logs, saved beside the overworld's, in this order.
     static constexpr std::array<const char*, 5> REALM_EDIT_KEYS = {
         "nether_edits", "aether_edits", "ancient_edits", "end_edits", "shanhai_edits"};
-    using RealmEditLogs = std::array<const std::map<int, int>*, 5>;  // null: an empty log
+    using RealmEditLogs = std::array<const EditLog*, 5>;  // null: an empty log
 
     // A save file as read: every key but the edit logs in `record` (where each log stands as an
     // empty record), and the logs themselves already checked, overworld first, then the realms

@@ -24,7 +24,7 @@ void WorldData::set_block(int x, int y, int z, int id, bool record) {
     if (blocks[i] == id) return;
     blocks[i] = static_cast<std::uint8_t>(id);
     // The temple is rebuilt from its own state, so its cells never enter the log.
-    if (record && !is_temple_zone(x, z)) edits[i] = id;
+    if (record && !is_temple_zone(x, z)) edits.set(i, id);
     update_surface_col(x, z);
     mark_chunk_at(x, z);
 }
@@ -239,20 +239,16 @@ SavedEdits WorldData::read_saved_edits(const json& saved) {
 }
 
 int WorldData::replay_edits(const SavedEdits& saved, bool skip_temple_zone) {
-    // The last entry of a cell wins. Settling that per cell first and then entering the cells in
-    // index order keeps a log of millions of repeated entries one pass and one insertion per cell.
-    std::vector<std::int16_t> last(blocks.size(), -1);
+    // The last entry of a cell wins; the flat log takes each entry in one step, so a log of
+    // millions of repeated entries stays one pass.
     int applied = 0;
     for (auto [i, id] : saved) {
+        if (i < 0 || i >= CELL_COUNT) continue;
         int x = i % W, z = (i % (W * W)) / W;
         if (skip_temple_zone && is_temple_zone(x, z)) continue;
-        last[i] = static_cast<std::int16_t>(id);
+        blocks[i] = static_cast<std::uint8_t>(id);
+        edits.set(i, id);
         ++applied;
-    }
-    for (int i = 0; i < static_cast<int>(last.size()); ++i) {
-        if (last[i] < 0) continue;
-        blocks[i] = static_cast<std::uint8_t>(last[i]);
-        edits.insert_or_assign(edits.end(), i, last[i]);
     }
     return applied;
 }

@@ -7,13 +7,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "game/world/edit_log.h"
 
 struct DoorRecord {
     int x = 0, y = 0, z = 0;  // y is the lower of the two cells the door fills
@@ -53,6 +54,7 @@ class WorldData {
     static constexpr int CHUNK = 16;
     static constexpr int CHUNKS = 8;
     static constexpr int CELL_COUNT = W * H * W;  // 786 432
+    static_assert(CELL_COUNT == EditLog::CELLS);
     static constexpr int SPAWN_X = 48, SPAWN_Z = 48;
     static constexpr int SCHOOL_X1 = 34, SCHOOL_X2 = 62, SCHOOL_Z1 = 64, SCHOOL_Z2 = 88;
     static constexpr int PLAZA_X1 = 68, PLAZA_X2 = 88, PLAZA_Z1 = 36, PLAZA_Z2 = 54;
@@ -78,7 +80,7 @@ class WorldData {
     int pond_cx = 34, pond_cz = 42;
     // The edit log: cell index → id last written by a recording set_block. It only grows, so a
     // cell restored to its generated block keeps its entry.
-    std::map<int, int> edits;
+    EditLog edits;
     std::vector<DoorRecord> doors;
     std::vector<TorchRecord> torches;
     std::vector<BedRecord> beds;

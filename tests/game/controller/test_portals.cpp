@@ -123,7 +123,7 @@ TEST_F(PortalTest, LightingALitPortalAgainAddsNoCellAndNoSecondGlow) {
     place();
     int lights = h.dump()["lights"];
     EXPECT_EQ(lights, unlit + 1);
-    std::map<int, int> edits = w().edits;
+    EditLog edits = w().edits;
     std::vector<std::uint8_t> blocks = w().blocks;
     h.game.flint_target = ToolTarget{};
     h.frames(1);

@@ -295,8 +295,8 @@ TEST_F(SaveMgrTest, SaveWritesEveryKeyAndSkipsBuiltinsAndTempleZone) {
 
 TEST_F(SaveMgrTest, RealmLogsAreWrittenUnderTheirKeys) {
     WorldData w;
-    std::map<int, int> nether = {{7, Blocks::NETHERRACK}, {786431, Blocks::AIR}};
-    std::map<int, int> shanhai = {{0, Blocks::GOLD}};
+    EditLog nether = {{7, Blocks::NETHERRACK}, {786431, Blocks::AIR}};
+    EditLog shanhai = {{0, Blocks::GOLD}};
     ASSERT_TRUE(mgr.save_profile("Kim", w, {&nether, nullptr, nullptr, nullptr, &shanhai},
                                  {{"nether_edits", {{"1", 1}}}}));  // state cannot replace a log
     json saved = read_json("miro_v4_profile_Kim.json");
@@ -370,7 +370,7 @@ TEST_F(SaveMgrTest, SavedRecordsRoundTrip) {
     w.set_block(5, 20, 5, Blocks::GOLD);
     w.set_block(6, 20, 5, Blocks::AIR);
     w.doors = {{4, 15, 4, true, 1}};
-    std::map<int, int> end = {{9, Blocks::END_STONE}};
+    EditLog end = {{9, Blocks::END_STONE}};
     ASSERT_TRUE(mgr.save_profile("Kim", w, {nullptr, nullptr, nullptr, &end, nullptr},
                                  {{"eggs", {true, false, true, false, false, false}}}));
     SaveMgr::LoadedProfile loaded = mgr.load_profile("Kim");

@@ -166,7 +166,7 @@ TEST(PortalFrames, RelightingALitPortalChangesNoCellAndReportsNoNewCells) {
     Frame f;
     f.build(w);
     PortalLit first = PortalFrames::try_ignite(w, PortalFrames::NETHER, f.inside());
-    std::map<int, int> edits = w.edits;
+    EditLog edits = w.edits;
     std::vector<std::uint8_t> blocks = w.blocks;
     PortalLit again = PortalFrames::try_ignite(w, PortalFrames::NETHER, f.inside());
     EXPECT_TRUE(again.ok);

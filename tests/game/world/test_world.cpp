@@ -231,7 +231,7 @@ TEST(WorldSavedData, TheLastOfManyEntriesForACellWins) {
     for (int round = 0; round < 3; ++round)
         for (int i : {7, 786431, 5}) saved.push_back({i, round == 2 ? B::GOLD : B::STONE});
     EXPECT_EQ(w.replay_edits(saved, false), 9);
-    EXPECT_EQ(w.edits, (std::map<int, int>{{5, B::GOLD}, {7, B::GOLD}, {786431, B::GOLD}}));
+    EXPECT_EQ(w.edits, (EditLog{{5, B::GOLD}, {7, B::GOLD}, {786431, B::GOLD}}));
     EXPECT_EQ(w.blocks[786431], B::GOLD);
 }
 
