@@ -37,6 +37,8 @@ window.blockworld = {
   saved: () => !Module.bwStorageBusy(),
   // The height of the smallest text drawn so far, in CSS pixels.
   smallestText: () => Module.bwSmallestText,
+  // Milliseconds of the game's CPU side of one play frame, over `count` frames walked at once.
+  timePlayFrames: (count) => Module.ccall('bw_time_play_frames', 'number', ['number'], [count]),
 };
 
 async function fetchWithProgress(url) {

@@ -67,6 +67,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_run_script(const char* text) {
     return w.reply.c_str();
 }
 
+// For the page's test: the CPU side of `count` play frames walking and turning in the current
+// realm, drawing nothing, as the native frame benchmark measures it; milliseconds a frame.
+extern "C" EMSCRIPTEN_KEEPALIVE double bw_time_play_frames(int count) {
+    if (!g_web || !g_web->game || count <= 0) return 0.0;
+    Main& game = *g_web->game;
+    double start = emscripten_get_now();
+    for (int i = 0; i < count; ++i) {
+        game.hud->joy_vec = glm::vec2(0.3f, 0.8f);
+        game.hud->look_delta = glm::vec2(1.5f, 0.0f);
+        game.frame(1.0 / 60.0);
+    }
+    game.hud->joy_vec = glm::vec2(0.0f);
+    return (emscripten_get_now() - start) / count;
+}
+
 int main() {
     g_web = new WebGame();
     WebGame& w = *g_web;

@@ -342,6 +342,9 @@ async function fitScreen(browser, url, name, viewport, deviceScaleFactor) {
     const png = await shot(page, `${name}_play`);
     const [r, , b] = await averageColour(page, png, fractions(await buttonRect(page, 'break')));
     expect(r > 180 && r > b + 60, 'no break button bottom right');
+    // A figure to set beside the native frame benchmark (bench_frame), not a pass or fail.
+    const ms = await page.evaluate(() => window.blockworld.timePlayFrames(300));
+    console.log(`     the game's CPU side of a play frame in the browser: ${ms.toFixed(3)} ms`);
   });
   await context.close();
 }
