@@ -179,6 +179,26 @@ json logged_edits_json(const Main& m) {
     return out;
 }
 
+// The ancient city's alarm and its warden; both rest outside the city.
+json alarm_json(const Main& m) {
+    const AncientCityMgr& a = m.ancient_city;
+    return {{"level", a.warning_level},
+            {"shrieks", a.shriek_count},
+            {"darkness", a.darkness_pulse},
+            {"swift_sneak", m.progress.ancient_swift_sneak},
+            {"echo_shards", m.progress.ancient_echo_shards},
+            {"warden_defeated", m.progress.ancient_warden_defeated}};
+}
+
+json warden_json(const Warden& w) {
+    const char* state = !w.has_model() ? "none"
+                        : !w.active    ? "hidden"
+                        : w.lured      ? "lured"
+                                       : "hunting";
+    return {
+        {"state", state}, {"hp", w.hp}, {"pos", vec3_json(w.pos)}, {"target", vec3_json(w.target)}};
+}
+
 }  // namespace
 
 json take_state_dump(Main& m) {
@@ -240,6 +260,9 @@ json take_state_dump(Main& m) {
         {"fun", fun_json(*m.fun_play)},
         {"cards", m.kid_eggs->cards_collected},
         {"trial_keys", m.trial_keys},
+        {"sneaking", m.sneaking},
+        {"alarm", alarm_json(m)},
+        {"warden", warden_json(m.entities->warden)},
     };
     d.update(props_json(*m.world));
     return d;

@@ -103,6 +103,7 @@ void Main::_update_play(double step) {
     _update_sky(step);  // the clock takes the step at full precision
     _update_boost(dt);
     _update_attractions(dt);
+    if (realm == Realm::ANCIENT) ancient_city.update(dt);
     _update_entities(dt, walking);
     _update_targeting();
     _update_mining(dt);
@@ -169,6 +170,7 @@ void Main::_push_hud_state() {
     s.portal_charge = portal_charge;
     s.portal_kind = portal_kind;
     s.sneaking = sneaking;
+    s.darkness_pulse = realm == Realm::ANCIENT ? ancient_city.darkness_pulse : 0.0f;
     s.him_mode = him_mode;
     hud->update_state(s);
 }
@@ -177,9 +179,10 @@ std::string Main::_build_status_line() const {
     StatusFacts f;
     f.realm = realm;
     f.dragon_fight_on = realm == Realm::END && !end_dragon_defeated;
-    int below = world->get_block(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.y - 0.15f),
-                                 WorldData::cell_of(ppos.z));
-    f.quiet = sneaking || Blocks::is_wool(below);
+    f.quiet = _quiet_underfoot();
+    f.warden_awake = realm == Realm::ANCIENT && entities->warden.active;
+    f.warden_hp = entities->warden.hp;
+    f.alarm_level = ancient_city.warning_level;
     f.echo_shards = progress.ancient_echo_shards;
     f.realm_portal_lit = progress.ancient_portal_lit;
     if (fun_play->lava_active) {

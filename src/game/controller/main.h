@@ -21,6 +21,7 @@
 #include "game/controller/target_records.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "game/places/ancient_city_mgr.h"
 #include "game/places/fun_play.h"
 #include "game/places/kid_easter_eggs.h"
 #include "game/save/save_mgr.h"
@@ -108,6 +109,8 @@ class Main {
     std::unique_ptr<FunPlayMgr> fun_play;     // owns the ghast's stage, which the save keeps
     std::unique_ptr<GameHUD> hud;
     ProfileProgress progress;
+    // The ancient city's sculk alarm: reset on every way into the city, run only there.
+    AncientCityMgr ancient_city;
     SkyState sky;
     CameraPose camera;
     Scene scene;  // what the renderer draws, brought up to date at the end of every frame
@@ -239,7 +242,16 @@ class Main {
     void _open_trial_vault(glm::ivec3 cell);
     bool _try_kid_egg();  // true when an attraction took the tap
     void _on_kid_egg_auto(const std::string& name, glm::vec3 at);
-    // Doors, beds and torches answer the break button (main_interactions.cpp).
+    // The ancient city (main_ancient.cpp): the noises its sensors hear, what its alarm and its
+    // warden report, and the warden's defeat.
+    void _start_ancient_alarm();
+    void _emit_ancient_sound(glm::vec3 at, AncientCityMgr::Noise noise);
+    void _count_ancient_steps(float dt, bool walking);
+    void _on_ancient_event(const std::string& name, glm::vec3 at);
+    void _on_warden_defeated(const char* toast);
+    bool _quiet_underfoot() const;
+    // Chests, doors, beds and torches answer the break button (main_interactions.cpp).
+    bool _open_nearby_chest();
     void _toggle_aimed_door();
     void _sleep_in_bed();
     void _take_aimed_torch();

@@ -66,7 +66,19 @@ void Main::_on_entity_event(const std::string& name, int data) {
             audio->buzz(65);
         }
     }
-    // "snowball_land" is heard by the ancient city's alarm. LATER(ancient): report it there.
+    if (name == "snowball_land")
+        _emit_ancient_sound(entities->last_snowball_pos(), AncientCityMgr::Noise::Snowball);
+    if (name == "warden_hb") audio->play_sfx("warden_hb");
+    if (name == "warden_sonic") {
+        audio->play_sfx("sonic_boom");
+        audio->buzz(90);
+        shake = std::max(shake, 0.45f);
+        _notify("⚡ 监守者发射了幽匿声波冲击！快扔雪球引开它或切羊毛静音！");
+    }
+    if (name == "warden_burrow") {
+        audio->play_sfx("sculk_ping");
+        _notify("🤫 监守者听不到声音，悄悄钻回地下啦！");
+    }
 }
 
 void Main::_hurt_player(int damage) {
@@ -131,8 +143,10 @@ bool Main::_try_melee() {
 }
 
 void Main::_on_melee_result(const std::string& result) {
-    // LATER(bosses): the crystals, the dragon, the warden, breezes, the guardian, HIM, blazes
-    // and piglins answer here with their own rewards.
+    // LATER(bosses): the crystals, the dragon, breezes, the guardian, HIM, blazes and piglins
+    // answer here with their own rewards.
+    if (result == "warden_dead")
+        return _on_warden_defeated("🏆 不可思议！你打败了远古城市监守者，获得『深暗勇者』称号！");
     if (result != "zombie_dead") return;
     if (survival) health = std::min(10, health + 1);
     audio->play_sfx("chest_open");

@@ -1,9 +1,12 @@
+#include <glm/geometric.hpp>
+
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
+#include "game/world/blocks.h"
 
-// What the break button does to the grid's records: doors open and shut, beds are slept in at
-// night, placed torches are taken back.
+// What the break button does to the grid's records: chests open with their rewards, doors open
+// and shut, beds are slept in at night, placed torches are taken back.
 
 void Main::_toggle_aimed_door() {
     // A cell may hold two doors; they swing together, the way the aimed one's verb says, so
@@ -37,4 +40,54 @@ void Main::_take_aimed_torch() {
     audio->play_sfx("break");
     _notify("🔥 火把收起来啦");
     _mark_save_dirty();
+}
+
+namespace {
+
+constexpr float CHEST_OPEN_REACH = 4.0f;
+
+// What the ancient city's chests give, by their index: echo shards, and the boots in the east
+// tower; the last also fills the hearts.
+struct AncientReward {
+    int shards;
+    bool swift_sneak, full_health;
+};
+constexpr AncientReward ANCIENT_REWARDS[] = {
+    {2, false, false}, {0, true, false}, {1, false, false}, {2, false, true}};
+
+}  // namespace
+
+// The first unopened chest within reach takes the tap, whether it opens or not.
+bool Main::_open_nearby_chest() {
+    for (ChestRecord& chest : world->chests) {
+        glm::vec3 at(chest.x + 0.5f, static_cast<float>(chest.y), chest.z + 0.5f);
+        if (chest.opened || glm::distance(at, ppos) >= CHEST_OPEN_REACH) continue;
+        bool ancient = chest.ancient_idx >= 0 && chest.ancient_idx < 4;
+        bool fortress = chest.index >= 100;
+        // LATER(temple): the temple's chests open through the temple; LATER(end): the elytra
+        // chest, with its reward text.
+        if (!ancient && !fortress) return true;
+        chest.opened = true;
+        entities->sync_props();
+        glm::vec3 fx = at + glm::vec3(0.0f, 0.8f, 0.0f);
+        audio->play_sfx("victory");
+        if (fortress) {
+            // The nether's chests are not saved: they close again with every load.
+            entities->spawn_particles(fx, Color::hex(0xffd54f), 24);
+            audio->buzz(90);
+            _select_item(chest.index == 100 ? Blocks::GLOWSTONE : Blocks::GOLD);
+            _notify("🔥 打开下界堡垒宝箱！获得璀璨荧石与纯金块宝藏！");
+            return true;
+        }
+        entities->spawn_particles(fx, Color::hex(0x26f0ff), 28);
+        audio->buzz(95);
+        const AncientReward& r = ANCIENT_REWARDS[chest.ancient_idx];
+        progress.ancient_echo_shards += r.shards;
+        if (r.swift_sneak) progress.ancient_swift_sneak = true;
+        if (r.full_health) health = 10;
+        _notify(chest.reward.empty() ? "💎 打开远古城市宝箱！" : chest.reward);
+        _mark_save_dirty();
+        return true;
+    }
+    return false;
 }

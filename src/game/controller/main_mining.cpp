@@ -22,8 +22,10 @@ constexpr int CRACK_STAGES = 6;
 constexpr int START_CHIPS = 4, MINING_CHIPS = 3, BREAK_CHIPS = 12;
 
 // Blocks that answer the break button with an interaction of their own and are never mined.
+// The ancient city's entrance is one of them: a tap would take its one way in for good.
 bool is_never_mined(int id) {
-    return id == B::JUKEBOX || id == B::TRIAL_VAULT || id == B::DRAGON_EGG || id == B::LUCKY_BLOCK;
+    return id == B::JUKEBOX || id == B::TRIAL_VAULT || id == B::DRAGON_EGG ||
+           id == B::LUCKY_BLOCK || id == B::ANCIENT_PORTAL;
 }
 
 // The crack points of each stage; stage s draws lists 0 … s.
@@ -113,7 +115,8 @@ Main::BreakHold Main::_do_break() {
     }
     // LATER(ancient): the realm altar.
     if (_try_hatch_star_egg()) return Hold::Spent;
-    // LATER(collectibles): villains to shoo; LATER(chests): the unopened chest nearby.
+    // LATER(collectibles): villains to shoo.
+    if (_open_nearby_chest()) return Hold::Spent;
     if (_try_kid_egg()) return Hold::Spent;
     if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size())) {
         _toggle_aimed_door();
@@ -243,7 +246,8 @@ void Main::_finish_break_block(glm::ivec3 cell, int id) {
         if (kind == &PortalFrames::REALM && removed > 0 && realm == Realm::ANCIENT)
             progress.ancient_portal_lit = false;
     }
-    // LATER(ancient): breaking anything but wool in the ancient city wakes the sculk alarm.
+    if (!B::is_wool(id)) _emit_ancient_sound(glm::vec3(cell) + glm::vec3(0.5f),
+                                             AncientCityMgr::Noise::Break);
     world->set_block(cell.x, cell.y, cell.z, B::AIR);
     _burst_from_block(cell, id, BREAK_CHIPS);
     audio->play_sfx("break");

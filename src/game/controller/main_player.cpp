@@ -106,7 +106,7 @@ bool Main::_update_player(float dt) {
     bool walking = move_length > WALK_THRESHOLD;
     if (walking && (on_ground || in_water) && !flying)
         walk_bob += dt * WALK_PHASE_RATE * move_length;
-    // The ancient city's footsteps for its sculk alarm hook in here.
+    _count_ancient_steps(dt, walking && (on_ground || in_water) && !flying);
     return walking;
 }
 
@@ -196,7 +196,7 @@ void Main::_update_velocity(glm::vec3 move, float dt) {
         if (up && on_ground) {
             pvel.y = him_mode ? HIM_JUMP_SPEED : JUMP_SPEED;
             on_ground = false;
-            // The ancient city hears the jump here once its sculk alarm exists.
+            if (!_quiet_underfoot()) _emit_ancient_sound(ppos, AncientCityMgr::Noise::Jump);
         }
     }
 }

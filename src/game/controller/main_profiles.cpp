@@ -8,6 +8,7 @@
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
 #include "game/places/kid_easter_eggs.h"
+#include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
 
 using json = nlohmann::json;
@@ -44,7 +45,6 @@ json Main::_collect_save_state() const {
     json chests = json::array();
     const WorldData& ancient = grid(Realm::ANCIENT);
     for (const ChestRecord& c : ancient.chests) chests.push_back(c.opened);
-    if (ancient.chests.empty()) chests = progress.ancient_chests;
     state["ancient_chests"] = chests;
     state["ancient_swift_sneak"] = progress.ancient_swift_sneak;
     state["ancient_warden_defeated"] = progress.ancient_warden_defeated;
@@ -113,6 +113,7 @@ void Main::_reset_transient_state() {
     stack_mode = false;
     stack_anchor = glm::ivec3(-1, -1, -1);
     audio->temple_mood = audio->nether_mood = audio->ancient_mood = false;
+    ancient_city.reset();
     health = 10;
 }
 
@@ -167,10 +168,17 @@ void Main::_load_active_profile_world(bool read_save) {
         if (r.realm == Realm::OVERWORLD) continue;
         WorldData& g = grid(r.realm);
         generate_realm(g, r.realm, WorldData::DEFAULT_SEED);
+        // A lit monument portal is rebuilt as generated, so its cells never enter the log.
+        if (r.realm == Realm::ANCIENT && progress.ancient_portal_lit)
+            ancient_city::fill_monument_portal(g, false);
         if (g.replay_edits(saved.edits[realm_index(r.realm)], false) == 0) continue;
         g.rebuild_surface();
         g.mark_all_dirty();
     }
+    // The city's chests come back opened in their generation order.
+    std::vector<ChestRecord>& city_chests = grid(Realm::ANCIENT).chests;
+    for (std::size_t i = 0; i < city_chests.size() && i < progress.ancient_chests.size(); ++i)
+        city_chests[i].opened = progress.ancient_chests[i];
     world = &overworld;
     mesher->setup(&overworld, &atlas);
     entities->setup(&overworld, Realm::OVERWORLD, _entity_setup());

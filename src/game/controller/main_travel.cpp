@@ -140,8 +140,8 @@ void Main::_arrive(Realm from, bool announce) {
     audio->ancient_mood = a.ancient_mood;
     // The temple's mood is the overworld's to set, from the next frame on.
     if (realm != Realm::OVERWORLD) audio->temple_mood = false;
-    // LATER(ancient): arriving in the ancient city starts its alarm level, darkness pulse and
-    // shriek cooldown again at 0.
+    // Every way into the ancient city starts its alarm again from silence.
+    if (realm == Realm::ANCIENT) _start_ancient_alarm();
     if (announce)
         _notify(realm == Realm::OVERWORLD ? realm_rules(from).arrival.home_toast : a.arrive_toast);
     if (him_mode) _rebuild_body_and_pet();  // the realm's new body is never the powered one

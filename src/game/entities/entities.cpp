@@ -49,7 +49,8 @@ EntityMgr::EntityMgr(Node& parent, Rng& rng)
       zombies(*_root, rng),
       projectiles(*_root),
       primed_tnt(*_root, _world, particles),
-      lightning(*_root) {
+      lightning(*_root),
+      warden(*_root) {
     _props = _root->add_group("props");
     _signs = _root->add_group("signs");
     _portals = _root->add_group("portal_lights");
@@ -87,6 +88,7 @@ void EntityMgr::_clear_all() {
     projectiles.clear();
     primed_tnt.clear();
     lightning.clear();
+    warden.clear();
     _props->clear_children();
     _signs->clear_children();
     _portals->clear_children();
@@ -95,11 +97,43 @@ void EntityMgr::_clear_all() {
 
 void EntityMgr::_build_realm_population(const EntitySetup& state) {
     (void)state.end_dragon_dead;  // LATER(end): the crystals and the dragon unless it is dead
+    if (_world && realm == Realm::ANCIENT) return _build_ancient_city();
     if (!_world || realm != Realm::OVERWORLD) return;  // LATER(realms): each realm's own creatures
     animals.spawn_overworld(*_world);
     // LATER(collectibles): trial breezes, signs and rings, eggs, villains before the star egg.
     pet.build_star_egg(*_world);
     // LATER(bosses): the temple guardian, HIM and the beacon after it.
+}
+
+void EntityMgr::_build_ancient_city() {
+    struct Sign {
+        const char* text;
+        glm::vec3 at;
+        float yaw_degrees;
+        Color color;
+    };
+    static const Sign SIGNS[] = {
+        {"🕳️ 返回主世界（走进青蓝光幕回家）", {64.5f, 20.6f, 44.3f}, 180.0f,
+         Color::hex(0x26e8f0)},
+        {"🤫 蓝色羊毛大道静音！吵醒尖啸体 3 次会召唤监守者，扔雪球能引开它！",
+         {64.5f, 19.2f, 51.0f}, 0.0f, Color::hex(0x80faff)},
+        {"❄️ 西冰窖远古宝箱", {47.5f, 19.0f, 62.0f}, -90.0f, Color::hex(0x80d8ff)},
+        {"🗼 东灵魂塔（内藏迅捷潜行魔靴）", {80.5f, 19.0f, 62.0f}, 90.0f,
+         Color::hex(0x4dd0e1)},
+    };
+    for (const Sign& s : SIGNS) _add_sign(s.text, s.at, s.yaw_degrees, s.color);
+    spawn_portal_fx(PortalGlow::Ancient, glm::vec3(64.5f, 17.0f, 44.5f));
+    // LATER(ancient): the realm altar and its sign, with the monument's portal to the
+    // mountain-and-sea realm.
+    warden.build();
+}
+
+bool EntityMgr::summon_warden(glm::vec3 at) {
+    return warden.summon(at, particles);
+}
+
+void EntityMgr::alert_warden(glm::vec3 at, bool decoy) {
+    warden.alert(at, decoy, particles);
 }
 
 glm::vec3 EntityMgr::_arrival_point() const {
@@ -131,7 +165,7 @@ bool EntityMgr::hatch_star_egg(glm::vec3 ppos) {
 void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survival, bool is_night,
                            bool temple_summoned, const BoomFn& on_boom, const HurtFn& on_hurt,
                            const EventFn& on_event) {
-    (void)pvel_y;           // LATER(bosses): the dragon and the warden read the player's fall
+    (void)pvel_y;           // LATER(bosses): the dragon reads the player's fall
     (void)temple_summoned;  // LATER(collectibles): the temple sign and the beacon follow it
     _anim_t += dt;
     pet.assist_cd = std::max(0.0f, pet.assist_cd - dt);
@@ -147,6 +181,8 @@ void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survi
         zombies.hunt(dt, ppos, *_world, on_hurt);
     else if (!zombies.empty())
         zombies.vanish(particles);
+    if (realm == Realm::ANCIENT)
+        warden.hunt(dt, _anim_t, ppos, is_survival, *_world, particles, on_hurt, on_event);
     primed_tnt.update(dt, on_boom);
     particles.update(dt);
 }
@@ -169,6 +205,9 @@ std::vector<EntityView> EntityMgr::describe() const {
     }
     for (const Zombies::Record& z : zombies.records())
         out.push_back({"zombie", z.pos, z.yaw, z.hp, z.cd > 0.0f ? "wait" : "ready"});
+    if (warden.active)
+        out.push_back({"warden", warden.pos, warden.yaw, warden.hp,
+                       warden.lured ? "lured" : "hunting"});
     for (const Projectiles::Record& p : projectiles.records())
         out.push_back({Projectiles::name_of(p.kind), p.pos, 0.0f, -1, "flying"});
     for (const PrimedTnt::Record& t : primed_tnt.records())

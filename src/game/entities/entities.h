@@ -2,7 +2,7 @@
 // game/entities/: every moving or decorative model of the current realm. The entity manager
 // (this file, its definitions spread over entities_*.cpp by topic) and one file pair per kind of
 // creature or effect: player_body, pet, animals, zombies, projectiles, primed_tnt, lightning,
-// particles; model_kit.h holds the helpers they build with.
+// particles, warden; model_kit.h holds the helpers they build with.
 
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "game/entities/player_body.h"
 #include "game/entities/primed_tnt.h"
 #include "game/entities/projectiles.h"
+#include "game/entities/warden.h"
 #include "game/entities/zombies.h"
 #include "game/world/realm.h"
 
@@ -101,6 +102,11 @@ class EntityMgr {
     // The pet bites a zombie near the hurt player; false when it cannot help.
     bool trigger_pet_assist(glm::vec3 ppos);
 
+    // The warden (the ancient city only): the alarm's third shriek raises it near `at`, and
+    // every noise it hears sends it there; `decoy` is a snowball's, which lures it.
+    bool summon_warden(glm::vec3 at);
+    void alert_warden(glm::vec3 at, bool decoy);
+
     // Effects (entities_effects.cpp).
     void throw_snowball(glm::vec3 origin, glm::vec3 direction);
     void throw_wind_charge(glm::vec3 origin, glm::vec3 direction);
@@ -132,6 +138,7 @@ class EntityMgr {
     Projectiles projectiles;
     PrimedTnt primed_tnt;
     Lightning lightning;
+    Warden warden;
 
     static std::unique_ptr<Node> _make_box(glm::vec3 size, Color color, float emissive = 0.0f,
                                            float alpha = 1.0f, bool casts_shadow = true);
@@ -148,6 +155,7 @@ class EntityMgr {
     void _build_doors();
     void _build_beds();
     void _build_chests();
+    void _build_ancient_city();
 
     Node* _props = nullptr;    // door, torch, bed and chest models, rebuilt together
     Node* _signs = nullptr;    // signs of the realm

@@ -29,8 +29,9 @@ bool EntityMgr::in_attack_cone(glm::vec3 ppos, glm::vec3 look, glm::vec3 target,
 }
 
 std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const {
-    // LATER(bosses): the dragon, crystals, warden, breezes, guardian and HIM come first, the
-    // blazes and piglins after the zombies.
+    // LATER(bosses): the dragon and crystals come before the warden, breezes, the guardian and
+    // HIM after it, the blazes and piglins after the zombies.
+    if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH)) return "warden";
     for (int i = 0; i < zombies.size(); ++i) {
         const Zombies::Record& z = zombies.records()[static_cast<std::size_t>(i)];
         if (zombies.alive(i) && in_attack_cone(ppos, look, z.pos, ZOMBIE_REACH)) return "zombie";
@@ -40,6 +41,8 @@ std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const 
 
 std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage) {
     // The latest of a kind is hit first, and one swing hits one creature.
+    if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH))
+        return warden.hurt(damage, true, ppos, particles) ? "warden_dead" : "warden_hit";
     for (int i = zombies.size() - 1; i >= 0; --i) {
         if (!zombies.alive(i)) continue;
         glm::vec3 at = zombies.records()[static_cast<std::size_t>(i)].pos;

@@ -49,7 +49,11 @@ void EntityMgr::spawn_lightning(glm::vec3 at) {
 
 std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damage) {
     std::vector<std::string> results;
-    // LATER(bosses): crystals, the dragon, the warden, the guardian, HIM and breezes first.
+    // LATER(bosses): crystals and the dragon before the warden; the guardian, HIM and breezes
+    // after it.
+    if (warden.active && glm::distance(at, warden.pos) <= Lightning::STRIKE_RADIUS &&
+        warden.hurt(damage, false, at, particles))
+        results.push_back("warden_dead");
     for (int i = zombies.size() - 1; i >= 0; --i) {
         if (!zombies.alive(i)) continue;
         glm::vec3 z = zombies.records()[static_cast<std::size_t>(i)].pos;

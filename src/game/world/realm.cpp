@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/world/aether.h"
+#include "game/world/ancient_city.h"
 #include "game/world/nether.h"
 #include "game/world/world.h"
 
@@ -15,11 +16,12 @@ void generate_overworld(WorldData& w, int seed) {
 }
 
 // One generator per realm, in Realm order.
-// LATER(realms): the ancient city, the end and the mountain-and-sea realm have no generator
-// yet; until they do they stand empty, their saved edits are still replayed over them, and
-// travel does not go there (realm_is_built).
+// LATER(realms): the end and the mountain-and-sea realm have no generator yet; until they do
+// they stand empty, their saved edits are still replayed over them, and travel does not go
+// there (realm_is_built).
 constexpr std::array<Generator, REALM_COUNT> GENERATORS = {
-    generate_overworld, nether::generate, aether::generate, nullptr, nullptr, nullptr,
+    generate_overworld, nether::generate, aether::generate, ancient_city::generate, nullptr,
+    nullptr,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/noise.h"
 #include "engine/rng.h"
 #include "game/world/aether.h"
+#include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
 #include "game/world/build_kit.h"
 #include "game/world/fun_structures.h"
@@ -580,8 +581,8 @@ void WorldData::_build_other_structures() {
     // this order.
     nether::build_ruined_portal(*this);
     aether::build_ruined_portal(*this);
-    // LATER(realms): the rest, as their realms are built, before the attractions:
-    // - AncientCityMgr::build_overworld_entrance: the ancient-city entrance at (38, 22).
+    ancient_city::build_overworld_entrance(*this);
+    // LATER(realms): the rest, as their realms and attractions are built:
     // - EndMgr::build_overworld_stronghold: the stronghold at (20, 22).
     fun_structures::build(*this);
 }

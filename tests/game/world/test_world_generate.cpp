@@ -490,5 +490,5 @@ TEST(OverworldGenerate, TopDownMapForInspection) {
 TEST(OverworldGenerate, TheHomeWorldIsFrozen) {
     WorldData w;
     w.generate(WorldData::DEFAULT_SEED);
-    EXPECT_EQ(grid_hash(w), 7318980455893732275ull);
+    EXPECT_EQ(grid_hash(w), 8798203973505093310ull);
 }
