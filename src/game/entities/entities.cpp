@@ -113,13 +113,17 @@ void EntityMgr::_build_ancient_city() {
         Color color;
     };
     static const Sign SIGNS[] = {
-        {"🕳️ 返回主世界（走进青蓝光幕回家）", {64.5f, 20.6f, 44.3f}, 180.0f,
+        {"🕳️ 返回主世界（走进青蓝光幕回家）",
+         {64.5f, 20.6f, 44.3f},
+         180.0f,
          Color::hex(0x26e8f0)},
-        {"🤫 蓝色羊毛大道静音！吵醒尖啸体 3 次会召唤监守者，扔雪球能引开它！",
-         {64.5f, 19.2f, 51.0f}, 0.0f, Color::hex(0x80faff)},
+        {"🤫 蓝色羊毛大道静音！吵醒尖啸体 3 "
+         "次会召唤监守者，扔雪球能引开它！",
+         {64.5f, 19.2f, 51.0f},
+         0.0f,
+         Color::hex(0x80faff)},
         {"❄️ 西冰窖远古宝箱", {47.5f, 19.0f, 62.0f}, -90.0f, Color::hex(0x80d8ff)},
-        {"🗼 东灵魂塔（内藏迅捷潜行魔靴）", {80.5f, 19.0f, 62.0f}, 90.0f,
-         Color::hex(0x4dd0e1)},
+        {"🗼 东灵魂塔（内藏迅捷潜行魔靴）", {80.5f, 19.0f, 62.0f}, 90.0f, Color::hex(0x4dd0e1)},
     };
     for (const Sign& s : SIGNS) _add_sign(s.text, s.at, s.yaw_degrees, s.color);
     spawn_portal_fx(PortalGlow::Ancient, glm::vec3(64.5f, 17.0f, 44.5f));
@@ -129,7 +133,7 @@ void EntityMgr::_build_ancient_city() {
 }
 
 bool EntityMgr::summon_warden(glm::vec3 at) {
-    return warden.summon(at, particles);
+    return _world && warden.summon(at, *_world, particles);
 }
 
 void EntityMgr::alert_warden(glm::vec3 at, bool decoy) {
@@ -206,8 +210,8 @@ std::vector<EntityView> EntityMgr::describe() const {
     for (const Zombies::Record& z : zombies.records())
         out.push_back({"zombie", z.pos, z.yaw, z.hp, z.cd > 0.0f ? "wait" : "ready"});
     if (warden.active)
-        out.push_back({"warden", warden.pos, warden.yaw, warden.hp,
-                       warden.lured ? "lured" : "hunting"});
+        out.push_back(
+            {"warden", warden.pos, warden.yaw, warden.hp, warden.lured ? "lured" : "hunting"});
     for (const Projectiles::Record& p : projectiles.records())
         out.push_back({Projectiles::name_of(p.kind), p.pos, 0.0f, -1, "flying"});
     for (const PrimedTnt::Record& t : primed_tnt.records())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -30,6 +31,19 @@ glm::vec3 into_rise_box(glm::vec3 p) {
 }
 glm::vec3 into_hunt_box(glm::vec3 p) {
     return {std::clamp(p.x, 36.0f, 92.0f), Warden::HEIGHT_Y, std::clamp(p.z, 44.0f, 90.0f)};
+}
+
+// The nearest point to `p`, in half-cell rings out to three cells, where its body stands
+// clear; `p` itself when nothing near is.
+glm::vec3 open_ground_near(const WorldData& w, glm::vec3 p) {
+    for (int ring = 0; ring <= 6; ++ring)
+        for (int dz = -ring; dz <= ring; ++dz)
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
+                glm::vec3 at = p + glm::vec3(0.5f * dx, 0.0f, 0.5f * dz);
+                if (!Zombies::blocked(w, at.x, at.y, at.z)) return at;
+            }
+    return p;
 }
 
 }  // namespace
@@ -72,9 +86,9 @@ void Warden::build() {
     m.visible = false;
 }
 
-bool Warden::summon(glm::vec3 at, Particles& fx) {
+bool Warden::summon(glm::vec3 at, const WorldData& w, Particles& fx) {
     if (!_node) return false;
-    pos = target = into_rise_box(at);
+    pos = target = open_ground_near(w, into_rise_box(at));
     hp = START_HP;
     active = true;
     alert_t = ALERT_AFTER_RISE;

@@ -35,7 +35,8 @@ class Warden {
     bool has_model() const { return _node != nullptr; }
 
     // Rises near `at` (clamped into the city) with full hit points; false without a model.
-    bool summon(glm::vec3 at, Particles& fx);
+    // The shrieker that summons it is solid, so it rises on the nearest open ground beside.
+    bool summon(glm::vec3 at, const WorldData& w, Particles& fx);
     // A noise while risen: the warden makes for it; `decoy` lures it.
     void alert(glm::vec3 at, bool decoy, Particles& fx);
     // Once a frame while risen: heartbeat, walking, the sonic strike and burrowing.
