@@ -7,6 +7,7 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/center_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
@@ -448,3 +449,42 @@ TEST(UiScale, GrowsLargeWindowsAndNeverShrinksSmallOnes) {
 }
 
 }  // namespace
+
+TEST_F(UiFixture, CenterContainerCentresAtTheMinimumOrAShareOfItsSize) {
+    struct Case {
+        vec2 fraction, inset, child_min;
+        vec2 size, pos;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, {200, 100}, {200, 100}, {300, 250}},        // its own minimum
+        {{0.5f, 0.5f}, {0, 0}, {100, 100}, {400, 300}, {200, 150}},  // half of 800 × 600
+        {{0.5f, 0}, {0, 0}, {500, 80}, {500, 80}, {150, 260}},       // never below the minimum
+        {{1, 1}, {10, 20}, {10, 10}, {780, 560}, {10, 20}},          // the inset stays clear
+    };
+    for (const Case& c : cases) {
+        ui::Root r;
+        r.set_size(vec2(800, 600));
+        auto* centre = r.base().add<ui::CenterContainer>();
+        centre->fraction = c.fraction;
+        centre->inset = c.inset;
+        auto* child = centre->add<ui::ColorRect>();
+        child->custom_min_size = c.child_min;
+        auto* hidden = centre->add<ui::ColorRect>();
+        hidden->visible = false;
+        r.layout();
+        EXPECT_EQ(child->size, c.size);
+        EXPECT_EQ(child->position, c.pos);
+    }
+}
+
+TEST_F(UiFixture, AScrollAreaWithoutThresholdFollowsTheFirstMove) {
+    auto* scroll = root.base().add<ui::ScrollContainer>();
+    scroll->size = vec2(200, 100);
+    scroll->drag_threshold = 0.0f;
+    scroll->add<ui::ColorRect>()->custom_min_size = vec2(10, 500);
+    root.layout();
+    root.touch_press({0, vec2(50, 50), 0});
+    EXPECT_TRUE(root.touch_move({0, vec2(50, 48), 10}));
+    EXPECT_FLOAT_EQ(scroll->scroll(), 2.0f);
+    root.touch_release({0, vec2(50, 48), 20});
+}

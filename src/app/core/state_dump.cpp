@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/audio/audio_mgr.h"
@@ -126,6 +127,23 @@ json hud_json(GameHUD& hud) {
             {"fields", fields_json(hud)}};
 }
 
+// The game events fired since the last dump, each with its arguments.
+json game_events_json(Main& m) {
+    json out = json::array();
+    for (const GameEvent& e : take(m.events_fired))
+        out.push_back({{"name", e.name},
+                       {"pos", vec3_json(e.pos)},
+                       {"index", e.index},
+                       {"message", e.message}});
+    return out;
+}
+
+json panel_texts_json(GameHUD& hud) {
+    json out = json::object();
+    for (const std::string& panel : hud.visible_panels()) out[panel] = hud.panel_texts(panel);
+    return out;
+}
+
 json events_json(GameHUD& hud) {
     json out = json::array();
     for (HudEvent& e : hud.take_event_log()) out.push_back({{"name", e.name}, {"args", e.args}});
@@ -224,6 +242,9 @@ json take_state_dump(Main& m) {
         {"survival", m.survival},
         {"health", m.health},
         {"him_mode", m.him_mode},
+        {"hurt_t", m.hud->hurt_alpha()},  // the red flash: 0.45 at a hurt, fading to 0
+        {"dead", std::exchange(m.died_since_dump, false)},
+        {"events_fired", game_events_json(m)},
         {"playing", m.playing},
         {"selected_item", m.selected_item},
         {"quick_slots", quick},
@@ -252,6 +273,7 @@ json take_state_dump(Main& m) {
         {"look_delta", json::array({m.hud->look_delta.x, m.hud->look_delta.y})},
         {"modal", m.hud->is_modal_open()},
         {"panels", m.hud->visible_panels()},
+        {"panel_texts", panel_texts_json(*m.hud)},
         {"hud", hud_json(*m.hud)},
         {"entities", entities_json(*m.entities)},
         {"particles", m.entities->particle_count()},

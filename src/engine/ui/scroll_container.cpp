@@ -41,7 +41,7 @@ void ScrollContainer::watch_down(const Touch& touch) {
 bool ScrollContainer::watch_move(const Touch& touch) {
     if (touch.finger != _drag.finger) return false;
     float dy = touch.pos.y - _drag.start_y;
-    if (!_drag.dragging && std::abs(dy) > DRAG_THRESHOLD) _drag.dragging = true;
+    if (!_drag.dragging && std::abs(dy) > drag_threshold) _drag.dragging = true;
     if (!_drag.dragging) return false;
     _last_drag_ms = touch.time_ms;
     set_scroll(_drag.start_scroll - dy);

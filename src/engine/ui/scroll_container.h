@@ -17,6 +17,8 @@ class ScrollContainer : public Widget {
 
     ScrollContainer() { mouse_filter = MouseFilter::Stop; }
 
+    // How far a finger moves before the content follows it; 0 follows from the first move.
+    float drag_threshold = DRAG_THRESHOLD;
     Color track_color = Color(1, 1, 1, 0.08f);
     Color thumb_color = Color(1, 1, 1, 0.42f);
 

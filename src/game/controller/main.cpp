@@ -102,6 +102,7 @@ void Main::_update_play(double step) {
     _update_portal_travel(dt);
     _update_sky(step);  // the clock takes the step at full precision
     _update_boost(dt);
+    _update_him_sparks(dt);
     _update_attractions(dt);
     if (realm == Realm::ANCIENT) ancient_city.update(dt);
     _update_entities(dt, walking);

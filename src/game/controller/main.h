@@ -57,6 +57,15 @@ struct CameraPose {
     bool held_item_visible = false;
 };
 
+// A game event as a subsystem reports it: its name, where it happened (the player's feet when
+// the reporter gives no place), an index (an egg's number) and a message (the temple's words).
+struct GameEvent {
+    std::string name;
+    glm::vec3 pos{0.0f};
+    int index = 0;
+    std::string message;
+};
+
 // Progress kept for the managers that own it (eggs, villains, the temple, the ancient city); loaded
 // from and written to the save so none of it is lost.
 struct ProfileProgress {
@@ -91,8 +100,14 @@ class Main {
     void start();
     void frame(double dt);
     void handle_input(const platform::InputEvent& event);
-    // An action event as the HUD raises it; arguments as text ("true", "42", a name).
+    // An action event as the HUD raises it; arguments as text ("true", "42", a name). A name
+    // with no handler is logged and changes nothing.
     void handle_action(const std::string& name, const std::vector<std::string>& args = {});
+    static bool has_action(const std::string& name);
+    // A game event from any subsystem: its sound, vibration, shake, particles, toast and state
+    // change, and an entry in `events_fired`. An unknown name is logged and changes nothing.
+    void fire_game_event(const GameEvent& event);
+    static bool has_game_event(const std::string& name);
     bool quit_requested() const { return _quit_requested; }
 
     // Owned worlds and managers. Every realm's grid lives for the whole run; a profile load
@@ -144,12 +159,19 @@ class Main {
     // Progress and modes.
     bool end_dragon_defeated = false, elytra_unlocked = false;
     int trial_keys = 0;
+    // HIM mode is a power, not a look: it never writes `skin_id`, so turning it off rebuilds the
+    // body in the skin the child chose, "him" included. A profile load turns it off.
     bool him_mode = false;
-    std::string _pre_him_skin = "boy";
     int _pre_him_cam_mode = 0;
     float _him_spark_t = 0.0f;
     std::string skin_id = "boy", pet_type = "dog";
     bool pet_visible = true;
+
+    // What happened since the script runner's last dump (it empties them): the game events
+    // fired, at most EVENT_LOG_MAX, and whether the hearts ran out.
+    static constexpr std::size_t EVENT_LOG_MAX = 256;
+    std::vector<GameEvent> events_fired;
+    bool died_since_dump = false;
 
     // Held item and building.
     int selected_item = 1;                      // grass
@@ -223,6 +245,11 @@ class Main {
     // Creatures and effects (main_creatures.cpp).
     EntitySetup _entity_setup() const;
     void _hurt_player(int damage);
+    // HIM mode (main_him.cpp): -1 flips it, 1 turns it on, 0 off; asking for the state it is
+    // already in does nothing.
+    void _toggle_him_mode(int forced = -1);
+    void _him_lightning_strike();
+    void _him_shadow_blink();
     // The body in the current skin with what it has earned, and the pet beside the player.
     void _rebuild_body_and_pet();
     // The break action's creature cases; each is true when it took the tap.
@@ -292,6 +319,10 @@ class Main {
     Rng& gameplay_rng() { return _rng; }
 
   private:
+    struct EventRow;
+    static const EventRow* _event_row(const std::string& name);
+    struct ActionRow;
+    static const ActionRow* _action_row(const std::string& name);
     void _connect_hud();
     void _setup_crack_overlay();
     void _start_breaking(glm::ivec3 cell, int id);
@@ -312,6 +343,19 @@ class Main {
     void _update_entities(float dt, bool walking);
     void _on_explosion();
     void _on_entity_event(const std::string& name, int data);
+    // Game events with more than a fixed bundle of feedback (main_events.cpp).
+    void _on_egg_found(const GameEvent& e);
+    void _on_wind_burst(const GameEvent& e);
+    void _on_breeze_gust(const GameEvent& e);
+    void _on_nezha_wheels(const GameEvent& e);
+    void _on_temple_props_changed(const GameEvent& e);
+    void _on_temple_summoned(const GameEvent& e);
+    void _on_snowball_land(const GameEvent& e);
+    void _on_snowball_lure(const GameEvent& e);
+    void _on_warden_hear(const GameEvent& e);
+    void _on_summon_warden(const GameEvent& e);
+    void _respawn();
+    void _update_him_sparks(float dt);
     void _apply_look();
     void _push_hud_state();
 
@@ -358,6 +402,7 @@ class Main {
     void _on_reset_world();
     void _on_appearance_changed(const std::vector<std::string>& args);
     void _on_mode_changed(bool survival_mode);
+    void _on_item_selected(int id);
     void _on_break_pressed();
     void _on_break_held_changed(bool held);
     void _on_stack_toggled();

@@ -74,55 +74,80 @@ void Main::_handle_key(const platform::InputEvent& event) {
         case Key::E:
             hud->toggle_bag();
             break;
-        // M opens the map once the map panel exists; an invisible modal would freeze the controls.
+        case Key::M:
+            hud->toggle_map();
+            break;
         default:
             break;
     }
 }
 
+namespace {
+using Args = std::vector<std::string>;
+}  // namespace
+
+// Every action event the HUD (or a key) raises, one row each; the row's function is a lambda
+// so that it may reach Main's private handlers.
+struct Main::ActionRow {
+    const char* name;
+    void (*run)(Main& m, const Args& args);
+};
+
+const Main::ActionRow* Main::_action_row(const std::string& name) {
+    static const ActionRow rows[] = {
+        {"start_game_pressed", [](Main& m, const Args&) { m._on_start_game(); }},
+        {"profile_selected",
+         [](Main& m, const Args& a) { m._on_profile_selected(arg_text(a, 0)); }},
+        {"profile_added", [](Main& m, const Args& a) { m._on_profile_added(arg_text(a, 0)); }},
+        {"switch_player_pressed", [](Main& m, const Args&) { m._on_switch_player(); }},
+        {"reset_world_confirmed", [](Main& m, const Args&) { m._on_reset_world(); }},
+        {"appearance_changed", [](Main& m, const Args& a) { m._on_appearance_changed(a); }},
+        {"mode_changed", [](Main& m, const Args& a) { m._on_mode_changed(arg_flag(a, 0)); }},
+        {"action_break_pressed", [](Main& m, const Args&) { m._on_break_pressed(); }},
+        {"action_break_long_pressed", [](Main& m, const Args&) { m._do_break_long(); }},
+        {"action_place_pressed", [](Main& m, const Args&) { m._do_place(); }},
+        {"action_break_held_changed",
+         [](Main& m, const Args& a) { m._on_break_held_changed(arg_flag(a, 0)); }},
+        {"action_stack_toggled", [](Main& m, const Args&) { m._on_stack_toggled(); }},
+        {"action_fly_toggled", [](Main& m, const Args&) { m._on_fly_toggled(); }},
+        {"action_sneak_toggled", [](Main& m, const Args&) { m._on_sneak_toggled(); }},
+        {"action_jump_changed", [](Main& m, const Args& a) { m.jump_held = arg_flag(a, 0); }},
+        {"action_descend_changed", [](Main& m, const Args& a) { m.descend_held = arg_flag(a, 0); }},
+        {"item_selected", [](Main& m, const Args& a) { m._on_item_selected(arg_int(a, 0, -1)); }},
+        {"locked_sword_clicked",
+         [](Main& m, const Args&) {
+             m._notify("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
+         }},
+        {"toggle_view_pressed", [](Main& m, const Args&) { m._on_toggle_view(); }},
+        {"toggle_him_pressed", [](Main& m, const Args&) { m._toggle_him_mode(-1); }},
+        {"toggle_day_night_pressed", [](Main& m, const Args&) { m._on_toggle_day_night(); }},
+        {"toggle_sound_pressed", [](Main& m, const Args&) { m._on_sound_switch("sound"); }},
+        {"toggle_music_pressed", [](Main& m, const Args&) { m._on_sound_switch("music"); }},
+        {"toggle_voice_pressed", [](Main& m, const Args&) { m._on_sound_switch("voice"); }},
+        {"realm_panel_closed", [](Main& m, const Args&) { m._on_realm_panel_closed(); }},
+        {"teleport_requested", [](Main& m, const Args& a) { m._teleport_to(arg_text(a, 0)); }},
+        {"realm_selected",
+         [](Main& m, const Args& a) { m._select_realm_destination(arg_text(a, 0)); }},
+    };
+    for (const ActionRow& row : rows)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+bool Main::has_action(const std::string& name) {
+    return _action_row(name) != nullptr;
+}
+
 void Main::handle_action(const std::string& name, const std::vector<std::string>& args) {
     if (!_started) return;
-    if (name == "start_game_pressed") return _on_start_game();
-    if (name == "profile_selected") return _on_profile_selected(arg_text(args, 0));
-    if (name == "profile_added") return _on_profile_added(arg_text(args, 0));
-    if (name == "switch_player_pressed") return _on_switch_player();
-    if (name == "reset_world_confirmed") return _on_reset_world();
-    if (name == "appearance_changed") return _on_appearance_changed(args);
-    if (name == "mode_changed") return _on_mode_changed(arg_flag(args, 0));
-    if (name == "action_break_pressed") return _on_break_pressed();
-    if (name == "action_break_long_pressed") return _do_break_long();
-    if (name == "action_place_pressed") return _do_place();
-    if (name == "action_break_held_changed") return _on_break_held_changed(arg_flag(args, 0));
-    if (name == "action_stack_toggled") return _on_stack_toggled();
-    if (name == "action_fly_toggled") return _on_fly_toggled();
-    if (name == "action_sneak_toggled") return _on_sneak_toggled();
-    if (name == "action_jump_changed") {
-        jump_held = arg_flag(args, 0);
-        return;
-    }
-    if (name == "action_descend_changed") {
-        descend_held = arg_flag(args, 0);
-        return;
-    }
-    if (name == "item_selected") {
-        int id = arg_int(args, 0, -1);
-        if (!Blocks::has_def(id) || id == Blocks::AIR) return;
-        _select_item(id);
-        audio->speak(std::string(Blocks::get_def(id).name), true);
-        return;
-    }
-    if (name == "locked_sword_clicked")
-        return _notify("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
-    if (name == "toggle_view_pressed") return _on_toggle_view();
-    if (name == "toggle_day_night_pressed") return _on_toggle_day_night();
-    if (name == "toggle_sound_pressed") return _on_sound_switch("sound");
-    if (name == "toggle_music_pressed") return _on_sound_switch("music");
-    if (name == "toggle_voice_pressed") return _on_sound_switch("voice");
-    if (name == "realm_panel_closed") return _on_realm_panel_closed();
-    if (name == "teleport_requested") return _teleport_to(arg_text(args, 0));
-    if (name == "realm_selected") return _select_realm_destination(arg_text(args, 0));
-    // LATER(actions): HIM mode arrives with its system.
+    if (const ActionRow* row = _action_row(name)) return row->run(*this, args);
     _platform.log("no handler for action " + name);
+}
+
+void Main::_on_item_selected(int id) {
+    if (!Blocks::has_def(id) || id == Blocks::AIR) return;
+    _select_item(id);
+    audio->speak(std::string(Blocks::get_def(id).name), true);
 }
 
 void Main::_on_start_game() {

@@ -12,10 +12,7 @@
 // health when something bites, and what the models are built from.
 
 namespace {
-constexpr float WIND_BURST_REACH = 4.0f;
-constexpr float WIND_BURST_LIFT = 15.8f;
 constexpr float HURT_SHAKE = 0.5f;
-constexpr float BLAST_SHAKE = 0.8f;
 }  // namespace
 
 EntitySetup Main::_entity_setup() const {
@@ -33,7 +30,8 @@ EntitySetup Main::_entity_setup() const {
 void Main::_rebuild_body_and_pet() {
     bool crown = std::count(progress.eggs.begin(), progress.eggs.end(), true) >= 6;
     bool cape = std::count(progress.villains.begin(), progress.villains.end(), 3) >= 3;
-    entities->rebuild_player_model(skin_id, crown, cape, him_mode);
+    // HIM mode wears its own body over the chosen skin, which stays as it is.
+    entities->rebuild_player_model(him_mode ? "him" : skin_id, crown, cape, him_mode);
     glm::vec3 beside(ppos.x + 1.2f, 0.0f, ppos.z + 1.2f);
     beside.y = static_cast<float>(
         world->get_surface_y(static_cast<int>(beside.x), static_cast<int>(beside.z)));
@@ -47,38 +45,6 @@ void Main::_update_entities(float dt, bool walking) {
         [this] { _on_explosion(); }, [this](int damage) { _hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
     entities->update_player_visual(ppos, pyaw, walking, walk_bob, swing_anim, cam_mode != 0);
-}
-
-void Main::_on_explosion() {
-    audio->play_sfx("tnt_boom");
-    audio->buzz(180);
-    shake = std::max(shake, BLAST_SHAKE);
-    _mark_save_dirty();
-}
-
-void Main::_on_entity_event(const std::string& name, int data) {
-    (void)data;
-    if (name == "wind_burst") {
-        audio->play_sfx("wind");
-        if (glm::distance(ppos, entities->last_wind_pos()) <= WIND_BURST_REACH) {
-            pvel.y = WIND_BURST_LIFT;
-            on_ground = false;
-            audio->buzz(65);
-        }
-    }
-    if (name == "snowball_land")
-        _emit_ancient_sound(entities->last_snowball_pos(), AncientCityMgr::Noise::Snowball);
-    if (name == "warden_hb") audio->play_sfx("warden_hb");
-    if (name == "warden_sonic") {
-        audio->play_sfx("sonic_boom");
-        audio->buzz(90);
-        shake = std::max(shake, 0.45f);
-        _notify("⚡ 监守者发射了幽匿声波冲击！快扔雪球引开它或切羊毛静音！");
-    }
-    if (name == "warden_burrow") {
-        audio->play_sfx("sculk_ping");
-        _notify("🤫 监守者听不到声音，悄悄钻回地下啦！");
-    }
 }
 
 void Main::_hurt_player(int damage) {
@@ -97,8 +63,17 @@ void Main::_hurt_player(int damage) {
         _notify("🐾 宠物冲上去咬了怪物一口帮你解围！");
     }
     if (health > 0) return;
+    _respawn();
+}
+
+// Back at the respawn point's coordinates in the realm the player is in, with nothing lost. In
+// another realm those coordinates may lie inside rock: the player rises to the first free place
+// above them rather than being stuck in a wall.
+void Main::_respawn() {
     health = 10;
+    died_since_dump = true;
     ppos = respawn_pos;
+    while (_collides(ppos) && ppos.y < WorldData::H) ppos.y += 1.0f;
     pvel = glm::vec3(0.0f);
     _notify("🏠 红心用完啦，回到安全点满血复活！");
 }

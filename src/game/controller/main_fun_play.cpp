@@ -17,7 +17,6 @@ using B = Blocks;
 
 constexpr float MOUNT_HEIGHT = 2.2f;
 constexpr glm::vec3 STATION_EXIT{0.0f, 0.2f, -1.6f};
-constexpr float LAVA_BOUNCE = 11.8f;
 constexpr float SUPER_BOUNCE = 17.5f;
 constexpr float LUCKY_BOOST_SECONDS = 15.0f;
 constexpr int LUCKY_ECHO_SHARDS = 2;
@@ -90,43 +89,9 @@ void Main::_trigger_fun_play() {
     }
 }
 
+// Fun play's events have their rows in the game events' table, with everyone else's.
 void Main::_on_fun_play_event(const std::string& name, glm::vec3 at) {
-    if (name == "coaster_tick") return audio->play_sfx("coaster");
-    if (name == "parkour_cp") {
-        audio->play_sfx("ring");
-        audio->buzz(45);
-        entities->spawn_particles(at, Color::hex(0x40c4ff), 22);
-        return _notify("🚩 太棒啦！到达镜湖彩虹跑酷检查点，继续往上跳！");
-    }
-    if (name == "parkour_win") {
-        audio->play_sfx("victory");
-        audio->play_sfx("firework");
-        audio->buzz(140);
-        entities->spawn_particles(at + glm::vec3(0.0f, 1.0f, 0.0f), YELLOW, 36);
-        return _notify("🏆 恭喜登顶镜湖彩虹高空跑酷塔！你是今天的跑酷大冠军！");
-    }
-    if (name == "lava_rise") {
-        audio->play_sfx("tnt_boom");
-        audio->buzz(110);
-        shake = std::max(shake, 0.45f);
-        return _notify("🌋 岩浆涨潮啦！千万别踩地面，坚持 15 秒获胜！");
-    }
-    if (name == "lava_touch") {
-        pvel.y = LAVA_BOUNCE;
-        on_ground = false;
-        audio->play_sfx("boing");
-        audio->buzz(55);
-        entities->spawn_particles(at, Color::hex(0xff6d00), 16);
-        return _notify("🔥 哎呀烫脚！岩浆把你弹高高，快跳到高处站稳！");
-    }
-    if (name == "lava_win") {
-        audio->play_sfx("victory");
-        audio->play_sfx("firework");
-        audio->buzz(130);
-        entities->spawn_particles(at + glm::vec3(0.0f, 1.2f, 0.0f), YELLOW, 32);
-        return _notify("🏆 岩浆退去！恭喜成为『地板变岩浆』逃生冠军！");
-    }
-    _platform.log("fun play raised an event nobody answers: " + name);
+    fire_game_event(GameEvent{name, at, 0, ""});
 }
 
 void Main::_trigger_lucky_block(glm::ivec3 cell) {
@@ -205,7 +170,6 @@ const EggFeedback EGG_FEEDBACK[] = {
 };
 
 constexpr float NEZHA_BOOST_SECONDS = 18.0f;
-constexpr float EGGY_LAUNCH = 14.5f;
 
 }  // namespace
 
@@ -237,21 +201,7 @@ bool Main::_try_kid_egg() {
     return true;
 }
 
+// The easter eggs' events have their rows in the game events' table too.
 void Main::_on_kid_egg_auto(const std::string& name, glm::vec3 at) {
-    if (name == "eggy_jump") {
-        pvel.y = EGGY_LAUNCH;
-        on_ground = false;
-        audio->play_sfx("boing");
-        audio->buzz(50);
-        entities->spawn_particles(at, YELLOW, 18);
-        return _notify("🟡 蛋仔派对：哇哦！蛋仔弹跳起飞啦！");
-    }
-    if (name == "nezha_auto") {
-        speed_boost_t = NEZHA_BOOST_SECONDS;
-        audio->play_sfx("victory");
-        audio->buzz(70);
-        entities->spawn_particles(at, Color::hex(0xff6d00), 22);
-        return _notify("🔥 我命由我不由天！踩上哪吒风火轮，超级加速冲鸭！");
-    }
-    _platform.log("an easter egg raised an event nobody answers: " + name);
+    fire_game_event(GameEvent{name, at, 0, ""});
 }

@@ -149,8 +149,11 @@ Main::BreakHold Main::_do_break() {
     }
     if (current_hit.hit && is_never_mined(id)) return Hold::Free;
     if (_try_pet_animal()) return Hold::Spent;
-    // LATER(him): the staff turns HIM mode on and blinks ahead; it never digs.
-    if (held == B::HIM_STAFF_ITEM) return Hold::Free;
+    // The staff turns HIM mode on and blinks ahead; it never digs.
+    if (held == B::HIM_STAFF_ITEM) {
+        _him_shadow_blink();
+        return Hold::Spent;
+    }
     if (!current_hit.hit || current_hit.pos.y <= 0) return Hold::Free;
     _start_breaking(current_hit.pos, id);
     return Hold::Free;

@@ -45,8 +45,7 @@ void Main::_do_place() {
         if (current_hit.hit && current_hit.id == B::TRIAL_VAULT) return void(_do_break());
         return _notify("🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！");
     }
-    // The HIM staff calls lightning once HIM mode's powers exist.
-    if (held == B::HIM_STAFF_ITEM) return;
+    if (held == B::HIM_STAFF_ITEM) return _him_lightning_strike();
     if (_try_use_water_bucket()) return;
     bool stacking = stack_mode && stack_anchor.x >= 0 && !B::is_special(held);
     glm::ivec3 on_anchor = stack_anchor + glm::ivec3(0, 1, 0);

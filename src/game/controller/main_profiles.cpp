@@ -100,6 +100,7 @@ bool Main::_save_before_leaving() {
 
 void Main::_reset_transient_state() {
     flying = false;
+    if (him_mode) cam_mode = _pre_him_cam_mode;
     him_mode = false;
     realm = Realm::OVERWORLD;
     world = &overworld;

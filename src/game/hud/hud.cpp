@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/picture_rect.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/text_field.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
@@ -48,6 +49,11 @@ void GameHUD::setup(TextureAtlas& texture_atlas) {
     _build_status();
     _build_start_screen();
     _build_bag();
+    _build_pause();
+    _build_map_panel();
+    _build_appearance();
+    _build_help();
+    _build_realm_panel();
     _build_toast();               // last, so it is drawn over every panel
     start_screen_visible = true;  // the first thing the child sees
     _sync_panels();
@@ -198,6 +204,11 @@ void GameHUD::_sync_panels() {
     if (!_start) return;
     _start->visible = start_screen_visible;
     _bag->visible = bag_visible;
+    _pause->visible = pause_visible;
+    _map->visible = map_visible;
+    _appearance->visible = appearance_visible;
+    _help->visible = help_visible;
+    _realm->visible = realm_visible;
     _ingame->visible = _playing && !start_screen_visible;
 }
 
@@ -251,6 +262,7 @@ void GameHUD::_arrange() {
     float card_top = std::max(TOP, std::min(CARD_TOP, card_bottom - CARD_MIN_HEIGHT));
     place(*_bag_card, glm::vec2((screen.x - _bag_card->min_size().x) * 0.5f, card_top));
     _bag_card->size.y = card_bottom - card_top;
+    _fit_help_text(screen);
     _root.layout();
     // Over the open bag the toast leaves the header clear: it sits on the grid, under it.
     if (_bag->visible && _toast_panel->visible) {
@@ -312,6 +324,29 @@ void GameHUD::hide_start_screen() {
     start_screen_visible = false;
     _playing = true;
     _sync_panels();
+}
+
+std::vector<std::string> GameHUD::panel_texts(const std::string& panel) {
+    _sync_panels();
+    _arrange();
+    std::vector<std::string> out;
+    ui::Widget* layer = _panel_layer(panel);
+    if (!layer || !layer->visible) return out;
+    // A scroll area shows only what lies inside it: rows scrolled away are not read.
+    auto visit = [&](auto& self, const ui::Widget& w, const ui::Rect* clip) -> void {
+        if (!w.visible) return;
+        ui::Rect r = w.global_rect();
+        if (clip && (r.end().y <= clip->pos.y || r.pos.y >= clip->end().y)) return;
+        if (const auto* b = dynamic_cast<const ui::Button*>(&w); b && !b->text().empty())
+            out.push_back(b->text());
+        if (const auto* l = dynamic_cast<const ui::Label*>(&w); l && !l->text().empty())
+            out.push_back(l->text());
+        ui::Rect own = r;
+        const ui::Rect* inner = dynamic_cast<const ui::ScrollContainer*>(&w) ? &own : clip;
+        for (const auto& child : w.children()) self(self, *child, inner);
+    };
+    visit(visit, *layer, nullptr);
+    return out;
 }
 
 HudTexts GameHUD::texts() const {

@@ -28,6 +28,7 @@ class WorldData;
 namespace ui {
 class Button;
 class BoxContainer;
+class CenterContainer;
 class ColorRect;
 class GridContainer;
 class Label;
@@ -178,6 +179,7 @@ class GameHUD {
     const HudState& state() const { return _state; }
     void set_mining_progress(float ratio, const std::string& text);
     void flash_hurt();
+    float hurt_alpha() const { return _hurt_alpha; }
 
     // Toasts last 3.2 s and replace each other; only the one on screen is kept.
     void show_toast(const std::string& text);
@@ -189,7 +191,13 @@ class GameHUD {
     const HudProfile& profile() const { return _profile; }
 
     void toggle_bag();
-    void toggle_map() { map_visible = !map_visible; }
+    // Opening a panel releases the holds first, so no button stays pressed under it.
+    void toggle_map();
+    void open_pause();  // with the reset button back at its first step
+    void open_help();
+    void open_appearance();
+    void open_realm_selector();
+    bool reset_armed() const { return _reset_armed; }
     bool is_modal_open() const;
     // True while a text field has the keyboard, so game keys do not act.
     bool wants_keyboard() const { return _root.focused() != nullptr; }
@@ -213,6 +221,9 @@ class GameHUD {
     std::vector<HudField> shown_fields();
     std::vector<HudSlot> quick_slots() const;
     std::vector<std::string> visible_panels() const;
+    // The texts a child can read on a panel ("pause", "help", ...): labels and captions in
+    // drawing order, those scrolled out of sight left out; empty while the panel is hidden.
+    std::vector<std::string> panel_texts(const std::string& panel);
     // A named widget ("break", "slot0", "bag_item_105", ...), laid out as it is drawn, or null.
     ui::Widget* find_widget(const std::string& name);
 
@@ -295,6 +306,32 @@ class GameHUD {
     void _start_pressed();
     static std::string _pet_label(const std::string& pet_type);
 
+    // hud_menus.cpp: the full-screen panels' frame, the pause and help panels.
+    struct Modal {
+        ui::Widget* layer = nullptr;
+        ui::CenterContainer* center = nullptr;
+        ui::Panel* card = nullptr;
+        ui::BoxContainer* column = nullptr;
+    };
+    // A hidden full-screen layer of `dim` that takes every touch (a press on it outside the card
+    // runs `on_outside` when given) and, centred on it, a card holding a column.
+    Modal _make_modal(const std::string& name, Color dim, std::function<void()> on_outside = {});
+    ui::Widget* _panel_layer(const std::string& panel) const;
+    void _build_pause();
+    void _set_reset_armed(bool armed);
+    void _build_help();
+    void _fit_help_text(glm::vec2 screen);
+    void _close_help() { help_visible = false; }
+
+    // hud_map.cpp: the map panel and the realm selector.
+    void _build_map_panel();
+    void _build_realm_panel();
+
+    // hud_appearance.cpp: skins, pets and the pet's visibility.
+    void _build_appearance();
+    void _refresh_custom_ui();
+    void _raise_appearance();
+
     // hud_bag.cpp: the bag panel.
     void _build_bag();
     void _set_bag_tab(bool props);
@@ -334,6 +371,9 @@ class GameHUD {
 
     // Bag.
     bool _bag_tab_is_props = false;
+
+    // Panels.
+    bool _reset_armed = false;  // only while the pause panel stays open
 
     // Widgets, owned by the tree.
     ui::ColorRect *_water = nullptr, *_portal = nullptr, *_darkness = nullptr, *_hurt = nullptr;
@@ -375,6 +415,15 @@ class GameHUD {
     ui::BoxContainer* _add_row = nullptr;
     ui::TextField* _name_field = nullptr;
     ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr, *_start_btn = nullptr;
+
+    ui::Widget *_pause = nullptr, *_help = nullptr, *_map = nullptr, *_appearance = nullptr,
+               *_realm = nullptr;
+    ui::Button* _reset_btn = nullptr;
+    ui::ScrollContainer* _help_scroll = nullptr;
+    std::vector<ui::Label*> _help_texts;
+    ui::PictureRect* _map_picture = nullptr;
+    std::map<std::string, ui::Button*> _skin_btns, _pet_btns;
+    ui::Button* _pet_vis_btn = nullptr;
 
     ui::Widget* _bag = nullptr;
     ui::Panel* _bag_card = nullptr;

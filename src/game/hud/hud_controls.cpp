@@ -82,26 +82,14 @@ void GameHUD::_build_top_bar(ui::Widget& parent) {
     };
     auto raising = [this](const char* event) { return [this, event] { raise(event); }; };
     _him_btn = add("him", "⚡", raising("toggle_him_pressed"));
-    _map_btn = add("map", "图", [this] {
-        _release_holds();
-        toggle_map();
-    });
+    _map_btn = add("map", "图", [this] { toggle_map(); });
     _view_btn = add("view", "看", raising("toggle_view_pressed"));
     _day_btn = add("day", "☀️", raising("toggle_day_night_pressed"));
     _sound_btn = add("sound", "🔊", raising("toggle_sound_pressed"));
     _music_btn = add("music", "🎵", raising("toggle_music_pressed"));
     _voice_btn = add("voice", "语", raising("toggle_voice_pressed"));
-    _help_btn = add("help", "?", [this] {
-        _release_holds();
-        help_visible = true;
-    });
-    _pause_btn = add("pause", "❚❚", [this] {
-        _release_holds();
-        pause_visible = true;
-    });
-    // The map, help and pause panels are not built yet: their buttons stay hidden until they
-    // are, so a tap never opens an empty screen that holds the controls.
-    for (ui::Button* b : {_map_btn, _help_btn, _pause_btn}) b->visible = false;
+    _help_btn = add("help", "?", [this] { open_help(); });
+    _pause_btn = add("pause", "❚❚", [this] { open_pause(); });
     _him_btn->modulate = Color(1, 1, 1, 0.92f);
 }
 

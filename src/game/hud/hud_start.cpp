@@ -100,8 +100,10 @@ void GameHUD::_build_start_screen() {
     _title->shadow_color = Color::hex(0x2f7a2a);
     _title->shadow_offset = glm::vec2(0, 4);
 
-    ui::Panel* pill =
-        _make_pill(*_start_column, Color(0.04f, 0.1f, 0.16f, 0.6f), Color(1, 1, 1, 0.25f), 18);
+    // Who is playing, with the links to the look and to the help beside it.
+    auto* who = _start_column->add<ui::BoxContainer>(false, COLUMN_GAP);
+    who->align = ui::Align::Center;
+    ui::Panel* pill = _make_pill(*who, Color(0.04f, 0.1f, 0.16f, 0.6f), Color(1, 1, 1, 0.25f), 18);
     auto* pill_row = pill->add<ui::BoxContainer>(false, 10.0f);
     _child_avatar = _make_picture(*pill_row, _avatar_for("boy"), glm::vec2(46));
     auto* lines = pill_row->add<ui::BoxContainer>(true, 2.0f);
@@ -158,8 +160,14 @@ void GameHUD::_build_start_screen() {
                            18, true, 5);
     _start_btn->name = "start_game";
     _start_btn->on_pressed = [this] { _start_pressed(); };
-    // "❓ 怎么玩？" and "👦 角色 / 宠物" open the help and appearance panels, which are not
-    // built yet; their links join this column with them.
+    auto link = [&](const char* name, const char* caption, std::function<void()> press) {
+        ui::Button* b = _make_btn(*who, caption, Color(0.04f, 0.1f, 0.16f, 0.55f),
+                                  glm::vec2(0, MIN_TOUCH), 15, 12, false, 0);
+        b->name = name;
+        b->on_pressed = std::move(press);
+    };
+    link("start_help", "❓ 怎么玩？", [this] { open_help(); });
+    link("start_appearance", "👦 角色 / 宠物", [this] { open_appearance(); });
     _start->visible = false;
 }
 
@@ -195,6 +203,7 @@ void GameHUD::sync_profile_ui(const HudProfile& p) {
     _child_sub->set_text("青禾小学 · 一年级小建筑师  ·  " +
                          (p.pet_visible ? _pet_label(p.pet_type) : std::string("不带宠物")));
     _refresh_bag_grid();
+    _refresh_custom_ui();
 }
 
 void GameHUD::_rebuild_player_row(const HudProfile& p) {

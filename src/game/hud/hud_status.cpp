@@ -233,5 +233,13 @@ Image GameHUD::paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool te
 void GameHUD::update_map_texture(const WorldData& w, glm::vec3 ppos, float pyaw,
                                  bool temple_summoned) {
     if (!map_visible) return;
-    _map_texture = std::make_shared<Texture>(paint_map(w, ppos, pyaw, temple_summoned), true);
+    // One texture, repainted: the renderer uploads it again when its revision moves on.
+    Image picture = paint_map(w, ppos, pyaw, temple_summoned);
+    if (_map_texture) {
+        _map_texture->image = std::move(picture);
+        ++_map_texture->revision;
+    } else {
+        _map_texture = std::make_shared<Texture>(std::move(picture), true);
+    }
+    if (_map_picture) _map_picture->texture = _map_texture;
 }

@@ -47,8 +47,13 @@ TEST_F(BreakOrder, EveryVerbDoesWhatItSays) {
         {"dragon egg", B::GRASS, B::DRAGON_EGG, false, "摸", false, ""},
         {"trial vault", B::GRASS, B::TRIAL_VAULT, false, "开", false, ""},
     };
+    const glm::vec3 stand = h.game.ppos;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The staff's blink carries the player off and wakes HIM mode: back to the start.
+        if (h.game.him_mode) h.action("toggle_him_pressed");
+        h.game.ppos = stand;
+        h.game.pvel = glm::vec3(0.0f);
         e().animals.clear();
         if (c.sheep) add_sheep_beside();
         hold_item(c.held);

@@ -127,6 +127,28 @@ TEST(HudTouchTargets, BagIsTouchableOnEveryScreen) {
     }
 }
 
+TEST(HudTouchTargets, EveryPanelIsTouchableOnEveryScreen) {
+    struct Panel {
+        const char* name;
+        void (*open)(GameHUD& hud);
+    };
+    const Panel panels[] = {
+        {"pause", [](GameHUD& hud) { hud.open_pause(); }},
+        {"help", [](GameHUD& hud) { hud.open_help(); }},
+        {"map", [](GameHUD& hud) { hud.toggle_map(); }},
+        {"appearance", [](GameHUD& hud) { hud.open_appearance(); }},
+        {"realm", [](GameHUD& hud) { hud.open_realm_selector(); }},
+    };
+    for (const Screen& s : SCREENS) {
+        for (const Panel& p : panels) {
+            HudRig rig(true, s.width, s.height);
+            p.open(rig.hud);
+            rig.frames(1);
+            expect_touchable(rig, p.name, std::string(p.name) + " " + size_name(s));
+        }
+    }
+}
+
 TEST(HudTouchTargets, TheDumpGivesTheScreenInLayoutUnitsAndTheirScale) {
     // A script can check every button against the window: layout units times the scale.
     struct Case {

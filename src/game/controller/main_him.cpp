@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text_format.h"
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
+#include "game/entities/entities.h"
+#include "game/world/blocks.h"
+
+// HIM mode and its two powers: the lightning strike (the place button with the staff) and the
+// shadow blink (the break button with the staff). What the mode changes elsewhere (speed, jump,
+// break time, melee, no damage, flight in survival, the status line) reads `him_mode` there.
+
+namespace {
+
+constexpr int FRONT_VIEW = 2;
+constexpr float HIM_SHAKE = 0.65f;
+constexpr float STRIKE_AHEAD = 8.0f;
+constexpr float STRIKE_SHAKE = 0.55f;
+constexpr float BLINK_FAR = 14.0f, BLINK_NEAR = 2.0f, BLINK_STEP = 0.5f;
+constexpr float BLINK_EYE = 1.3f;
+constexpr float SPARK_PERIOD = 0.22f;
+
+}  // namespace
+
+void Main::_toggle_him_mode(int forced) {
+    bool on = forced < 0 ? !him_mode : forced == 1;
+    if (on == him_mode) return;
+    him_mode = on;
+    if (on) {
+        _pre_him_cam_mode = cam_mode;
+        _rebuild_body_and_pet();
+        cam_mode = FRONT_VIEW;
+        camera.held_item_visible = false;
+        _select_item(Blocks::HIM_STAFF_ITEM);
+        entities->spawn_lightning(ppos);  // a show of power: it hurts nobody
+        audio->play_sfx("him_transform");
+        audio->buzz(180);
+        shake = std::max(shake, HIM_SHAKE);
+        _notify("⚡ 轰隆——！白眼睛 HIM 变身成功！已切到正面视角，点『正/背/看』随时切视角！");
+        return;
+    }
+    cam_mode = _pre_him_cam_mode;
+    camera.held_item_visible = cam_mode == 0;
+    _rebuild_body_and_pet();  // in the skin the child chose, which HIM mode never touched
+    // Flight in survival was one of HIM's powers; without it the child comes down.
+    if (survival) flying = false;
+    entities->spawn_particles(ppos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xffffff), 24);
+    audio->play_sfx("blink");
+    audio->buzz(60);
+    _notify(
+        format_text("🌍 已解除白眼睛 HIM 变身，变回原来的 %s 啦！", active_profile_name().c_str()));
+}
+
+void Main::_update_him_sparks(float dt) {
+    if (!him_mode) return;
+    _him_spark_t -= dt;
+    if (_him_spark_t > 0.0f) return;
+    _him_spark_t = SPARK_PERIOD;
+    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.35f, 0.0f), Color::hex(0xb388ff), 2);
+}
+
+void Main::_him_lightning_strike() {
+    _toggle_him_mode(1);
+    glm::vec3 at;
+    if (current_hit.hit) {
+        at = glm::vec3(current_hit.pos) + glm::vec3(0.5f, 1.0f, 0.5f);
+    } else {
+        glm::vec3 ahead = ppos + _look_dir() * STRIKE_AHEAD;
+        int x = std::clamp(WorldData::cell_of(ahead.x), 2, WorldData::W - 3);
+        int z = std::clamp(WorldData::cell_of(ahead.z), 2, WorldData::W - 3);
+        at = glm::vec3(x + 0.5f, static_cast<float>(world->get_surface_y(x, z)), z + 0.5f);
+    }
+    entities->spawn_lightning(at);
+    audio->play_sfx("lightning");
+    audio->buzz(140);
+    shake = std::max(shake, STRIKE_SHAKE);
+    // LATER(bosses): crystals, the dragon, breezes, the guardian and HIM answer here with
+    // their rewards too; zombies struck down need nothing more.
+    for (const std::string& result : entities->strike_lightning_aoe(at))
+        if (result == "warden_dead") _on_warden_defeated("⚡ HIM 天雷击败了远古城市监守者！");
+}
+
+void Main::_him_shadow_blink() {
+    _toggle_him_mode(1);
+    glm::vec3 eye = ppos + glm::vec3(0.0f, BLINK_EYE, 0.0f);
+    glm::vec3 look = _look_dir();
+    for (float d = BLINK_FAR; d >= BLINK_NEAR - 0.001f; d -= BLINK_STEP) {
+        glm::vec3 c = eye + look * d;
+        c.x = std::clamp(c.x, 3.0f, 125.0f);
+        c.z = std::clamp(c.z, 3.0f, 125.0f);
+        c.y = std::clamp(c.y, 4.0f, 44.0f);
+        if (_collides(c)) continue;
+        entities->spawn_particles(ppos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xb388ff), 18);
+        ppos = c;
+        pvel.y = std::max(pvel.y, 0.0f);
+        entities->spawn_particles(ppos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xffffff), 22);
+        audio->play_sfx("blink");
+        audio->buzz(45);
+        return;
+    }
+    _notify("🌀 前方太挤啦，换个空旷方向瞬移吧！");
+}

@@ -1,0 +1,133 @@
+// The panels in the running game, driven by touches through the script runner: what they raise
+// reaches the controller, and what the controller does is saved (or not) as it should be.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/text_format.h"
+#include "harness/game_harness.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+// A tap on a named button, in window pixels, as the script runner sends it; then a frame.
+std::string tap(GameHarness& h, const std::string& button) {
+    ui::Widget* w = h.game.hud->find_widget(button);
+    EXPECT_NE(w, nullptr) << button;
+    if (!w) return "";
+    glm::vec2 c = w->global_rect().center() * h.game.hud->ui_scale();
+    return format_text("touch 0 press %.0f %.0f\nframes 1\ntouch 0 release %.0f %.0f\nframes 1\n",
+                       c.x, c.y, c.x, c.y);
+}
+
+// Runs the taps one after another, each found where it is once the one before has been made.
+json tap_through(GameHarness& h, std::initializer_list<const char*> buttons) {
+    for (const char* b : buttons) h.run(tap(h, b));
+    return h.run("frames 1\ndump\n").last();
+}
+
+bool has_text(const json& list, const std::string& part) {
+    for (const json& t : list)
+        if (t.get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(PanelsInPlay, TheDumpReadsTheOpenPanelsTexts) {
+    GameHarness h;
+    h.start_playing();
+    json d = tap_through(h, {"pause"});
+    EXPECT_EQ(d["panels"], json::array({"pause"}));
+    EXPECT_TRUE(d["modal"]);
+    EXPECT_TRUE(has_text(d["panel_texts"]["pause"], "休息一下"));
+    EXPECT_TRUE(has_text(d["panel_texts"]["pause"], "世界会自动保存在这个设备上"));
+    d = tap_through(h, {"pause_continue"});
+    EXPECT_TRUE(d["panel_texts"].empty());
+    EXPECT_FALSE(d["modal"]);
+}
+
+TEST(PanelsInPlay, SkinAndPetChosenInThePanelAreWornAtOnceAndKeptInTheSave) {
+    std::string dir;
+    {
+        GameHarness h;
+        dir = h.dir();
+        h.start_playing();
+        json d = tap_through(h, {"pause", "pause_appearance", "skin_girl", "pet_rabbit"});
+        EXPECT_EQ(d["player_model"]["skin"], "girl");
+        bool rabbit = false;
+        for (const json& e : d["entities"])
+            rabbit = rabbit || (e["kind"] == "pet" && e["state"] == "rabbit");
+        EXPECT_TRUE(rabbit) << d["entities"];
+        EXPECT_TRUE(has_text(d["panel_texts"]["appearance"], "🐾 显示宠物：开"));
+        d = tap_through(h, {"pet_visible", "appearance_done"});
+        EXPECT_TRUE(d["panels"].empty());
+        h.run("save_now\n");
+        json saved = h.saved(h.game.active_profile_name());
+        EXPECT_EQ(saved["skin"], "girl");
+        EXPECT_EQ(saved["pet_type"], "rabbit");
+        EXPECT_EQ(saved["pet_visible"], false);
+    }
+    GameHarness again(dir);
+    EXPECT_EQ(again.game.skin_id, "girl");
+    EXPECT_EQ(again.game.pet_type, "rabbit");
+    EXPECT_FALSE(again.game.pet_visible);
+    EXPECT_EQ(again.dump()["player_model"]["skin"], "girl");
+    EXPECT_EQ(again.game.hud->profile().skin, "girl");
+}
+
+TEST(PanelsInPlay, TheResetTakesTwoPressesAndSavesNothingUntilTheNextChange) {
+    GameHarness h;
+    h.start_playing();
+    const std::string me = h.game.active_profile_name();
+    h.game.world->set_block(40, 20, 40, 7);  // a change of the child's own
+    h.game._mark_save_dirty();
+    h.run("save_now\n");
+    ASSERT_TRUE(h.device.file_exists(h.game.save_mgr.get_save_path(me)));
+
+    json d = tap_through(h, {"pause", "pause_reset"});
+    EXPECT_EQ(d["panels"], json::array({"pause"}));
+    EXPECT_TRUE(has_text(d["panel_texts"]["pause"], "再点一次确定"));
+    EXPECT_TRUE(h.device.file_exists(h.game.save_mgr.get_save_path(me)));  // one press: nothing
+
+    d = tap_through(h, {"pause_reset"});
+    EXPECT_TRUE(d["panels"].empty());
+    EXPECT_TRUE(has_text(d["toasts"], "已重新生成崭新的青禾街道世界"));
+    EXPECT_FALSE(d["save_dirty"]);
+    EXPECT_FALSE(h.device.file_exists(h.game.save_mgr.get_save_path(me)));
+    EXPECT_NE(h.game.overworld.get_block(40, 20, 40), 7);
+    h.run("frames 120\n");
+    EXPECT_FALSE(h.device.file_exists(h.game.save_mgr.get_save_path(me)));
+
+    h.action("toggle_sound_pressed");  // the next change is saved as usual
+    h.run("frames 120\n");
+    EXPECT_TRUE(h.device.file_exists(h.game.save_mgr.get_save_path(me)));
+}
+
+TEST(PanelsInPlay, SwitchingPlayerFromThePauseSavesAndShowsTheStartScreen) {
+    GameHarness h;
+    h.start_playing();
+    h.action("toggle_music_pressed");
+    json d = tap_through(h, {"pause", "pause_switch"});
+    EXPECT_FALSE(d["playing"]);
+    EXPECT_EQ(d["panels"], json::array({"start"}));
+    EXPECT_FALSE(d["save_dirty"]);
+    EXPECT_EQ(h.saved(h.game.active_profile_name())["music"], false);
+}
+
+TEST(PanelsInPlay, TheMapKeyAndTheLandmarksReachTheController) {
+    GameHarness h;
+    h.start_playing();
+    json d = h.run("key M press\nframes 2\ndump\n").last();
+    EXPECT_EQ(d["panels"], json::array({"map"}));
+    EXPECT_TRUE(has_text(d["panel_texts"]["map"], "🏠 小棠家"));
+    d = tap_through(h, {"map_school"});
+    EXPECT_TRUE(d["panels"].empty());
+    bool raised = false;
+    for (const json& e : d["events"])
+        raised =
+            raised || (e["name"] == "teleport_requested" && e["args"] == json::array({"school"}));
+    EXPECT_TRUE(raised) << d["events"];
+}
