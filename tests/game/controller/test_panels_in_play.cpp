@@ -117,7 +117,7 @@ TEST(PanelsInPlay, SwitchingPlayerFromThePauseSavesAndShowsTheStartScreen) {
     EXPECT_EQ(h.saved(h.game.active_profile_name())["music"], false);
 }
 
-TEST(PanelsInPlay, TheMapKeyAndTheLandmarksReachTheController) {
+TEST(PanelsInPlay, TheMapKeyOpensTheMapAndALandmarkTakesThePlayerThere) {
     GameHarness h;
     h.start_playing();
     json d = h.run("key M press\nframes 2\ndump\n").last();
@@ -130,4 +130,16 @@ TEST(PanelsInPlay, TheMapKeyAndTheLandmarksReachTheController) {
         raised =
             raised || (e["name"] == "teleport_requested" && e["args"] == json::array({"school"}));
     EXPECT_TRUE(raised) << d["events"];
+    EXPECT_NEAR(d["ppos"][0].get<float>(), 48.5f, 0.01f);
+    EXPECT_NEAR(d["ppos"][2].get<float>(), 61.5f, 0.01f);
+    EXPECT_TRUE(has_text(d["toasts"], "青禾小学"));
+}
+
+TEST(PanelsInPlay, APauseTripTakesThePlayerThere) {
+    GameHarness h;
+    h.start_playing();
+    h.game.ppos.x += 20.0f;
+    json d = tap_through(h, {"pause", "pause_spawn"});
+    EXPECT_TRUE(d["panels"].empty());
+    EXPECT_NEAR(d["ppos"][0].get<float>(), WorldData::SPAWN_X + 0.5f, 0.01f);
 }
