@@ -9,6 +9,7 @@
 
 #include "engine/node.h"
 #include "engine/rng.h"
+#include "game/entities/model_kit.h"
 #include "game/places/prop_kit.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
@@ -75,10 +76,6 @@ const Lucky LUCKY[FunPlayMgr::LUCKY_OUTCOMES] = {
 
 float surface(const WorldData& w, int x, int z) {
     return static_cast<float>(w.get_surface_y(x, z));
-}
-
-float ground_distance(glm::vec3 a, glm::vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 // Only what stands in the grid and is air becomes part of the hut.
@@ -299,7 +296,7 @@ RideFrame FunPlayMgr::update_all(float dt, glm::vec3 ppos, float pyaw, const Eve
         ghast_yaw = pyaw;
     }
     _update_ghast();
-    if (riding_coaster) result = _update_coaster(dt, ppos, on_event);
+    if (riding_coaster) result = _update_coaster(dt, on_event);
     _update_parkour(ppos, on_event);
     _update_lava(dt, ppos, on_event);
     return result;
@@ -317,14 +314,13 @@ void FunPlayMgr::_update_ghast() {
     _ghast->rotation.y = ghast_yaw + 0.4f * std::sin(0.6f * _clock);
 }
 
-RideFrame FunPlayMgr::_update_coaster(float dt, glm::vec3 ppos, const EventFn& on_event) {
-    (void)ppos;
+RideFrame FunPlayMgr::_update_coaster(float dt, const EventFn& on_event) {
     coaster_t += COASTER_SPEED * dt;
     glm::vec3 at = sample_coaster_pos(coaster_t);
     glm::vec3 ahead = sample_coaster_pos(coaster_t + CHIME_LOOKAHEAD);
     _cart->position = at;
-    if (ground_distance(at, ahead) > 0.01f)
-        _cart->rotation.y = std::atan2(-(ahead.x - at.x), -(ahead.z - at.z));
+    if (model_kit::ground_distance(at, ahead) > 0.01f)
+        _cart->rotation.y = model_kit::yaw_toward(ahead.x - at.x, ahead.z - at.z);
     auto n = static_cast<float>(coaster_pts.size());
     float w = std::fmod(coaster_t, n);
     int segment = static_cast<int>(w < 0.0f ? w + n : w);

@@ -121,7 +121,7 @@ class FunPlayMgr {
     void _build_parkour_flags();
     void _build_lava();
     void _update_ghast();
-    RideFrame _update_coaster(float dt, glm::vec3 ppos, const EventFn& on_event);
+    RideFrame _update_coaster(float dt, const EventFn& on_event);
     void _update_parkour(glm::vec3 ppos, const EventFn& on_event);
     void _update_lava(float dt, glm::vec3 ppos, const EventFn& on_event);
     static bool _in_lava_zone(glm::vec3 p);
