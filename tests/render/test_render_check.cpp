@@ -716,9 +716,9 @@ TEST_F(RendererTest, SlowFramesLowerTheQualityWithinASecondAndTheInterfaceStaysS
     ui::DrawList list;
     list.size = {float(WIDTH), float(HEIGHT)};
     const Color red(0.9f, 0.1f, 0.1f);
-    list.commands.push_back({ui::BoxCmd{ui::Rect(101, 101, 60, 40), red, red, glm::vec4(0.0f),
-                                        0.0f, 0.5f},
-                             std::nullopt});
+    list.commands.push_back(
+        {ui::BoxCmd{ui::Rect(101, 101, 60, 40), red, red, glm::vec4(0.0f), 0.0f, 0.5f},
+         std::nullopt});
     renderer->render_ui(list);
     Image hud = renderer->read_pixels();
     hud.write_png(OUT + "/quality_cheapest_interface.png");
@@ -916,6 +916,18 @@ TEST_F(TextTest, EachCodePointComesFromTheFontThatShowsItBest) {
         {0x26CF, 0xFE0F, true},   // ⛏️
     };
     for (const Case& c : cases) EXPECT_EQ(text.uses_emoji_font(c.c, c.next), c.emoji) << int(c.c);
+}
+
+// The pause bars and the close cross are in neither Noto face; a third one draws them, so they
+// show as themselves and not as empty boxes: an empty box has no ink at its centre.
+TEST_F(TextTest, SymbolsTheNotoFacesLackAreDrawnFromTheSymbolFace) {
+    platform::SdlText& text = device->text();
+    for (const char* symbol : {"❚", "✕"}) {
+        Image img = text.render(symbol, {48, 0xffffffff, 0, 0x000000ff});
+        ASSERT_FALSE(img.empty()) << symbol;
+        Color centre = img.get_pixel(img.width() / 2, img.height() / 2);
+        EXPECT_GT(centre.a, 0.5f) << symbol;
+    }
 }
 
 TEST_F(TextTest, OutlinesAndLinesGrowTheMeasure) {

@@ -183,27 +183,57 @@ SdlText::SdlText() {
     }
     if (_cjk_face >= 0) _cjk_probe = TTF_OpenFontIndex(CJK_FONT, 16, _cjk_face);
     _emoji = TTF_OpenFont(EMOJI_FONT, EMOJI_STRIKE);
+    _symbol_probe = TTF_OpenFont(SYMBOL_FONT, 16);
 }
 
 SdlText::~SdlText() {
     for (auto& [size, font] : _cjk_fonts)
         if (font) TTF_CloseFont(font);
     if (_cjk_probe) TTF_CloseFont(_cjk_probe);
+    for (auto& [size, font] : _symbol_fonts)
+        if (font) TTF_CloseFont(font);
+    if (_symbol_probe) TTF_CloseFont(_symbol_probe);
     if (_emoji) TTF_CloseFont(_emoji);
     if (_ttf_started) TTF_Quit();
 }
 
-TTF_Font* SdlText::_cjk(int size) {
-    auto it = _cjk_fonts.find(size);
-    if (it != _cjk_fonts.end()) return it->second;
-    if (_cjk_fonts.size() >= MAX_OPEN_SIZES) {
-        for (auto& [open_size, open_font] : _cjk_fonts)
+namespace {
+
+// One font file opened at a size, kept open for the next text of that size; a window being
+// resized asks for many sizes in turn, so past a handful they all close and start again.
+TTF_Font* open_sized(std::map<int, TTF_Font*>& open, const char* path, long face, int size,
+                     std::size_t most) {
+    auto it = open.find(size);
+    if (it != open.end()) return it->second;
+    if (open.size() >= most) {
+        for (auto& [open_size, open_font] : open)
             if (open_font) TTF_CloseFont(open_font);
-        _cjk_fonts.clear();
+        open.clear();
     }
-    TTF_Font* font = TTF_OpenFontIndex(CJK_FONT, size, _cjk_face);
-    _cjk_fonts.emplace(size, font);
+    TTF_Font* font = TTF_OpenFontIndex(path, size, face);
+    open.emplace(size, font);
     return font;
+}
+
+}  // namespace
+
+TTF_Font* SdlText::_cjk(int size) {
+    return open_sized(_cjk_fonts, CJK_FONT, _cjk_face, size, MAX_OPEN_SIZES);
+}
+
+TTF_Font* SdlText::_symbol(int size) {
+    return open_sized(_symbol_fonts, SYMBOL_FONT, 0, size, MAX_OPEN_SIZES);
+}
+
+TTF_Font* SdlText::_font_of(Face face, int size) {
+    return face == Face::Symbol ? _symbol(size) : _cjk(size);
+}
+
+SdlText::Face SdlText::_face_of(char32_t c, char32_t next) {
+    if (uses_emoji_font(c, next)) return Face::Emoji;
+    bool cjk_has = _cjk_probe && TTF_GlyphIsProvided32(_cjk_probe, c);
+    if (!cjk_has && _symbol_probe && TTF_GlyphIsProvided32(_symbol_probe, c)) return Face::Symbol;
+    return Face::Cjk;
 }
 
 bool SdlText::uses_emoji_font(char32_t c, char32_t next) {
@@ -218,13 +248,12 @@ SdlText::Line SdlText::_layout_line(const std::vector<char32_t>& cps, int size, 
     for (std::size_t i = 0; i < cps.size(); ++i) {
         char32_t c = cps[i];
         if (is_invisible(c)) continue;
-        bool emoji = uses_emoji_font(c, i + 1 < cps.size() ? cps[i + 1] : 0);
-        if (line.runs.empty() || line.runs.back().emoji != emoji)
-            line.runs.push_back({emoji, {}, 0});
+        Face face = _face_of(c, i + 1 < cps.size() ? cps[i + 1] : 0);
+        if (line.runs.empty() || line.runs.back().face != face) line.runs.push_back({face, {}, 0});
         line.runs.back().code_points.push_back(c);
     }
     for (Run& run : line.runs) {
-        if (run.emoji) {
+        if (run.face == Face::Emoji) {
             float advance_sum = 0.0f;
             for (char32_t c : run.code_points) {
                 int advance = 0;
@@ -234,7 +263,7 @@ SdlText::Line SdlText::_layout_line(const std::vector<char32_t>& cps, int size, 
             run.width = static_cast<int>(std::lround(advance_sum));
         } else {
             int w = 0, h = 0;
-            TTF_SizeUTF8(_cjk(size), utf8::encode(run.code_points).c_str(), &w, &h);
+            TTF_SizeUTF8(_font_of(run.face, size), utf8::encode(run.code_points).c_str(), &w, &h);
             run.width = w;
         }
         line.width += run.width;
@@ -281,7 +310,7 @@ TextMetrics SdlText::measure(const std::string& utf8_text, const TextStyle& styl
 
 void SdlText::_draw_run(Image& into, const Run& run, int x, int baseline, int size,
                         float emoji_scale, std::uint32_t color) {
-    if (run.emoji) {
+    if (run.face == Face::Emoji) {
         float pen = static_cast<float>(x);
         int top = baseline - static_cast<int>(std::lround(TTF_FontAscent(_emoji) * emoji_scale));
         for (char32_t c : run.code_points) {
@@ -297,7 +326,8 @@ void SdlText::_draw_run(Image& into, const Run& run, int x, int baseline, int si
         }
         return;
     }
-    TTF_Font* font = _cjk(size);
+    TTF_Font* font = _font_of(run.face, size);
+    if (!font) return;
     Color c = unpack(color);
     SDL_Color fill{static_cast<std::uint8_t>(std::lround(c.r * 255)),
                    static_cast<std::uint8_t>(std::lround(c.g * 255)),

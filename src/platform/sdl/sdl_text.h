@@ -11,13 +11,15 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 // Text rasterising with SDL2_ttf: Chinese, Latin and digits from Noto Sans CJK SC, emoji from
-// Noto Color Emoji (a bitmap font with one size, scaled to fit), chosen per code point. Lines
+// Noto Color Emoji (a bitmap font with one size, scaled to fit), and the symbols neither has
+// (the pause bars "❚", the cross "✕") from DejaVu Sans, chosen per code point. Lines
 // break at "\n" and are centred; the outline is drawn around everything, emoji included.
 class SdlText {
   public:
     static constexpr const char* CJK_FONT =
         "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     static constexpr const char* EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    static constexpr const char* SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr int EMOJI_STRIKE = 109;  // the only size the emoji font has
     static constexpr int MIN_SIZE = 4, MAX_SIZE = 512;
     // Sizes kept open at once; a window being resized asks for many in turn.
@@ -36,8 +38,9 @@ class SdlText {
     bool uses_emoji_font(char32_t code_point, char32_t next);
 
   private:
+    enum class Face { Cjk, Emoji, Symbol };
     struct Run {
-        bool emoji = false;
+        Face face = Face::Cjk;
         std::vector<char32_t> code_points;
         int width = 0;
     };
@@ -56,12 +59,17 @@ class SdlText {
     void _draw_run(Image& into, const Run& run, int x, int baseline, int size, float emoji_scale,
                    std::uint32_t color);
     TTF_Font* _cjk(int size);
+    TTF_Font* _symbol(int size);
+    TTF_Font* _font_of(Face face, int size);
+    Face _face_of(char32_t code_point, char32_t next);
 
     bool _ttf_started = false;
     int _cjk_face = -1;  // index of the SC face in the collection
     std::map<int, TTF_Font*> _cjk_fonts;
     TTF_Font* _cjk_probe = nullptr;  // asks which glyphs the face has
     TTF_Font* _emoji = nullptr;
+    std::map<int, TTF_Font*> _symbol_fonts;
+    TTF_Font* _symbol_probe = nullptr;
 };
 
 }  // namespace platform
