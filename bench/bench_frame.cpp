@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
+#include "game/entities/entities.h"
 
 namespace {
 
@@ -20,5 +21,38 @@ void BM_PlayFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A frame in the ancient city with the alarm at its third level and the warden hunting: the
+// child walks on the bare floor between sculk sites, so footsteps keep the sensors pinging.
+void BM_PlayFrameWardenHunting(benchmark::State& state) {
+    BenchGame bench("warden");
+    Main& game = bench.game;
+    game.handle_action("start_game_pressed");
+    game.handle_action("realm_selected", {"ancient"});
+    for (int i = 0; i < 20; ++i) game.frame(1.0 / 60.0);
+    game.ppos = glm::vec3(52.5f, 15.002f, 54.5f);
+    for (int shriek = 0; shriek < 3; ++shriek) {
+        game._emit_ancient_sound(game.ppos, AncientCityMgr::Noise::Jump);
+        game.ancient_city.update(AncientCityMgr::SHRIEK_COOLDOWN);
+    }
+    if (!game.entities->warden.active) state.SkipWithError("the warden did not rise");
+    game.pyaw = -1.5708f;  // facing +x
+    game.hud->joy_vec = glm::vec2(0.0f, 0.8f);
+    for (auto _ : state) {
+        bench.device.advance_ms(1000.0 / 60.0);
+        game.frame(1.0 / 60.0);
+        // Back and forth along the same stretch, never far from the sensors.
+        if (game.ppos.x > 54.0f) game.hud->joy_vec.y = -0.8f;
+        if (game.ppos.x < 51.0f) game.hud->joy_vec.y = 0.8f;
+        game.entities->warden.alert_t = Warden::ALERT_AFTER_NOISE;  // it never burrows
+    }
+    state.counters["alarm_level"] = game.ancient_city.warning_level;
+    state.counters["warden_up"] = game.entities->warden.active;
+}
+BENCHMARK(BM_PlayFrameWardenHunting)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

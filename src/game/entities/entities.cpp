@@ -112,18 +112,21 @@ void EntityMgr::_build_ancient_city() {
         float yaw_degrees;
         Color color;
     };
+    // A fixed label's text faces +z at yaw 0: each sign turns its text toward where a child
+    // reads it, the portal's toward the city, the avenue's toward the arrival square and the
+    // rooms' toward their doorways.
     static const Sign SIGNS[] = {
         {"🕳️ 返回主世界（走进青蓝光幕回家）",
          {64.5f, 20.6f, 44.3f},
-         180.0f,
+         0.0f,
          Color::hex(0x26e8f0)},
         {"🤫 蓝色羊毛大道静音！吵醒尖啸体 3 "
          "次会召唤监守者，扔雪球能引开它！",
          {64.5f, 19.2f, 51.0f},
-         0.0f,
+         180.0f,
          Color::hex(0x80faff)},
-        {"❄️ 西冰窖远古宝箱", {47.5f, 19.0f, 62.0f}, -90.0f, Color::hex(0x80d8ff)},
-        {"🗼 东灵魂塔（内藏迅捷潜行魔靴）", {80.5f, 19.0f, 62.0f}, 90.0f, Color::hex(0x4dd0e1)},
+        {"❄️ 西冰窖远古宝箱", {47.5f, 19.0f, 62.0f}, 90.0f, Color::hex(0x80d8ff)},
+        {"🗼 东灵魂塔（内藏迅捷潜行魔靴）", {80.5f, 19.0f, 62.0f}, -90.0f, Color::hex(0x4dd0e1)},
     };
     for (const Sign& s : SIGNS) _add_sign(s.text, s.at, s.yaw_degrees, s.color);
     spawn_portal_fx(PortalGlow::Ancient, glm::vec3(64.5f, 17.0f, 44.5f));
