@@ -6,6 +6,7 @@
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "game/world/portal_frames.h"
+#include "game/world/stronghold.h"
 
 namespace {
 
@@ -203,9 +204,19 @@ bool Main::_try_use_eye() {
             "末地』直达）点亮末地传送门吧！");
         return true;
     }
-    // The end portal lights through the end once it exists.
-    _notify(
-        "🐉 需要用 12 块『末地门框』围成 3×3 "
-        "空心方框（或者去西北要塞祭坛），再点末影之眼就能点亮！");
+    PortalLit lit = stronghold::try_ignite_end_portal(*world, eye_target.pos);
+    if (!lit.ok) {
+        _notify(
+            "🐉 需要用 12 块『末地门框』围成 3×3 "
+            "空心方框（或者去西北要塞祭坛），再点末影之眼就能点亮！");
+        return true;
+    }
+    // Relighting a lit ring adds no cells, and no second glow on top of the first.
+    if (lit.new_cells > 0) entities->spawn_portal_fx(PortalGlow::Nether, lit.center);
+    audio->play_sfx("portal_ignite");
+    audio->buzz(150);
+    shake = 0.5f;
+    _notify("🌌 嗡——！末地传送门点亮啦！跳进星空光幕就能去挑战末影龙！");
+    _mark_save_dirty();
     return true;
 }

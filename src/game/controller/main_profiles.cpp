@@ -10,6 +10,7 @@
 #include "game/places/kid_easter_eggs.h"
 #include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
+#include "game/world/end_realm.h"
 
 using json = nlohmann::json;
 
@@ -172,6 +173,10 @@ void Main::_load_active_profile_world(bool read_save) {
         // A lit monument portal is rebuilt as generated, so its cells never enter the log.
         if (r.realm == Realm::ANCIENT && progress.ancient_portal_lit)
             ancient_city::fill_monument_portal(g, false);
+        // A beaten dragon left its fountain open: built again raw, so only the edits made at
+        // the victory are in the log.
+        if (r.realm == Realm::END && end_dragon_defeated)
+            end_realm::open_victory_fountain(g, false);
         if (g.replay_edits(saved.edits[realm_index(r.realm)], false) == 0) continue;
         g.rebuild_surface();
         g.mark_all_dirty();

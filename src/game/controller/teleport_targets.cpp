@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/world/fun_structures.h"
+#include "game/world/stronghold.h"
 #include "game/world/world.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr float PI = 3.14159265f;
 // Where the three gates of the north stand; each arrival is a few steps south of its gate, so
 // the child sees it straight ahead.
 constexpr float ANCIENT_ENTRANCE_X = 38, ANCIENT_ENTRANCE_Z = 22;
-constexpr float STRONGHOLD_X = 20, STRONGHOLD_Z = 22;
+constexpr float STRONGHOLD_X = stronghold::X, STRONGHOLD_Z = stronghold::Z;
 constexpr float TRIAL_CX = fun_structures::TRIAL_CX, TRIAL_CZ = fun_structures::TRIAL_CZ;
 
 constexpr std::array<TeleportTarget, 8> TARGETS = {{

@@ -13,6 +13,7 @@
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
 #include "game/world/fun_structures.h"
+#include "game/world/stronghold.h"
 #include "game/world/world.h"
 
 namespace {
@@ -68,9 +69,12 @@ struct MapDot {
 };
 // Home, primary school, plaza, ancient city entrance, end stronghold and trial chamber.
 constexpr MapDot MAP_LANDMARKS[] = {
-    {13, 96, 0xff80ab, 2}, {48, 76, 0x40c4ff, 2},
-    {76, 45, 0x69f0ae, 2}, {38, 22, 0x00e5ff, 3},
-    {20, 22, 0xea80fc, 3}, {fun_structures::TRIAL_CX, fun_structures::TRIAL_CZ, 0xff9800, 3}};
+    {13, 96, 0xff80ab, 2},
+    {48, 76, 0x40c4ff, 2},
+    {76, 45, 0x69f0ae, 2},
+    {38, 22, 0x00e5ff, 3},
+    {stronghold::X, stronghold::Z, 0xea80fc, 3},
+    {fun_structures::TRIAL_CX, fun_structures::TRIAL_CZ, 0xff9800, 3}};
 constexpr MapDot TEMPLE_DOT = {104, 86, 0xffd54f, 3};
 constexpr MapDot ALTAR_DOT = {104, 72, 0xffd54f, 2};
 

@@ -4,6 +4,7 @@
 
 #include "game/world/aether.h"
 #include "game/world/ancient_city.h"
+#include "game/world/end_realm.h"
 #include "game/world/nether.h"
 #include "game/world/world.h"
 
@@ -16,12 +17,12 @@ void generate_overworld(WorldData& w, int seed) {
 }
 
 // One generator per realm, in Realm order.
-// LATER(realms): the end and the mountain-and-sea realm have no generator yet; until they do
-// they stand empty, their saved edits are still replayed over them, and travel does not go
-// there (realm_is_built).
+// LATER(realms): the mountain-and-sea realm has no generator yet; until it does it stands
+// empty, its saved edits are still replayed over it, and travel does not go there
+// (realm_is_built).
 constexpr std::array<Generator, REALM_COUNT> GENERATORS = {
-    generate_overworld, nether::generate, aether::generate, ancient_city::generate, nullptr,
-    nullptr,
+    generate_overworld, nether::generate, aether::generate, ancient_city::generate,
+    end_realm::generate, nullptr,
 };
 
 }  // namespace

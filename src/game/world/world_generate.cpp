@@ -16,6 +16,7 @@
 #include "game/world/build_kit.h"
 #include "game/world/fun_structures.h"
 #include "game/world/nether.h"
+#include "game/world/stronghold.h"
 #include "game/world/world.h"
 
 namespace {
@@ -582,8 +583,7 @@ void WorldData::_build_other_structures() {
     nether::build_ruined_portal(*this);
     aether::build_ruined_portal(*this);
     ancient_city::build_overworld_entrance(*this);
-    // LATER(realms): the rest, as their realms and attractions are built:
-    // - EndMgr::build_overworld_stronghold: the stronghold at (20, 22).
+    stronghold::build(*this);
     fun_structures::build(*this);
 }
 

@@ -490,5 +490,5 @@ TEST(OverworldGenerate, TopDownMapForInspection) {
 TEST(OverworldGenerate, TheHomeWorldIsFrozen) {
     WorldData w;
     w.generate(WorldData::DEFAULT_SEED);
-    EXPECT_EQ(grid_hash(w), 8798203973505093310ull);
+    EXPECT_EQ(grid_hash(w), 12554720753556752506ull);
 }
