@@ -114,6 +114,9 @@ class Platform {
     virtual void inject_key(Key key, bool down) = 0;
     virtual void start_text_input() {}
     virtual void stop_text_input() {}
+    // Where the field being typed into is, in window pixels, so an IME's candidate list opens
+    // beside it rather than over it.
+    virtual void set_text_input_rect(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
 
     // Sound, speech and vibration.
     virtual AudioStream& music_stream() = 0;

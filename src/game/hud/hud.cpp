@@ -264,6 +264,7 @@ void GameHUD::_arrange() {
     _bag_card->size.y = card_bottom - card_top;
     _fit_help_text(screen);
     _root.layout();
+    if (_root.focused() == _name_field) _tell_text_input_rect();
     // Over the open bag the toast leaves the header clear: it sits on the grid, under it.
     if (_bag->visible && _toast_panel->visible) {
         _toast_panel->position.y = _bag_header->global_rect().end().y + ROW_GAP;

@@ -302,6 +302,7 @@ class GameHUD {
     void _rebuild_player_row(const HudProfile& p);
     void _highlight_mode(bool survival);
     void _toggle_add_row();
+    void _tell_text_input_rect();
     void _submit_new_name();
     void _start_pressed();
     static std::string _pet_label(const std::string& pet_type);
@@ -414,6 +415,7 @@ class GameHUD {
     ui::BoxContainer* _player_row = nullptr;
     ui::BoxContainer* _add_row = nullptr;
     ui::TextField* _name_field = nullptr;
+    std::array<int, 4> _told_input_rect{};
     ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr, *_start_btn = nullptr;
 
     ui::Widget *_pause = nullptr, *_help = nullptr, *_map = nullptr, *_appearance = nullptr,

@@ -128,7 +128,10 @@ void GameHUD::_build_start_screen() {
     _name_field->focused_style = _name_field->normal;
     _name_field->focused_style.border = Color::hex(0xffd54f);
     _name_field->on_focus_changed = [this](bool focused) {
-        focused ? _platform.start_text_input() : _platform.stop_text_input();
+        if (!focused) return _platform.stop_text_input();
+        _platform.start_text_input();
+        _told_input_rect = {};  // a new start of typing hears where the field is again
+        _tell_text_input_rect();
     };
     _name_field->on_submit = [this](const std::string&) { _submit_new_name(); };
     ui::Button* use = _make_btn(*_add_row, "用这个名字", GREEN, glm::vec2(0, 44), 16, 12);
@@ -169,6 +172,19 @@ void GameHUD::_build_start_screen() {
     link("start_help", "❓ 怎么玩？", [this] { open_help(); });
     link("start_appearance", "👦 角色 / 宠物", [this] { open_appearance(); });
     _start->visible = false;
+}
+
+// The field in window pixels, for the IME's candidate list; told again whenever the layout moves
+// it while it has the keyboard.
+void GameHUD::_tell_text_input_rect() {
+    ui::Rect r = _name_field->global_rect();
+    std::array<int, 4> px{static_cast<int>(std::lround(r.pos.x * _scale)),
+                          static_cast<int>(std::lround(r.pos.y * _scale)),
+                          static_cast<int>(std::lround(r.size.x * _scale)),
+                          static_cast<int>(std::lround(r.size.y * _scale))};
+    if (px == _told_input_rect) return;
+    _told_input_rect = px;
+    _platform.set_text_input_rect(px[0], px[1], px[2], px[3]);
 }
 
 void GameHUD::_fit_start_column(glm::vec2 room) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <deque>
 #include <set>
 #include <string>
@@ -55,6 +56,7 @@ class HeadlessPlatform : public Platform {
     std::vector<int> vibrations;
     int speech_stops = 0;
     std::vector<std::string> logged;
+    std::array<int, 4> text_input_rect{};  // the last one the game gave: x, y, w, h
     RecordingAudioStream& music() { return _music; }
     RecordingAudioStream& effects() { return _effects; }
     // Keeps what both streams play from now on, for write_wav.
@@ -69,6 +71,9 @@ class HeadlessPlatform : public Platform {
     std::vector<InputEvent> poll_events() override;
     void inject_event(const InputEvent& event) override { _events.push_back(event); }
     void inject_key(Key key, bool down) override;
+    void set_text_input_rect(int x, int y, int w, int h) override {
+        text_input_rect = {x, y, w, h};
+    }
     bool is_key_down(Key key) const override { return _keys_down.count(key) > 0; }
     AudioStream& music_stream() override { return _music; }
     AudioStream& effects_stream() override { return _effects; }

@@ -362,6 +362,10 @@ void SdlPlatform::start_text_input() {
 void SdlPlatform::stop_text_input() {
     SDL_StopTextInput();
 }
+void SdlPlatform::set_text_input_rect(int x, int y, int w, int h) {
+    SDL_Rect r{x, y, w, h};
+    SDL_SetTextInputRect(&r);
+}
 
 AudioStream& SdlPlatform::music_stream() {
     return _audio ? _audio->music() : g_silent;

@@ -61,6 +61,7 @@ class SdlPlatform : public Platform {
     void inject_key(Key key, bool down) override;
     void start_text_input() override;
     void stop_text_input() override;
+    void set_text_input_rect(int x, int y, int w, int h) override;
 
     AudioStream& music_stream() override;
     AudioStream& effects_stream() override;

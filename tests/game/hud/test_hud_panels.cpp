@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <array>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -157,6 +159,36 @@ TEST_F(HudAddPlayer, FieldTakesTheKeyboardAndEnterAddsToo) {
     ASSERT_EQ(rig.raised.size(), 1u);
     EXPECT_EQ(rig.raised[0].args, std::vector<std::string>{"乐乐"});
     EXPECT_FALSE(rig.hud.wants_keyboard());
+}
+
+// Pinyin being typed shows where the caret is, and the device hears where the field is (in
+// window pixels) so the candidate list opens beside it.
+TEST(HudAddPlayerScripted, TheComposingPinyinShowsInTheFieldAndTheDeviceKnowsWhereItIs) {
+    GameHarness h;
+    h.device.set_size(2560, 1440);  // twice the layout size
+    h.frames(1);
+    auto tap = [&](const std::string& name) {
+        vec2 c = h.game.hud->find_widget(name)->global_rect().center() * h.game.hud->ui_scale();
+        std::ostringstream s;
+        s << "touch 0 press " << c.x << " " << c.y << "\ntouch 0 release " << c.x << " " << c.y
+          << "\nframes 1\n";
+        h.script(s.str());
+    };
+    tap("new_player");
+    tap("name_field");
+    ui::Rect r = h.game.hud->find_widget("name_field")->global_rect();
+    std::array<int, 4> expected{
+        static_cast<int>(std::lround(r.pos.x * 2)), static_cast<int>(std::lround(r.pos.y * 2)),
+        static_cast<int>(std::lround(r.size.x * 2)), static_cast<int>(std::lround(r.size.y * 2))};
+    EXPECT_EQ(h.device.text_input_rect, expected);
+    platform::InputEvent composing;
+    composing.kind = platform::InputEvent::Kind::TextEditing;
+    composing.text = "duo";
+    h.device.inject_event(composing);
+    h.frames(1);
+    json d = h.dump();
+    ASSERT_EQ(d["hud"]["fields"].size(), 1u);
+    EXPECT_EQ(d["hud"]["fields"][0]["composition"], "duo");
 }
 
 TEST(HudAddPlayerScripted, EightCodePointsOfChineseBecomeTheNewPlayer) {
