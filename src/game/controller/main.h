@@ -277,6 +277,9 @@ class Main {
     void _on_ancient_event(const std::string& name, glm::vec3 at);
     void _on_warden_defeated(const char* toast);
     bool _quiet_underfoot() const;
+    // At the monument's altar with its portal still dark: the break and place buttons light it.
+    bool _at_ancient_altar() const;
+    void _light_ancient_realm_portal();
     // Chests, doors, beds and torches answer the break button (main_interactions.cpp).
     bool _open_nearby_chest();
     void _toggle_aimed_door();

@@ -2,9 +2,12 @@
 // report back, and the warden's defeat.
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
+#include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
 
 namespace {
@@ -12,6 +15,9 @@ namespace {
 using Noise = AncientCityMgr::Noise;
 
 constexpr float STEP_PERIOD = 0.65f;  // a footstep the sensors may hear, while walking
+constexpr float ALTAR_REACH = 4.8f;
+constexpr int MONUMENT_FRONT_Z = 64;  // aiming at its reinforced deepslate from here on counts
+constexpr glm::vec3 REALM_PORTAL_CENTRE{64.5f, 19.5f, 66.5f};
 }  // namespace
 
 void Main::_start_ancient_alarm() {
@@ -66,6 +72,27 @@ void Main::_on_warden_hear(const GameEvent& e) {
 void Main::_on_summon_warden(const GameEvent& e) {
     if (entities->warden.active || !entities->summon_warden(e.pos)) return;
     _notify("👹 咚咚咚！远古城市监守者破土而出！快扔『雪球』引开它，或者拿圣剑打败它！");
+}
+
+bool Main::_at_ancient_altar() const {
+    if (realm != Realm::ANCIENT || progress.ancient_portal_lit) return false;
+    if (glm::distance(ppos, ancient_city::ALTAR_POS) < ALTAR_REACH) return true;
+    return current_hit.hit && current_hit.id == Blocks::REINFORCED_DEEPSLATE &&
+           current_hit.pos.z >= MONUMENT_FRONT_Z;
+}
+
+void Main::_light_ancient_realm_portal() {
+    progress.ancient_portal_lit = true;
+    ancient_city::fill_monument_portal(*world, true);
+    entities->spawn_portal_fx(PortalGlow::Realm, REALM_PORTAL_CENTRE);
+    audio->play_sfx("portal_ignite");
+    audio->play_sfx("victory");
+    audio->buzz(180);
+    shake = std::max(shake, 0.6f);
+    _mark_save_dirty();
+    _notify(
+        "⛰️ 轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 · "
+        "山海大陆』！");
 }
 
 void Main::_on_warden_defeated(const char* toast) {

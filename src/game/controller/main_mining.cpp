@@ -113,7 +113,10 @@ Main::BreakHold Main::_do_break() {
         _trigger_fun_play();
         return Hold::Spent;
     }
-    // LATER(ancient): the realm altar.
+    if (_at_ancient_altar()) {
+        _light_ancient_realm_portal();
+        return Hold::Spent;
+    }
     if (_try_hatch_star_egg()) return Hold::Spent;
     // LATER(collectibles): villains to shoo.
     if (_open_nearby_chest()) return Hold::Spent;

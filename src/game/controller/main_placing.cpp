@@ -29,7 +29,7 @@ bool has_room(const Records& records, glm::ivec3 cell, int per_cell) {
 void Main::_do_place() {
     swing_anim = 1.0f;
     int held = selected_item;
-    // The ancient realm altar answers first once the ancient city exists.
+    if (_at_ancient_altar()) return _light_ancient_realm_portal();
     if (_try_use_flint()) return;
     if (held == B::SNOWBALL_ITEM) {
         glm::vec3 look = _look_dir();

@@ -211,3 +211,23 @@ TEST(AncientCity, ChestsGiveShardsAndTheBootsAndEverythingComesBackAfterARestart
                  .last();
     EXPECT_NEAR(d["ppos"][2].get<float>() - 50.5f, 3.6f, 0.25f);
 }
+
+TEST(AncientCity, TheAltarLightsTheMonumentsPortalWhichComesBackAfterARestart) {
+    std::string dir;
+    {
+        GameHarness h;
+        dir = h.dir();
+        json before = h.run(INTO_THE_CITY + "set ppos 64.5 15.002 61.5\nframes 2\ndump").last();
+        EXPECT_EQ(before["action_label"], "激");
+        json d = h.run("event action_break_pressed\nframes 2\ndump\nsave_now").last();
+        EXPECT_TRUE(told(d, "远古山界传送门激活啦"));
+        EXPECT_NE(d["action_label"], "激");  // lit once, the altar has nothing more to do
+        EXPECT_NE(d["status_line"].get<std::string>().find("山界传送门已激活"), std::string::npos);
+        EXPECT_EQ(h.game.grid(Realm::ANCIENT).get_block(64, 20, 66), B::REALM_PORTAL);
+    }
+    GameHarness h(dir);
+    const WorldData& city = h.game.grid(Realm::ANCIENT);
+    EXPECT_TRUE(h.game.progress.ancient_portal_lit);
+    EXPECT_EQ(city.get_block(59, 15, 66), B::REALM_PORTAL);
+    EXPECT_EQ(city.get_block(69, 24, 66), B::REALM_PORTAL);
+}
