@@ -64,9 +64,9 @@ bool Main::_open_nearby_chest() {
         if (chest.opened || glm::distance(at, ppos) >= CHEST_OPEN_REACH) continue;
         bool ancient = chest.ancient_idx >= 0 && chest.ancient_idx < 4;
         bool fortress = chest.index >= 100;
-        // LATER(temple): the temple's chests open through the temple; LATER(end): the elytra
-        // chest, with its reward text.
-        if (!ancient && !fortress) return true;
+        bool rewarded = !ancient && !chest.reward.empty();  // the end's elytra chest
+        // LATER(temple): the temple's chests open through the temple.
+        if (!ancient && !fortress && !rewarded) return true;
         chest.opened = true;
         entities->sync_props();
         glm::vec3 fx = at + glm::vec3(0.0f, 0.8f, 0.0f);
@@ -77,6 +77,17 @@ bool Main::_open_nearby_chest() {
             audio->buzz(90);
             _select_item(chest.index == 100 ? Blocks::GLOWSTONE : Blocks::GOLD);
             _notify("🔥 打开下界堡垒宝箱！获得璀璨荧石与纯金块宝藏！");
+            return true;
+        }
+        if (rewarded) {
+            entities->spawn_particles(fx, Color::hex(0xffd54f), 28);
+            audio->buzz(95);
+            if (chest.end_chest) {
+                elytra_unlocked = true;
+                _select_item(Blocks::FIREWORK_ITEM);
+            }
+            _notify(chest.reward);
+            _mark_save_dirty();
             return true;
         }
         entities->spawn_particles(fx, Color::hex(0x26f0ff), 28);

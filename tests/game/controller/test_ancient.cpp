@@ -231,3 +231,21 @@ TEST(AncientCity, TheAltarLightsTheMonumentsPortalWhichComesBackAfterARestart) {
     EXPECT_EQ(city.get_block(59, 15, 66), B::REALM_PORTAL);
     EXPECT_EQ(city.get_block(69, 24, 66), B::REALM_PORTAL);
 }
+
+TEST(AncientCity, AChestWithARewardTextOpensAndTheEndsGivesTheElytra) {
+    GameHarness h;
+    h.start_playing();
+    ChestRecord c;
+    c.x = static_cast<int>(h.game.ppos.x) + 1;
+    c.y = static_cast<int>(h.game.ppos.y);
+    c.z = static_cast<int>(h.game.ppos.z);
+    c.reward = "🪽 鞘翅";
+    c.end_chest = true;
+    h.game.world->chests.push_back(c);
+    h.game.elytra_unlocked = false;
+    json d = h.run("frames 2\nevent action_break_pressed\nframes 2\ndump").last();
+    EXPECT_TRUE(d["chests"].back()["opened"]);
+    EXPECT_TRUE(h.game.elytra_unlocked);
+    EXPECT_EQ(d["selected_item"], B::FIREWORK_ITEM);
+    EXPECT_TRUE(told(d, "🪽 鞘翅"));
+}
