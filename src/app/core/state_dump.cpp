@@ -217,6 +217,47 @@ json warden_json(const Warden& w) {
         {"state", state}, {"hp", w.hp}, {"pos", vec3_json(w.pos)}, {"target", vec3_json(w.target)}};
 }
 
+// How far this summoning has come: the sand, the temple risen, its door sealed behind the
+// player, the door opened again by the rune switch.
+const char* temple_stage(const Temple24& t) {
+    if (!t.summoned) return "sand";
+    if (t.door_sealed) return "sealed";
+    return t.door_opened_by_switch ? "unsealed" : "risen";
+}
+
+const char* temple_trap(const Temple24& t) {
+    if (t.tnt_armed) return "armed";
+    if (t.exploded) return "exploded";
+    return t.defused ? "defused" : "ready";
+}
+
+json temple_json(const Temple24& t) {
+    return {{"summoned", t.summoned},
+            {"stage", temple_stage(t)},
+            {"chests", t.chests_opened},
+            {"chamber", t.player_in_chamber},
+            {"in_temple", t.player_in_temple},
+            {"in_desert", t.player_in_desert},
+            {"trap", temple_trap(t)},
+            {"fuse", t.tnt_fuse},
+            {"discs", {{"11", t.disc11_played}, {"13", t.disc13_played}}},
+            {"golden_sword", t.golden_sword_unlocked},
+            {"badge", t.badge_earned}};
+}
+
+// The overworld's two bosses; none elsewhere.
+json bosses_json(const Bosses& b) {
+    json out = json::array();
+    if (b.guardian.node)
+        out.push_back({{"kind", "guardian"},
+                       {"hp", b.guardian.hp},
+                       {"state", Bosses::state_name(b.guardian.state)}});
+    if (b.him.node)
+        out.push_back(
+            {{"kind", "him"}, {"hp", b.him.hp}, {"state", Bosses::state_name(b.him.state)}});
+    return out;
+}
+
 }  // namespace
 
 json take_state_dump(Main& m) {
@@ -285,6 +326,8 @@ json take_state_dump(Main& m) {
         {"sneaking", m.sneaking},
         {"alarm", alarm_json(m)},
         {"warden", warden_json(m.entities->warden)},
+        {"temple", temple_json(m.temple)},
+        {"bosses", bosses_json(m.entities->bosses)},
     };
     d.update(props_json(*m.world));
     return d;

@@ -101,6 +101,7 @@ void Main::_update_play(double step) {
     bool walking = _update_player(dt);
     _update_portal_travel(dt);
     _update_sky(step);  // the clock takes the step at full precision
+    _update_temple(dt);
     _update_boost(dt);
     _update_him_sparks(dt);
     _update_attractions(dt);
@@ -118,7 +119,7 @@ void Main::_update_play(double step) {
     _sway_held_item();
     status_line = _build_status_line();
     _push_hud_state();
-    hud->update_map_texture(*world, ppos, pyaw, false);  // the temple flag comes with the temple
+    hud->update_map_texture(*world, ppos, pyaw, temple.summoned);
 }
 
 void Main::_regenerate(float dt) {
@@ -151,7 +152,7 @@ void Main::_push_hud_state() {
     s.eggs = static_cast<int>(std::count(progress.eggs.begin(), progress.eggs.end(), true));
     s.villains_reformed =
         static_cast<int>(std::count(progress.villains.begin(), progress.villains.end(), 3));
-    s.temple_badge = progress.badge_earned;
+    s.temple_badge = temple.badge_earned;
     s.survival = survival;
     s.health = health;
     s.in_water = in_water;
@@ -166,7 +167,7 @@ void Main::_push_hud_state() {
     s.music_on = audio->music_enabled;
     s.voice_on = audio->voice_enabled;
     s.status_line = status_line;
-    s.golden_sword = progress.golden_sword_unlocked;
+    s.golden_sword = temple.golden_sword_unlocked;
     s.realm = realm;
     s.portal_charge = portal_charge;
     s.portal_kind = portal_kind;
@@ -195,6 +196,17 @@ std::string Main::_build_status_line() const {
     f.elytra_glide_t = elytra_glide_t;
     f.in_desert = realm == Realm::OVERWORLD &&
                   WorldData::is_desert(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.z));
+    if (realm == Realm::OVERWORLD) {
+        f.temple_summoned = temple.summoned;
+        f.temple_tnt_armed = temple.tnt_armed;
+        f.tnt_fuse = temple.tnt_fuse;
+        f.in_temple = temple.player_in_temple;
+        f.in_temple_chamber = temple.player_in_chamber;
+        f.temple_chests_opened = temple.opened_count();
+        const Bosses& b = entities->bosses;
+        f.guardian_hp = b.guardian.active() ? std::max(1, b.guardian.hp) : 0;
+        f.him_hp = b.him.active() ? std::max(1, b.him.hp) : 0;
+    }
     f.speed_boost_t = speed_boost_t;
     f.him_mode = him_mode;
     return StatusLine::build(f);

@@ -24,6 +24,7 @@
 #include "game/places/ancient_city_mgr.h"
 #include "game/places/fun_play.h"
 #include "game/places/kid_easter_eggs.h"
+#include "game/places/temple24.h"
 #include "game/save/save_mgr.h"
 #include "game/world/portal_frames.h"
 #include "game/world/realm.h"
@@ -66,8 +67,8 @@ struct GameEvent {
     std::string message;
 };
 
-// Progress kept for the managers that own it (eggs, villains, the temple, the ancient city); loaded
-// from and written to the save so none of it is lost.
+// Progress kept for the managers that own it (eggs, villains, the ancient city); loaded from
+// and written to the save so none of it is lost. The temple keeps its own.
 struct ProfileProgress {
     std::array<bool, 6> eggs{};
     std::array<int, 3> villains{};
@@ -76,9 +77,6 @@ struct ProfileProgress {
     bool ancient_warden_defeated = false;
     int ancient_echo_shards = 0;
     bool ancient_portal_lit = false;
-    std::array<bool, 4> temple_chests{};
-    bool golden_sword_unlocked = false;
-    bool badge_earned = false;
     bool dragon_hatched = false;
 };
 
@@ -117,6 +115,9 @@ class Main {
     WorldData* world = &overworld;  // the current realm's grid
     TextureAtlas atlas;
     SaveMgr save_mgr;
+    // Made fresh by every profile load, which clears its zone to sand; its chests, sword and
+    // badge are saved with the profile, nothing else of it.
+    Temple24 temple;
     std::unique_ptr<AudioMgr> audio;
     std::unique_ptr<ChunkMesher> mesher;
     std::unique_ptr<EntityMgr> entities;
@@ -282,6 +283,15 @@ class Main {
     void _light_ancient_realm_portal();
     // Chests, doors, beds and torches answer the break button (main_interactions.cpp).
     bool _open_nearby_chest();
+    // The temple (main_temple.cpp): its frame, its events' callback, the jukebox and the
+    // chamber's cells.
+    void _update_temple(float dt);
+    Temple24::EventFn _temple_events();
+    void _play_jukebox();
+    // The break action on the switch or the plate of a standing temple; false for other cells.
+    bool _try_temple_cell();
+    int _find_nearby_chest() const;  // the first unopened chest in reach, or −1
+    void _open_temple_chest(ChestRecord& chest);
     void _toggle_aimed_door();
     void _sleep_in_bed();
     void _take_aimed_torch();
@@ -353,6 +363,7 @@ class Main {
     void _on_nezha_wheels(const GameEvent& e);
     void _on_temple_props_changed(const GameEvent& e);
     void _on_temple_summoned(const GameEvent& e);
+    void _on_temple_trap_armed(const GameEvent& e);
     void _on_snowball_land(const GameEvent& e);
     void _on_snowball_lure(const GameEvent& e);
     void _on_warden_hear(const GameEvent& e);
@@ -389,7 +400,7 @@ class Main {
     ToolTarget _find_tool_target(int tool) const;
     void _update_target_highlight();
     void _update_action_label();
-    bool _near_unopened_chest() const;
+    const char* _temple_cell_verb() const;
     const char* _pick_action_verb() const;
     void _reset_transient_state();
     // Travel (main_travel.cpp).

@@ -41,8 +41,8 @@ void Main::_rebuild_body_and_pet() {
 
 void Main::_update_entities(float dt, bool walking) {
     entities->update_all(
-        dt, ppos, pvel.y, survival, is_night, false,  // LATER(temple): whether it stands
-        [this] { _on_explosion(); }, [this](int damage) { _hurt_player(damage); },
+        dt, ppos, pvel.y, survival, is_night, temple.summoned, [this] { _on_explosion(); },
+        [this](int damage) { _hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
     entities->update_player_visual(ppos, pyaw, walking, walk_bob, swing_anim, cam_mode != 0);
 }
@@ -118,10 +118,18 @@ bool Main::_try_melee() {
 }
 
 void Main::_on_melee_result(const std::string& result) {
-    // LATER(bosses): the crystals, the dragon, breezes, the guardian, HIM, blazes and piglins
-    // answer here with their own rewards.
+    // LATER(bosses): the crystals, the dragon, breezes, blazes and piglins answer here with
+    // their own rewards.
     if (result == "warden_dead")
         return _on_warden_defeated("🏆 不可思议！你打败了远古城市监守者，获得『深暗勇者』称号！");
+    if (result == "guardian_dead") {
+        audio->play_sfx("victory");
+        return _notify("⚔️ 太厉害啦！打败了 24 号神殿守卫！");
+    }
+    if (result == "him_dead") {
+        audio->play_sfx("victory");
+        return _notify("⚡ 太勇敢啦！把 HIM 打退啦！");
+    }
     if (result != "zombie_dead") return;
     if (survival) health = std::min(10, health + 1);
     audio->play_sfx("chest_open");

@@ -82,8 +82,10 @@ const Main::EventRow* Main::_event_row(const std::string& name) {
         {.name = "defuse", .sfx = "chest_open", .buzz_ms = 50, .dirty = true},
         {.name = "chest", .sfx = "chest_open", .buzz_ms = 50, .dirty = true},
         {.name = "victory", .sfx = "victory", .buzz_ms = 120, .dirty = true},
-        // LATER(temple): the armed trap also wakes the guardian.
-        {.name = "tnt_armed", .sfx = "tnt_fuse", .buzz_ms = 90},
+        {.name = "tnt_armed",
+         .sfx = "tnt_fuse",
+         .buzz_ms = 90,
+         .then = &Main::_on_temple_trap_armed},
         {.name = "tick", .sfx = "tnt_tick", .buzz_ms = 25},
         {.name = "tnt_boom",
          .sfx = "tnt_boom",
@@ -244,14 +246,19 @@ void Main::_on_nezha_wheels(const GameEvent&) {
     speed_boost_t = NEZHA_BOOST_SECONDS;
 }
 
+void Main::_on_temple_trap_armed(const GameEvent&) {
+    entities->awaken_guardian();
+}
+
 void Main::_on_temple_props_changed(const GameEvent&) {
     entities->sync_props();
 }
 
 // `pos` is the temple's centre. A child far away hears where to look instead of the temple's
-// own words. LATER(temple): the guardian wakes here.
+// own words. The guardian wakes in the chamber.
 void Main::_on_temple_summoned(const GameEvent& e) {
     entities->sync_props();
+    entities->awaken_guardian();
     bool far = std::abs(ppos.x - e.pos.x) > TEMPLE_NEAR || std::abs(ppos.z - e.pos.z) > TEMPLE_NEAR;
     if (far)
         _notify(

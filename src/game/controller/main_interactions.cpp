@@ -44,8 +44,6 @@ void Main::_take_aimed_torch() {
 
 namespace {
 
-constexpr float CHEST_OPEN_REACH = 4.0f;
-
 // What the ancient city's chests give, by their index: echo shards, and the boots in the east
 // tower; the last also fills the hearts.
 struct AncientReward {
@@ -59,37 +57,20 @@ constexpr AncientReward ANCIENT_REWARDS[] = {
 
 // The first unopened chest within reach takes the tap, whether it opens or not.
 bool Main::_open_nearby_chest() {
-    for (ChestRecord& chest : world->chests) {
-        glm::vec3 at(chest.x + 0.5f, static_cast<float>(chest.y), chest.z + 0.5f);
-        if (chest.opened || glm::distance(at, ppos) >= CHEST_OPEN_REACH) continue;
-        bool ancient = chest.ancient_idx >= 0 && chest.ancient_idx < 4;
-        bool fortress = chest.index >= 100;
-        bool rewarded = !ancient && !chest.reward.empty();  // the end's elytra chest
-        // LATER(temple): the temple's chests open through the temple.
-        if (!ancient && !fortress && !rewarded) return true;
-        chest.opened = true;
-        entities->sync_props();
-        glm::vec3 fx = at + glm::vec3(0.0f, 0.8f, 0.0f);
-        audio->play_sfx("victory");
-        if (fortress) {
-            // The nether's chests are not saved: they close again with every load.
-            entities->spawn_particles(fx, Color::hex(0xffd54f), 24);
-            audio->buzz(90);
-            _select_item(chest.index == 100 ? Blocks::GLOWSTONE : Blocks::GOLD);
-            _notify("🔥 打开下界堡垒宝箱！获得璀璨荧石与纯金块宝藏！");
-            return true;
-        }
-        if (rewarded) {
-            entities->spawn_particles(fx, Color::hex(0xffd54f), 28);
-            audio->buzz(95);
-            if (chest.end_chest) {
-                elytra_unlocked = true;
-                _select_item(Blocks::FIREWORK_ITEM);
-            }
-            _notify(chest.reward);
-            _mark_save_dirty();
-            return true;
-        }
+    int i = _find_nearby_chest();
+    if (i < 0) return false;
+    ChestRecord& chest = world->chests[static_cast<std::size_t>(i)];
+    bool ancient = chest.ancient_idx >= 0 && chest.ancient_idx < 4;
+    bool fortress = chest.index >= 100;
+    if (!ancient && !fortress && chest.reward.empty()) {
+        _open_temple_chest(chest);
+        return true;
+    }
+    chest.opened = true;
+    entities->sync_props();
+    glm::vec3 fx = glm::vec3(chest.x + 0.5f, chest.y + 0.8f, chest.z + 0.5f);
+    audio->play_sfx("victory");
+    if (ancient) {
         entities->spawn_particles(fx, Color::hex(0x26f0ff), 28);
         audio->buzz(95);
         const AncientReward& r = ANCIENT_REWARDS[chest.ancient_idx];
@@ -100,5 +81,32 @@ bool Main::_open_nearby_chest() {
         _mark_save_dirty();
         return true;
     }
-    return false;
+    if (!chest.reward.empty()) {
+        entities->spawn_particles(fx, Color::hex(0xffd54f), 28);
+        audio->buzz(95);
+        if (chest.end_chest) {
+            elytra_unlocked = true;
+            _select_item(Blocks::FIREWORK_ITEM);
+        }
+        _notify(chest.reward);
+        _mark_save_dirty();
+        return true;
+    }
+    // The nether's chests are not saved: they close again with every load.
+    entities->spawn_particles(fx, Color::hex(0xffd54f), 24);
+    audio->buzz(90);
+    _select_item(chest.index == 100 ? Blocks::GLOWSTONE : Blocks::GOLD);
+    _notify("🔥 打开下界堡垒宝箱！获得璀璨荧石与纯金块宝藏！");
+    return true;
+}
+
+// The temple tells what was found; an index it does not know opens nothing.
+void Main::_open_temple_chest(ChestRecord& chest) {
+    if (!temple.open_chest(*world, chest.index, _temple_events())) return;
+    entities->sync_props();
+    if (temple.golden_sword_unlocked) {
+        _select_item(Blocks::SWORD_ITEM);
+        _sync_hud_profile();
+    }
+    _mark_save_dirty();
 }

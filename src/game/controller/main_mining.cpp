@@ -140,8 +140,10 @@ Main::BreakHold Main::_do_break() {
         _do_place();
         return Hold::Spent;
     }
-    // LATER(temple): the jukebox plays its discs; LATER(interactions): the dragon egg and the
-    // temple's switch and plate. None of them is mined.
+    if (current_hit.hit && id == B::JUKEBOX) {
+        _play_jukebox();
+        return Hold::Spent;
+    }
     if (current_hit.hit && id == B::TRIAL_VAULT) {
         _open_trial_vault(current_hit.pos);
         return Hold::Spent;
@@ -150,6 +152,8 @@ Main::BreakHold Main::_do_break() {
         _trigger_lucky_block(current_hit.pos);
         return Hold::Spent;
     }
+    if (_try_temple_cell()) return Hold::Spent;
+    // LATER(interactions): the dragon egg. None of these is mined.
     if (current_hit.hit && is_never_mined(id)) return Hold::Free;
     if (_try_pet_animal()) return Hold::Spent;
     // The staff turns HIM mode on and blinks ahead; it never digs.

@@ -55,8 +55,7 @@ void Main::_do_place() {
         return;
     }
     if (held == B::DISC_11_ITEM || held == B::DISC_13_ITEM) {
-        // On a jukebox the discs summon the temple at night, once the temple exists.
-        if (current_hit.id == B::JUKEBOX) return;
+        if (current_hit.id == B::JUKEBOX) return _play_jukebox();
         return _notify("💿 先对准神秘唱片机（或去黄金沙漠祭坛），晚上点『播』就能召唤 24 号神殿！");
     }
     if (held == B::AXE_ITEM || held == B::SWORD_ITEM) return;
@@ -155,7 +154,9 @@ bool Main::_try_use_flint() {
     if (flint_target.hit && flint_target.kind == "tnt") {
         glm::ivec3 c = flint_target.pos;
         if (entities->ignite_tnt(c.x, c.y, c.z)) {
-            // LATER(temple): lighting the temple trap's TNT layer disarms the temple.
+            if (realm == Realm::OVERWORLD && temple.summoned &&
+                Temple24::is_trap_tnt_cell(c.x, c.y, c.z))
+                temple.spend_trap_by_hand(overworld);
             flint_target = ToolTarget{};
             audio->play_sfx("tnt_fuse");
             audio->buzz(65);
@@ -164,7 +165,19 @@ bool Main::_try_use_flint() {
             return true;
         }
     }
-    // LATER(bosses): the gold altar calls HIM; until then it gets the hint.
+    if (flint_target.hit && flint_target.kind == "gold") {
+        glm::ivec3 c = flint_target.pos;
+        if (entities->check_him_altar(c.x, c.y, c.z)) {
+            // HIM comes with the night, and the night stays while it hunts.
+            time_auto = false;
+            world_time = 0.02;
+            _update_sky(0.0f);
+            audio->play_sfx("him");
+            audio->buzz(120);
+            _notify("🔥 九块金块祭台点着了，白眼睛 HIM 出现了！");
+            return true;
+        }
+    }
     _notify("🔥 打火石可以对准『黑曜石门框』开启地狱传送门，或对准『TNT』点火引爆！");
     return true;
 }

@@ -55,9 +55,9 @@ json Main::_collect_save_state() const {
     state["ghast_stage"] = fun_play->ghast_stage;
     state["trial_keys"] = trial_keys;
     state["elytra_unlocked"] = elytra_unlocked;
-    state["temple_chests"] = progress.temple_chests;
-    state["golden_sword_unlocked"] = progress.golden_sword_unlocked;
-    state["badge_earned"] = progress.badge_earned;
+    state["temple_chests"] = temple.chests_opened;
+    state["golden_sword_unlocked"] = temple.golden_sword_unlocked;
+    state["badge_earned"] = temple.badge_earned;
     state["skin"] = skin_id;
     state["pet_type"] = pet_type;
     state["pet_visible"] = pet_visible;
@@ -132,9 +132,9 @@ void Main::_take_save_state(const json& record) {
     audio->sound_enabled = json_read::flag_at(record, "sound", true);
     audio->music_enabled = json_read::flag_at(record, "music", true);
     audio->voice_enabled = json_read::flag_at(record, "voice", true);
-    read_flags(record, "temple_chests", progress.temple_chests);
-    progress.golden_sword_unlocked = json_read::flag_at(record, "golden_sword_unlocked", false);
-    progress.badge_earned = json_read::flag_at(record, "badge_earned", false);
+    read_flags(record, "temple_chests", temple.chests_opened);
+    temple.golden_sword_unlocked = json_read::flag_at(record, "golden_sword_unlocked", false);
+    temple.badge_earned = json_read::flag_at(record, "badge_earned", false);
     read_flags(record, "eggs", progress.eggs);
     read_flags(record, "cards", kid_eggs->cards_collected);
     if (auto it = record.find("villains"); it != record.end() && it->is_array()) {
@@ -162,6 +162,9 @@ void Main::_load_active_profile_world(bool read_save) {
     SaveMgr::LoadedProfile saved =
         read_save ? save_mgr.load_profile(active_profile_name()) : SaveMgr::LoadedProfile{};
     overworld.generate(WorldData::DEFAULT_SEED);
+    // A fresh temple every load: the desert is flat sand until the discs play tonight.
+    temple = Temple24{};
+    temple.clear_to_empty_desert(overworld);
     _take_save_state(saved.record);
     if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
     // Every other realm is built from scratch and its own log replayed over it, so travel later
@@ -192,7 +195,7 @@ void Main::_load_active_profile_world(bool read_save) {
     // The spawn teleport: on the ground, facing the school, and one child's bed never becomes
     // the next child's respawn point.
     _teleport_to("spawn");
-    if (selected_item == Blocks::SWORD_ITEM && !progress.golden_sword_unlocked)
+    if (selected_item == Blocks::SWORD_ITEM && !temple.golden_sword_unlocked)
         _select_item(Blocks::GRASS);
     _sync_hud_profile();
     save_dirty = false;
@@ -206,7 +209,7 @@ void Main::_sync_hud_profile() {
     p.pet_type = pet_type;
     p.pet_visible = pet_visible;
     p.dragon_hatched = progress.dragon_hatched;
-    p.golden_sword_unlocked = progress.golden_sword_unlocked;
+    p.golden_sword_unlocked = temple.golden_sword_unlocked;
     p.survival = survival;
     hud->sync_profile_ui(p);
 }

@@ -65,7 +65,7 @@ void Main::_update_sky(double dt) {
         sky.horizon = mix(sky.horizon, Color::hex(0xff8a4c), 0.78f * w);
     }
     Color ground = mix(NIGHT_GROUND, DAY_GROUND, d);
-    bool in_chamber = false;  // the temple's underground chamber, once the temple exists
+    bool in_chamber = temple.player_in_chamber;  // the temple's underground chamber
     if (in_chamber) {
         sky.top = Color::hex(0x1c1324);
         sky.horizon = Color::hex(0x2e1c18);

@@ -201,12 +201,22 @@ int Main::_find_nearby_bed() const {
     return -1;
 }
 
-bool Main::_near_unopened_chest() const {
-    for (const ChestRecord& chest : world->chests) {
+// The rune switch opens the door (or sets the trap again); the plate is lifted off the trap.
+const char* Main::_temple_cell_verb() const {
+    if (realm != Realm::OVERWORLD || !temple.summoned || !current_hit.hit) return nullptr;
+    glm::ivec3 c = current_hit.pos;
+    if (Temple24::is_switch_cell(c.x, c.y, c.z)) return "开";
+    if (Temple24::is_plate_cell(c.x, c.y, c.z) && current_hit.id == B::PRESSURE_PLATE) return "拆";
+    return nullptr;
+}
+
+int Main::_find_nearby_chest() const {
+    for (std::size_t i = 0; i < world->chests.size(); ++i) {
+        const ChestRecord& chest = world->chests[i];
         glm::vec3 at(chest.x + 0.5f, static_cast<float>(chest.y), chest.z + 0.5f);
-        if (!chest.opened && glm::distance(at, ppos) < CHEST_REACH) return true;
+        if (!chest.opened && glm::distance(at, ppos) < CHEST_REACH) return static_cast<int>(i);
     }
-    return false;
+    return -1;
 }
 
 void Main::_update_targeting() {
@@ -272,7 +282,7 @@ const char* Main::_pick_action_verb() const {
     if (entities->can_hatch_star_egg(ppos)) return "孵";
     if (_at_ancient_altar()) return "激";
     // LATER(collectibles): a villain to chase.
-    if (_near_unopened_chest()) return "开";
+    if (_find_nearby_chest() >= 0) return "开";
     if (!near_kid_egg.empty()) return near_kid_egg.verb.c_str();
     if (near_door_idx >= 0) return world->doors[near_door_idx].open ? "关" : "开";
     if (near_bed_idx >= 0) return "睡";
@@ -284,8 +294,8 @@ const char* Main::_pick_action_verb() const {
         if (current_hit.id == B::JUKEBOX) return "播";
         if (current_hit.id == B::TRIAL_VAULT) return "开";
         if (current_hit.id == B::DRAGON_EGG) return "摸";
+        if (_temple_cell_verb()) return _temple_cell_verb();
     }
-    // LATER(temple): the temple's switch.
     if (entities->find_nearby_animal(ppos) >= 0) return "摸";
     if (selected_item == B::HIM_STAFF_ITEM) return "闪";
     return "挖";

@@ -23,6 +23,7 @@ struct StatusFacts {
     bool in_temple_chamber = false, in_temple = false;
     bool in_desert = false, temple_summoned = false;
     int temple_chests_opened = 0;
+    int guardian_hp = 0, him_hp = 0;  // above 0 while the boss hunts
     float speed_boost_t = 0.0f;
     bool him_mode = false;
 };

@@ -47,6 +47,7 @@ EntityMgr::EntityMgr(Node& parent, Rng& rng)
       pet(*_root),
       animals(*_root, rng),
       zombies(*_root, rng),
+      bosses(*_root),
       projectiles(*_root),
       primed_tnt(*_root, _world, particles),
       lightning(*_root),
@@ -85,6 +86,7 @@ void EntityMgr::_clear_all() {
     pet.clear();
     animals.clear();
     zombies.clear();
+    bosses.clear();
     projectiles.clear();
     primed_tnt.clear();
     lightning.clear();
@@ -102,7 +104,8 @@ void EntityMgr::_build_realm_population(const EntitySetup& state) {
     animals.spawn_overworld(*_world);
     // LATER(collectibles): trial breezes, signs and rings, eggs, villains before the star egg.
     pet.build_star_egg(*_world);
-    // LATER(bosses): the temple guardian, HIM and the beacon after it.
+    bosses.build();
+    // LATER(collectibles): the beacon after them.
 }
 
 void EntityMgr::_build_ancient_city() {
@@ -190,6 +193,7 @@ void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survi
         zombies.vanish(particles);
     if (realm == Realm::ANCIENT)
         warden.hunt(dt, _anim_t, ppos, is_survival, *_world, particles, on_hurt, on_event);
+    bosses.update(dt, _anim_t, ppos, is_survival, temple_summoned, *_world, on_hurt);
     primed_tnt.update(dt, on_boom);
     particles.update(dt);
 }
@@ -215,6 +219,11 @@ std::vector<EntityView> EntityMgr::describe() const {
     if (warden.active)
         out.push_back(
             {"warden", warden.pos, warden.yaw, warden.hp, warden.lured ? "lured" : "hunting"});
+    for (const Bosses::Boss* b : {&bosses.guardian, &bosses.him}) {
+        if (!b->active()) continue;  // a sleeping or beaten boss is not in the world
+        out.push_back({b == &bosses.guardian ? "guardian" : "him", b->pos, b->yaw, b->hp,
+                       Bosses::state_name(b->state)});
+    }
     for (const Projectiles::Record& p : projectiles.records())
         out.push_back({Projectiles::name_of(p.kind), p.pos, 0.0f, -1, "flying"});
     for (const PrimedTnt::Record& t : primed_tnt.records())

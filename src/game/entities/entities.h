@@ -1,8 +1,8 @@
 #pragma once
 // game/entities/: every moving or decorative model of the current realm. The entity manager
 // (this file, its definitions spread over entities_*.cpp by topic) and one file pair per kind of
-// creature or effect: player_body, pet, animals, zombies, projectiles, primed_tnt, lightning,
-// particles, warden; model_kit.h holds the helpers they build with.
+// creature or effect: player_body, pet, animals, zombies, bosses, projectiles, primed_tnt,
+// lightning, particles, warden; model_kit.h holds the helpers they build with.
 
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "engine/color.h"
 #include "game/entities/animals.h"
+#include "game/entities/bosses.h"
 #include "game/entities/lightning.h"
 #include "game/entities/particles.h"
 #include "game/entities/pet.h"
@@ -87,6 +88,10 @@ class EntityMgr {
     void rebuild_pet(const std::string& p_type, bool vis, bool hatched, glm::vec3 at);
     bool can_hatch_star_egg(glm::vec3 ppos) const;
     bool hatch_star_egg(glm::vec3 ppos);
+    // The bosses (entities_creatures.cpp): the temple's events wake the guardian, flint on a
+    // gold altar calls HIM (true when it did).
+    void awaken_guardian();
+    bool check_him_altar(int x, int y, int z);
     // Rebuilds every prop from the current grid's records; called after each record change.
     void sync_props();
 
@@ -135,6 +140,7 @@ class EntityMgr {
     Pet pet;
     Animals animals;
     Zombies zombies;
+    Bosses bosses;
     Projectiles projectiles;
     PrimedTnt primed_tnt;
     Lightning lightning;

@@ -28,10 +28,23 @@ bool EntityMgr::in_attack_cone(glm::vec3 ppos, glm::vec3 look, glm::vec3 target,
     return glm::dot(glm::normalize(ahead), glm::normalize(toward)) > 0.25f;
 }
 
+void EntityMgr::awaken_guardian() {
+    bosses.awaken_guardian(particles);
+}
+
+bool EntityMgr::check_him_altar(int x, int y, int z) {
+    return _world && bosses.check_him_altar(*_world, x, y, z, particles);
+}
+
 std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const {
-    // LATER(bosses): the dragon and crystals come before the warden, breezes, the guardian and
-    // HIM after it, the blazes and piglins after the zombies.
+    // LATER(bosses): the dragon and crystals come before the warden, breezes after it, the
+    // blazes and piglins after the zombies.
     if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH)) return "warden";
+    if (bosses.guardian.active() &&
+        in_attack_cone(ppos, look, bosses.guardian.pos, Bosses::GUARDIAN_REACH))
+        return "guardian";
+    if (bosses.him.active() && in_attack_cone(ppos, look, bosses.him.pos, Bosses::HIM_REACH))
+        return "him";
     for (int i = 0; i < zombies.size(); ++i) {
         const Zombies::Record& z = zombies.records()[static_cast<std::size_t>(i)];
         if (zombies.alive(i) && in_attack_cone(ppos, look, z.pos, ZOMBIE_REACH)) return "zombie";
@@ -43,6 +56,21 @@ std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage)
     // The latest of a kind is hit first, and one swing hits one creature.
     if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH))
         return warden.hurt(damage, true, ppos, particles) ? "warden_dead" : "warden_hit";
+    struct BossHit {
+        Bosses::Boss& boss;
+        float reach;
+        Color sparks;
+        const char* name;
+    };
+    const BossHit boss_hits[] = {
+        {bosses.guardian, Bosses::GUARDIAN_REACH, Color::hex(0xffd54f), "guardian"},
+        {bosses.him, Bosses::HIM_REACH, Color::hex(0xffffff), "him"},
+    };
+    for (const BossHit& b : boss_hits) {
+        if (!b.boss.active() || !in_attack_cone(ppos, look, b.boss.pos, b.reach)) continue;
+        particles.spawn(b.boss.pos + glm::vec3(0.0f, 1.1f, 0.0f), b.sparks, 16);
+        return std::string(b.name) + (bosses.hurt(b.boss, damage) ? "_dead" : "_hit");
+    }
     for (int i = zombies.size() - 1; i >= 0; --i) {
         if (!zombies.alive(i)) continue;
         glm::vec3 at = zombies.records()[static_cast<std::size_t>(i)].pos;

@@ -49,11 +49,15 @@ void EntityMgr::spawn_lightning(glm::vec3 at) {
 
 std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damage) {
     std::vector<std::string> results;
-    // LATER(bosses): crystals and the dragon before the warden; the guardian, HIM and breezes
-    // after it.
+    // LATER(bosses): crystals and the dragon before the warden; breezes after HIM.
     if (warden.active && glm::distance(at, warden.pos) <= Lightning::STRIKE_RADIUS &&
         warden.hurt(damage, false, at, particles))
         results.push_back("warden_dead");
+    for (Bosses::Boss* b : {&bosses.guardian, &bosses.him}) {
+        if (!b->active() || glm::distance(at, b->pos) > Lightning::STRIKE_RADIUS) continue;
+        if (bosses.hurt(*b, damage))
+            results.push_back(b == &bosses.guardian ? "guardian_dead" : "him_dead");
+    }
     for (int i = zombies.size() - 1; i >= 0; --i) {
         if (!zombies.alive(i)) continue;
         glm::vec3 z = zombies.records()[static_cast<std::size_t>(i)].pos;

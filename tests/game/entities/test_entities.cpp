@@ -20,7 +20,9 @@ std::vector<const Node*> props_named(const Node& root, const std::string& name) 
     return out;
 }
 
+// Lights that shine: a hidden model's light (a sleeping boss's) lights nothing.
 int lights_under(const Node& n) {
+    if (!n.visible) return 0;
     int count = n.light() ? 1 : 0;
     for (const auto& c : n.children()) count += lights_under(*c);
     return count;
