@@ -2,13 +2,16 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/file_store.h"
 
 namespace {
 
+// The process id too: other checkouts may run the same test at the same time.
 std::string fresh_dir(const std::string& name) {
-    std::string dir = ::testing::TempDir() + "/file_store_" + name;
+    std::string dir =
+        ::testing::TempDir() + "/file_store_" + name + "_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     return dir;
 }
