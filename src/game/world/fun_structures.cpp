@@ -17,19 +17,6 @@ constexpr Rect CHAMBER{90, 104, 16, 30};
 constexpr int CHAMBER_FLOOR = 14, WALL_BOTTOM = 15, WALL_TOP = 20, RIM = 21;
 constexpr int DOORWAY_X1 = 95, DOORWAY_X2 = 99;  // in the south wall, z = 30
 
-struct Pad {
-    int x, y, z, block;
-};
-
-// The parkour pads from the pool's edge up to the podium, each 2 × 2 cells.
-constexpr Pad PARKOUR_PADS[] = {
-    {73, 16, 44, B::WOOL_RED},    {74, 17, 42, B::WOOL_YELLOW}, {74, 19, 40, B::AERCLOUD},
-    {77, 21, 39, B::WOOL_BLUE},   {80, 22, 40, B::WOOL_RED},    {81, 24, 42, B::AERCLOUD},
-    {79, 26, 43, B::WOOL_YELLOW}, {77, 28, 42, B::WOOL_BLUE},
-};
-constexpr Rect PODIUM{76, 78, 40, 42};
-constexpr int PODIUM_Y = 29;
-
 bool in_doorway(int x, int z) {
     return z == CHAMBER.z2 && x >= DOORWAY_X1 && x <= DOORWAY_X2;
 }
@@ -81,10 +68,28 @@ void build_coaster(WorldData& w) {
     }
 }
 
+Rect footprint(const ParkourStone& s) {
+    return {s.x, s.x + s.size - 1, s.z, s.z + s.size - 1};
+}
+
+// Between each stone and the next, up to a child's head height over the higher one: the air a
+// jump passes through. The coaster's rails run over the tower, so a dotted rail there goes.
+void clear_jump_air(WorldData& w) {
+    constexpr int HEADROOM = 2;
+    for (std::size_t i = 1; i < PARKOUR_COURSE.size(); ++i) {
+        Rect a = footprint(PARKOUR_COURSE[i - 1]), b = footprint(PARKOUR_COURSE[i]);
+        Rect both{std::min(a.x1, b.x1), std::max(a.x2, b.x2), std::min(a.z1, b.z1),
+                  std::max(a.z2, b.z2)};
+        fill_box(w, both, PARKOUR_COURSE[i - 1].y + 1, PARKOUR_COURSE[i].y + 1 + HEADROOM, B::AIR);
+    }
+}
+
 void build_parkour(WorldData& w) {
-    for (const Pad& p : PARKOUR_PADS) fill_box(w, {p.x, p.x + 1, p.z, p.z + 1}, p.y, p.y, p.block);
-    fill_box(w, PODIUM, PODIUM_Y, PODIUM_Y, B::WOOL_WHITE);
-    w.set_raw(77, PODIUM_Y, 41, B::GOLD_BRICK);
+    clear_jump_air(w);
+    for (const ParkourStone& s : PARKOUR_COURSE)
+        fill_box(w, footprint(s), s.y, s.y, s.block);
+    const ParkourStone& podium = PARKOUR_COURSE.back();
+    w.set_raw(podium.x + 1, podium.y, podium.z + 1, B::GOLD_BRICK);
 }
 
 }  // namespace

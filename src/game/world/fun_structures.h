@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 namespace fun_structures {
@@ -27,6 +28,31 @@ inline constexpr std::array<glm::ivec3, 10> TRACK_CORNERS = {{{48, 20, 56},
                                                               {58, 21, 55}}};
 inline constexpr std::array<glm::ivec3, 6> LUCKY_BLOCKS = {
     {{45, 15, 47}, {51, 15, 47}, {44, 15, 50}, {52, 15, 50}, {17, 15, 40}, {72, 15, 48}}};
+
+// One standing place of the parkour course: a `size` × `size` square of `block` at height y,
+// its north-west cell at (x, z).
+struct ParkourStone {
+    int x, y, z, size, block;
+};
+// The course from the pool's kerb (its top at height 14) up to the podium, in climbing order.
+// Each stone rises at most one cell above the one before, so a plain jump climbs it; only an
+// aercloud, which bounces the child higher than a jump, has a two-cell rise after it. The
+// one-cell stones are the steps between the pads.
+inline constexpr std::array<ParkourStone, 13> PARKOUR_COURSE = {{
+    {72, 15, 45, 1, Blocks::WOOL_RED},     // kerb to the first pad
+    {73, 16, 44, 2, Blocks::WOOL_RED},
+    {74, 17, 42, 2, Blocks::WOOL_YELLOW},
+    {75, 18, 42, 1, Blocks::WOOL_YELLOW},  // up onto the first aercloud
+    {74, 19, 40, 2, Blocks::AERCLOUD},
+    {77, 21, 39, 2, Blocks::WOOL_BLUE},
+    {80, 22, 40, 2, Blocks::WOOL_RED},
+    {81, 23, 41, 1, Blocks::WOOL_RED},     // up onto the second aercloud
+    {81, 24, 42, 2, Blocks::AERCLOUD},
+    {79, 26, 43, 2, Blocks::WOOL_YELLOW},
+    {79, 27, 43, 1, Blocks::WOOL_YELLOW},  // up onto the last pad
+    {77, 28, 42, 2, Blocks::WOOL_BLUE},
+    {76, 29, 40, 3, Blocks::WOOL_WHITE},   // the podium, its gold centre at (77, 29, 41)
+}};
 
 // Writes every structure raw into the overworld grid `w`.
 void build(WorldData& w);

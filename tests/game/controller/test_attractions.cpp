@@ -7,6 +7,7 @@
 #include "game/entities/entities.h"
 #include "game/places/fun_play.h"
 #include "game/world/blocks.h"
+#include "game/world/fun_structures.h"
 #include "harness/game_harness.h"
 
 using B = Blocks;
@@ -126,6 +127,63 @@ dump
     EXPECT_TRUE(toast_has(out.dumps[0], "恭喜登顶镜湖彩虹高空跑酷塔"));
     EXPECT_EQ(out.dumps[1]["fun"]["parkour"], json::array({false, true, true}));
     EXPECT_TRUE(toast_has(out.dumps[1], "到达镜湖彩虹跑酷检查点"));
+}
+
+// A child on the kerb with only the stick and the jump button: for each stone of the course in
+// turn, face its middle, hold forward and jump, let go once over it and wait to stand on it.
+// On an aercloud the child pushes off as it throws them up, since one bounce carries them
+// further than the cloud is wide. A rise more than a jump (or an aercloud's bounce) can climb
+// leaves the child below the stone.
+TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
+    using platform::Key;
+    constexpr float REACH_SECONDS = 4.0f, SETTLE_SECONDS = 1.0f, BODY_HALF = 0.3f;
+    constexpr float CLOUD_THROW = 10.0f;  // upward speed just after an aercloud's bounce
+    h.game.ppos = {70.5f, 15.001f, 45.5f};  // on the kerb west of the first step
+    h.frames(10);
+    int frames_per = static_cast<int>(REACH_SECONDS / GameHarness::FRAME_SECONDS);
+    int settle_frames = static_cast<int>(SETTLE_SECONDS / GameHarness::FRAME_SECONDS);
+    for (std::size_t i = 0; i < fun_structures::PARKOUR_COURSE.size(); ++i) {
+        const fun_structures::ParkourStone& s = fun_structures::PARKOUR_COURSE[i];
+        float top = s.y + 1.0f;
+        glm::vec2 middle(s.x + s.size * 0.5f, s.z + s.size * 0.5f);
+        auto over_stone = [&] {
+            glm::vec3 p = h.game.ppos;
+            return p.x > s.x + BODY_HALF && p.x < s.x + s.size - BODY_HALF &&
+                   p.z > s.z + BODY_HALF && p.z < s.z + s.size - BODY_HALF && p.y >= top;
+        };
+        auto standing_on_stone = [&] {
+            float above = h.game.ppos.y - top;
+            glm::ivec3 p(glm::floor(h.game.ppos));
+            return above >= 0.0f && above < 0.01f &&
+                   h.game.world->get_block(p.x, s.y, p.z) == s.block;
+        };
+        bool from_cloud = i > 0 && fun_structures::PARKOUR_COURSE[i - 1].block == B::AERCLOUD;
+        for (int g = 0; from_cloud && g < settle_frames && h.game.pvel.y < CLOUD_THROW; ++g)
+            h.step();
+        h.device.inject_key(Key::W, true);
+        h.device.inject_key(Key::Space, true);
+        int f = 0;
+        for (; f < frames_per && !over_stone(); ++f) {
+            glm::vec2 to = middle - glm::vec2(h.game.ppos.x, h.game.ppos.z);
+            h.game.pyaw = std::atan2(-to.x, -to.y);
+            h.step();
+        }
+        h.device.inject_key(Key::W, false);
+        h.device.inject_key(Key::Space, false);
+        ASSERT_LT(f, frames_per) << "stone " << i << " at height " << s.y << " out of reach from "
+                                 << h.game.ppos.x << ", " << h.game.ppos.y << ", "
+                                 << h.game.ppos.z;
+        bool stood = false;
+        for (int g = 0; g < settle_frames && !stood; ++g) {
+            h.step();
+            stood = standing_on_stone();
+        }
+        ASSERT_TRUE(stood) << "never stood on stone " << i;
+    }
+    h.frames(1);
+    json d = h.dump();
+    EXPECT_TRUE(d["fun"]["parkour_won"]);
+    EXPECT_EQ(d["fun"]["parkour"], json::array({true, true, true}));
 }
 
 TEST_F(FunPlayGame, TheLavaFloorBouncesWithoutHarmAndEndsInAWin) {

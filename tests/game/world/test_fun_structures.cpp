@@ -60,5 +60,9 @@ TEST(FunStructures, TheTrackIsDottedOneRailEverySecondCell) {
     EXPECT_EQ(w.get_block(48, 20, 57), B::AIR);
     int rails = 0;
     for (std::uint8_t id : w.blocks) rails += id == B::RAIL_TRACK;
-    EXPECT_GT(rails, 100);  // ten legs of about 10 to 30 cells each, halved
+    EXPECT_GE(rails, 100);  // ten legs of about 10 to 30 cells each, halved
+    // The leg along x = 76 passes over the parkour tower: its rail in the way of the jump from
+    // the first aercloud is left out.
+    EXPECT_EQ(w.get_block(76, 23, 40), B::AIR);
+    EXPECT_EQ(w.get_block(76, 23, 42), B::RAIL_TRACK);
 }

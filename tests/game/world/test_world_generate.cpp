@@ -490,5 +490,5 @@ TEST(OverworldGenerate, TopDownMapForInspection) {
 TEST(OverworldGenerate, TheHomeWorldIsFrozen) {
     WorldData w;
     w.generate(WorldData::DEFAULT_SEED);
-    EXPECT_EQ(grid_hash(w), 12554720753556752506ull);
+    EXPECT_EQ(grid_hash(w), 12781794824935745199ull);
 }
