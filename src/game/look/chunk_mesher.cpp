@@ -740,6 +740,10 @@ void ChunkMesher::_write_merged(int face, std::uint16_t key, const glm::ivec3& a
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
+// The old mesh is let go before the new one is made, and a mesh's storage comes in whole steps,
+// so a rebuilt column mostly fits into the piece of heap its last mesh left. Made to the exact
+// size, each new mesh was a little larger than the hole before it and the heap grew a trail of
+// such holes over a long session of edits and loads.
 void ChunkMesher::_commit(MeshHolder& holder, const std::vector<TiledVertex>& quads,
                           const MaterialRef& material) {
     holder.material = material;
@@ -747,7 +751,9 @@ void ChunkMesher::_commit(MeshHolder& holder, const std::vector<TiledVertex>& qu
         if (!holder.mesh) return;
         holder.mesh.reset();
     } else {
+        holder.mesh.reset();
         auto mesh = std::make_shared<MeshData>();
+        mesh->tiled.reserve((quads.size() + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
         mesh->tiled.assign(quads.begin(), quads.end());
         holder.mesh = std::move(mesh);
     }

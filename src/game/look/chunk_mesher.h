@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,8 @@ class WorldData;
 class ChunkMesher {
   public:
     static constexpr int COLUMNS = 64;  // 8 × 8 chunk columns, index cz × 8 + cx
+    // A column mesh's storage is a whole number of steps of corners (4 KB).
+    static constexpr std::size_t MESH_STEP = 256;
 
     WorldData* world = nullptr;
     const TextureAtlas* atlas = nullptr;

@@ -743,6 +743,26 @@ TEST_F(RebuildTest, SetWorldBuildsEveryColumnAtOnce) {
     EXPECT_NE(mesher.trans_nodes[column_of({100, 30, 100})].mesh, nullptr);
 }
 
+// A column rebuilt as a child builds in it keeps its mesh in whole steps of storage, so the
+// piece of heap an old mesh leaves fits the next one of about its size.
+TEST_F(RebuildTest, ARebuiltColumnKeepsItsMeshInWholeSteps) {
+    const int column = column_of({20, 5, 20});
+    std::size_t last_size = 0;
+    for (int placed = 0; placed < 100; ++placed) {
+        // Lone cubes, so no faces merge: six quads more each time.
+        put(16 + placed % 8 * 2, 10 + placed / 64 * 2, 16 + placed / 8 % 8 * 2, Blocks::STONE);
+        world.mark_chunk_at(20, 20);
+        build();
+        const MeshHolder& h = mesher.opaque_nodes[column];
+        ASSERT_NE(h.mesh, nullptr);
+        const std::vector<TiledVertex>& corners = h.mesh->tiled;
+        EXPECT_EQ(corners.capacity() % ChunkMesher::MESH_STEP, 0u) << corners.size();
+        EXPECT_LT(corners.capacity() - corners.size(), ChunkMesher::MESH_STEP);
+        last_size = corners.size();
+    }
+    EXPECT_GT(last_size, ChunkMesher::MESH_STEP);  // the column has grown over several steps
+}
+
 TEST_F(ChunkMesherTest, EmptiedColumnClearsItsHolders) {
     const glm::ivec3 cells[] = {{40, 20, 40}, {42, 20, 40}, {44, 20, 40}};
     const int ids[] = {Blocks::STONE, Blocks::FLOWER_Y, Blocks::WATER};
