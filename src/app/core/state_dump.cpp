@@ -258,6 +258,19 @@ json bosses_json(const Bosses& b) {
     return out;
 }
 
+// "flying" while the fight is on, "dead" once it is won (in every realm, for good), else
+// "absent": the end not entered yet.
+json dragon_json(const Main& m) {
+    const EnderDragon& d = m.entities->dragon;
+    const char* state = d.active ? "flying" : m.end_dragon_defeated ? "dead" : "absent";
+    return {{"state", state},
+            {"hp", d.hp},
+            {"angle", d.angle},
+            {"pos", vec3_json(d.pos)},
+            {"crystals", d.alive_crystals()},
+            {"elytra", m.elytra_unlocked}};
+}
+
 }  // namespace
 
 json take_state_dump(Main& m) {
@@ -328,6 +341,7 @@ json take_state_dump(Main& m) {
         {"warden", warden_json(m.entities->warden)},
         {"temple", temple_json(m.temple)},
         {"bosses", bosses_json(m.entities->bosses)},
+        {"dragon", dragon_json(m)},
     };
     d.update(props_json(*m.world));
     return d;

@@ -180,7 +180,9 @@ void Main::_push_hud_state() {
 std::string Main::_build_status_line() const {
     StatusFacts f;
     f.realm = realm;
-    f.dragon_fight_on = realm == Realm::END && !end_dragon_defeated;
+    f.dragon_fight_on = realm == Realm::END && entities->dragon.active;
+    f.dragon_hp = entities->dragon.hp;
+    f.crystals_left = entities->dragon.alive_crystals();
     f.quiet = _quiet_underfoot();
     f.warden_awake = realm == Realm::ANCIENT && entities->warden.active;
     f.warden_hp = entities->warden.hp;

@@ -281,6 +281,10 @@ class Main {
     // At the monument's altar with its portal still dark: the break and place buttons light it.
     bool _at_ancient_altar() const;
     void _light_ancient_realm_portal();
+    // The end's fight (main_end.cpp). `toast_format` takes the crystals left.
+    void _on_crystal_broken(const char* toast_format);
+    void _on_ender_dragon_defeated();
+    void _tap_dragon_egg(glm::ivec3 cell);
     // Chests, doors, beds and torches answer the break button (main_interactions.cpp).
     bool _open_nearby_chest();
     // The temple (main_temple.cpp): its frame, its events' callback, the jukebox and the
@@ -368,6 +372,7 @@ class Main {
     void _on_snowball_lure(const GameEvent& e);
     void _on_warden_hear(const GameEvent& e);
     void _on_summon_warden(const GameEvent& e);
+    void _on_end_fight_event(const GameEvent& e);
     void _respawn();
     void _update_him_sparks(float dt);
     void _apply_look();

@@ -118,8 +118,10 @@ bool Main::_try_melee() {
 }
 
 void Main::_on_melee_result(const std::string& result) {
-    // LATER(bosses): the crystals, the dragon, breezes, blazes and piglins answer here with
-    // their own rewards.
+    // LATER(bosses): breezes, blazes and piglins answer here with their own rewards.
+    if (result == "crystal_boom")
+        return _on_crystal_broken("💥 漂亮！打爆了一颗末影水晶（剩余 %d/4）！");
+    if (result == "dragon_dead") return _on_ender_dragon_defeated();
     if (result == "warden_dead")
         return _on_warden_defeated("🏆 不可思议！你打败了远古城市监守者，获得『深暗勇者』称号！");
     if (result == "guardian_dead") {

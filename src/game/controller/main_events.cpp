@@ -66,6 +66,8 @@ const Main::EventRow* Main::_event_row(const std::string& name) {
          .toast = "🤫 监守者听不到声音，悄悄钻回地下啦！"},
         {.name = "wind_burst", .sfx = "wind", .then = &Main::_on_wind_burst},
         {.name = "breeze_gust", .sfx = "wind", .then = &Main::_on_breeze_gust},
+        {.name = "crystal_boom", .then = &Main::_on_end_fight_event, .then_toasts = true},
+        {.name = "dragon_dead", .then = &Main::_on_end_fight_event, .then_toasts = true},
         {.name = "explosion", .sfx = "tnt_boom", .buzz_ms = 180, .shake = 0.8f, .dirty = true},
         // The temple: its message is the toast.
         {.name = "summoned",

@@ -75,13 +75,15 @@ void Main::_him_lightning_strike() {
     audio->play_sfx("lightning");
     audio->buzz(140);
     shake = std::max(shake, STRIKE_SHAKE);
-    // LATER(bosses): crystals, the dragon and breezes answer here with their rewards too;
-    // zombies struck down need nothing more.
+    // LATER(bosses): breezes answer here with their rewards too; zombies struck down need
+    // nothing more.
     for (const std::string& result : entities->strike_lightning_aoe(at)) {
         if (result == "warden_dead") _on_warden_defeated("⚡ HIM 天雷击败了远古城市监守者！");
         if (result == "guardian_dead" || result == "him_dead") audio->play_sfx("victory");
         if (result == "guardian_dead") _notify("⚡ HIM 天雷击败了 24 号神殿守卫！");
         if (result == "him_dead") _notify("⚡ 雷霆对决！你打败了分身 HIM！");
+        if (result == "crystal_boom") _on_crystal_broken("⚡ 天雷轰碎了一颗末影水晶（剩余 %d/4）！");
+        if (result == "dragon_dead") _on_ender_dragon_defeated();
     }
 }
 

@@ -140,6 +140,10 @@ Main::BreakHold Main::_do_break() {
         _do_place();
         return Hold::Spent;
     }
+    if (current_hit.hit && id == B::DRAGON_EGG) {
+        _tap_dragon_egg(current_hit.pos);
+        return Hold::Spent;
+    }
     if (current_hit.hit && id == B::JUKEBOX) {
         _play_jukebox();
         return Hold::Spent;
@@ -153,7 +157,7 @@ Main::BreakHold Main::_do_break() {
         return Hold::Spent;
     }
     if (_try_temple_cell()) return Hold::Spent;
-    // LATER(interactions): the dragon egg. None of these is mined.
+    // None of these is mined.
     if (current_hit.hit && is_never_mined(id)) return Hold::Free;
     if (_try_pet_animal()) return Hold::Spent;
     // The staff turns HIM mode on and blinks ahead; it never digs.
@@ -256,8 +260,8 @@ void Main::_finish_break_block(glm::ivec3 cell, int id) {
         if (kind == &PortalFrames::REALM && removed > 0 && realm == Realm::ANCIENT)
             progress.ancient_portal_lit = false;
     }
-    if (!B::is_wool(id)) _emit_ancient_sound(glm::vec3(cell) + glm::vec3(0.5f),
-                                             AncientCityMgr::Noise::Break);
+    if (!B::is_wool(id))
+        _emit_ancient_sound(glm::vec3(cell) + glm::vec3(0.5f), AncientCityMgr::Noise::Break);
     world->set_block(cell.x, cell.y, cell.z, B::AIR);
     _burst_from_block(cell, id, BREAK_CHIPS);
     audio->play_sfx("break");

@@ -51,7 +51,8 @@ EntityMgr::EntityMgr(Node& parent, Rng& rng)
       projectiles(*_root),
       primed_tnt(*_root, _world, particles),
       lightning(*_root),
-      warden(*_root) {
+      warden(*_root),
+      dragon(*_root) {
     _props = _root->add_group("props");
     _signs = _root->add_group("signs");
     _portals = _root->add_group("portal_lights");
@@ -91,6 +92,7 @@ void EntityMgr::_clear_all() {
     primed_tnt.clear();
     lightning.clear();
     warden.clear();
+    dragon.clear();
     _props->clear_children();
     _signs->clear_children();
     _portals->clear_children();
@@ -98,8 +100,8 @@ void EntityMgr::_clear_all() {
 }
 
 void EntityMgr::_build_realm_population(const EntitySetup& state) {
-    (void)state.end_dragon_dead;  // LATER(end): the crystals and the dragon unless it is dead
     if (_world && realm == Realm::ANCIENT) return _build_ancient_city();
+    if (_world && realm == Realm::END) return _build_end(state.end_dragon_dead);
     if (!_world || realm != Realm::OVERWORLD) return;  // LATER(realms): each realm's own creatures
     animals.spawn_overworld(*_world);
     // LATER(collectibles): trial breezes, signs and rings, eggs, villains before the star egg.
@@ -136,6 +138,16 @@ void EntityMgr::_build_ancient_city() {
     // LATER(ancient): the realm altar and its sign, with the monument's portal to the
     // mountain-and-sea realm.
     warden.build();
+}
+
+void EntityMgr::_build_end(bool dragon_already_dead) {
+    _add_sign("🐉 末影龙战场（打碎4座黑曜石塔顶紫色水晶，再击败末影龙！）", {64.5f, 23.0f, 74.5f},
+              0.0f, Color::hex(0xea80fc));
+    _add_sign("🌌 随时回家星空传送门（跳进去回青禾街道）", {64.5f, 22.5f, 86.0f}, 180.0f,
+              Color::hex(0x64ffda));
+    _add_sign("🪽 末地城鞘翅宝库", {64.5f, 23.5f, 46.5f}, 0.0f, Color::hex(0xffd54f));
+    spawn_portal_fx(PortalGlow::Nether, glm::vec3(64.5f, 20.0f, 86.0f));
+    if (!dragon_already_dead) dragon.build();
 }
 
 bool EntityMgr::summon_warden(glm::vec3 at) {
@@ -183,9 +195,11 @@ void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survi
     pet.spin_star_egg(dt);
     if (!_world) return particles.update(dt);
     animals.update(dt, ppos, *_world);
-    projectiles.update(Projectiles::Kind::Snowball, dt, *_world, particles, on_event);
+    EnderDragon* fight = realm == Realm::END ? &dragon : nullptr;
+    projectiles.update(Projectiles::Kind::Snowball, dt, *_world, particles, on_event, fight);
     lightning.update(dt);
-    projectiles.update(Projectiles::Kind::WindCharge, dt, *_world, particles, on_event);
+    projectiles.update(Projectiles::Kind::WindCharge, dt, *_world, particles, on_event, fight);
+    if (fight) dragon.update(dt, _anim_t, ppos, is_survival, particles, on_hurt);
     // LATER(nether): blazes and piglins take the nether's night instead of zombies.
     if (is_survival && is_night && realm != Realm::NETHER)
         zombies.hunt(dt, ppos, *_world, on_hurt);
@@ -216,6 +230,9 @@ std::vector<EntityView> EntityMgr::describe() const {
     }
     for (const Zombies::Record& z : zombies.records())
         out.push_back({"zombie", z.pos, z.yaw, z.hp, z.cd > 0.0f ? "wait" : "ready"});
+    for (const EnderDragon::Crystal& c : dragon.crystals())
+        if (c.alive) out.push_back({"end_crystal", c.pos, 0.0f, -1, "floating"});
+    if (dragon.active) out.push_back({"ender_dragon", dragon.pos, dragon.yaw, dragon.hp, "flying"});
     if (warden.active)
         out.push_back(
             {"warden", warden.pos, warden.yaw, warden.hp, warden.lured ? "lured" : "hunting"});

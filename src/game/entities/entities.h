@@ -14,6 +14,7 @@
 #include "engine/color.h"
 #include "game/entities/animals.h"
 #include "game/entities/bosses.h"
+#include "game/entities/ender_dragon.h"
 #include "game/entities/lightning.h"
 #include "game/entities/particles.h"
 #include "game/entities/pet.h"
@@ -145,6 +146,7 @@ class EntityMgr {
     PrimedTnt primed_tnt;
     Lightning lightning;
     Warden warden;
+    EnderDragon dragon;  // the end only
 
     static std::unique_ptr<Node> _make_box(glm::vec3 size, Color color, float emissive = 0.0f,
                                            float alpha = 1.0f, bool casts_shadow = true);
@@ -162,6 +164,7 @@ class EntityMgr {
     void _build_beds();
     void _build_chests();
     void _build_ancient_city();
+    void _build_end(bool dragon_already_dead);
 
     Node* _props = nullptr;    // door, torch, bed and chest models, rebuilt together
     Node* _signs = nullptr;    // signs of the realm

@@ -37,8 +37,12 @@ bool EntityMgr::check_him_altar(int x, int y, int z) {
 }
 
 std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const {
-    // LATER(bosses): the dragon and crystals come before the warden, breezes after it, the
-    // blazes and piglins after the zombies.
+    if (dragon.active && in_attack_cone(ppos, look, dragon.pos, EnderDragon::MELEE_REACH))
+        return "dragon";
+    for (const EnderDragon::Crystal& c : dragon.crystals())
+        if (c.alive && in_attack_cone(ppos, look, c.pos, EnderDragon::CRYSTAL_MELEE_REACH))
+            return "crystal";
+    // LATER(bosses): breezes after the warden, the blazes and piglins after the zombies.
     if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH)) return "warden";
     if (bosses.guardian.active() &&
         in_attack_cone(ppos, look, bosses.guardian.pos, Bosses::GUARDIAN_REACH))
@@ -53,7 +57,17 @@ std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const 
 }
 
 std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage) {
-    // The latest of a kind is hit first, and one swing hits one creature.
+    // The latest of a kind is hit first, and one swing hits one creature: a crystal in reach
+    // takes the swing even when the dragon is in reach too.
+    for (int i = static_cast<int>(dragon.crystals().size()) - 1; i >= 0; --i) {
+        const EnderDragon::Crystal& c = dragon.crystals()[static_cast<std::size_t>(i)];
+        if (c.alive && in_attack_cone(ppos, look, c.pos, EnderDragon::CRYSTAL_MELEE_REACH)) {
+            dragon.break_crystal(i, particles);
+            return "crystal_boom";
+        }
+    }
+    if (dragon.active && in_attack_cone(ppos, look, dragon.pos, EnderDragon::MELEE_REACH))
+        return dragon.damage(damage, particles);
     if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH))
         return warden.hurt(damage, true, ppos, particles) ? "warden_dead" : "warden_hit";
     struct BossHit {

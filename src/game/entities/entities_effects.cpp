@@ -7,6 +7,10 @@
 
 namespace {
 
+// A strike reaches further for the crystals and the dragon: they float over their targets.
+constexpr float CRYSTAL_STRIKE_REACH = Lightning::STRIKE_RADIUS + 1.5f;
+constexpr float DRAGON_STRIKE_REACH = Lightning::STRIKE_RADIUS + 3.0f;
+
 struct Sparkle {
     Color color;
     int count;
@@ -49,7 +53,14 @@ void EntityMgr::spawn_lightning(glm::vec3 at) {
 
 std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damage) {
     std::vector<std::string> results;
-    // LATER(bosses): crystals and the dragon before the warden; breezes after HIM.
+    for (int i = static_cast<int>(dragon.crystals().size()) - 1; i >= 0; --i) {
+        const EnderDragon::Crystal& c = dragon.crystals()[static_cast<std::size_t>(i)];
+        if (glm::distance(at, c.pos) <= CRYSTAL_STRIKE_REACH && dragon.break_crystal(i, particles))
+            results.push_back("crystal_boom");
+    }
+    if (dragon.active && glm::distance(at, dragon.pos) <= DRAGON_STRIKE_REACH)
+        results.push_back(dragon.damage(damage, particles));
+    // LATER(bosses): breezes after HIM.
     if (warden.active && glm::distance(at, warden.pos) <= Lightning::STRIKE_RADIUS &&
         warden.hurt(damage, false, at, particles))
         results.push_back("warden_dead");

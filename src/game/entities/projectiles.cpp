@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/node.h"
+#include "game/entities/ender_dragon.h"
 #include "game/entities/model_kit.h"
 #include "game/entities/particles.h"
 #include "game/world/blocks.h"
@@ -26,6 +27,9 @@ struct ProjectileKind {
     Color color;
     float emission, alpha;
     Burst bursts[2];
+    // In the end: a crystal this near breaks, or else a dragon this near takes the damage.
+    float crystal_reach, dragon_reach;
+    int dragon_damage;
 };
 
 const ProjectileKind KINDS[] = {
@@ -40,7 +44,10 @@ const ProjectileKind KINDS[] = {
      Color::hex(0xf0faff),
      0.5f,
      1.0f,
-     {{Color::hex(0xe1f5fe), 14}, {Color::hex(0xffffff), 0}}},
+     {{Color::hex(0xe1f5fe), 14}, {Color::hex(0xffffff), 0}},
+     1.8f,
+     3.4f,
+     2},
     {"wind_charge",
      "wind_burst",
      22.0f,
@@ -52,7 +59,10 @@ const ProjectileKind KINDS[] = {
      Color::hex(0xb2ebf2),
      2.2f,
      0.85f,
-     {{Color::hex(0xb2ebf2), 24}, {Color::hex(0xffffff), 12}}},
+     {{Color::hex(0xb2ebf2), 24}, {Color::hex(0xffffff), 12}},
+     2.2f,
+     4.0f,
+     3},
 };
 
 const ProjectileKind& kind_of(Projectiles::Kind kind) {
@@ -63,6 +73,19 @@ bool hits_ground(const WorldData& w, glm::vec3 p) {
     using model_kit::cell_of;
     int x = cell_of(p.x), y = cell_of(p.y), z = cell_of(p.z);
     return !WorldData::in_bounds(x, y, z) || Blocks::is_solid(w.get_block(x, y, z));
+}
+
+// Whether the end's fight caught a projectile at `at`: a crystal broken or the dragon hurt.
+// What it raises is added to `events`.
+bool caught_in_the_end(const ProjectileKind& k, glm::vec3 at, EnderDragon& dragon, Particles& fx,
+                       std::vector<const char*>& events) {
+    if (dragon.break_crystal(dragon.crystal_near(at, k.crystal_reach), fx)) {
+        events.push_back("crystal_boom");
+        return true;
+    }
+    if (!dragon.active || glm::distance(at, dragon.pos) > k.dragon_reach) return false;
+    if (dragon.damage(k.dragon_damage, fx) == "dragon_dead") events.push_back("dragon_dead");
+    return true;
 }
 
 }  // namespace
@@ -84,16 +107,17 @@ void Projectiles::launch(Kind kind, glm::vec3 origin, glm::vec3 direction) {
 }
 
 void Projectiles::update(Kind kind, float dt, const WorldData& w, Particles& fx,
-                         const EventFn& on_event) {
+                         const EventFn& on_event, EnderDragon* dragon) {
     const ProjectileKind& k = kind_of(kind);
     std::vector<glm::vec3> landings;
+    std::vector<const char*> fight_events;
     for (Record& r : _flying) {
         if (r.kind != kind) continue;
         r.life -= dt;
         r.vel.y -= k.gravity * dt;
         glm::vec3 next = r.pos + r.vel * dt;
-        // LATER(end): end crystals and the dragon catch projectiles here.
-        if (hits_ground(w, next) || r.life <= 0.0f) {
+        bool caught = dragon && caught_in_the_end(k, next, *dragon, fx, fight_events);
+        if (caught || hits_ground(w, next) || r.life <= 0.0f) {
             landings.push_back(r.pos);
             for (const Burst& b : k.bursts) fx.spawn(r.pos, b.color, b.count);
             _group->remove_child(r.node);
@@ -106,6 +130,7 @@ void Projectiles::update(Kind kind, float dt, const WorldData& w, Particles& fx,
     }
     std::erase_if(_flying, [](const Record& r) { return r.node == nullptr; });
     // Told after the list is settled, so a handler may throw again.
+    for (const char* name : fight_events) on_event(name, 0);
     for (glm::vec3 at : landings) {
         _last_landing[static_cast<int>(kind)] = at;
         on_event(k.land_event, 0);

@@ -5,12 +5,15 @@
 
 #include <glm/vec3.hpp>
 
+class EnderDragon;
 class Node;
 class Particles;
 class WorldData;
 
 // Thrown snowballs and wind charges: each flies until it meets a solid cell or its life runs
-// out, then bursts and reports its landing by name ("snowball_land", "wind_burst").
+// out, then bursts and reports its landing by name ("snowball_land", "wind_burst"). In the end
+// they also break the crystals they pass ("crystal_boom") and hurt the dragon ("dragon_dead"
+// when that beats it).
 class Projectiles {
   public:
     enum class Kind { Snowball, WindCharge };
@@ -29,8 +32,9 @@ class Projectiles {
 
     void launch(Kind kind, glm::vec3 origin, glm::vec3 direction);
     // Moves every projectile of `kind`; a landing bursts, sets the last landing point and calls
-    // `on_event` once the list is settled.
-    void update(Kind kind, float dt, const WorldData& w, Particles& fx, const EventFn& on_event);
+    // `on_event` once the list is settled. `dragon` is the end's fight, or null elsewhere.
+    void update(Kind kind, float dt, const WorldData& w, Particles& fx, const EventFn& on_event,
+                EnderDragon* dragon = nullptr);
     void clear();
 
     const std::vector<Record>& records() const { return _flying; }

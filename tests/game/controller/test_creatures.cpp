@@ -44,7 +44,7 @@ TEST_F(BreakOrder, EveryVerbDoesWhatItSays) {
         {"HIM staff", B::HIM_STAFF_ITEM, B::STONE, false, "闪", false, ""},
         {"sheep before the staff", B::HIM_STAFF_ITEM, B::STONE, true, "摸", false, "小动物"},
         {"jukebox before the sheep", B::GRASS, B::JUKEBOX, true, "播", false, ""},
-        {"dragon egg", B::GRASS, B::DRAGON_EGG, false, "摸", false, ""},
+        {"dragon egg", B::GRASS, B::DRAGON_EGG, false, "摸", false, "瞬移"},
         {"trial vault", B::GRASS, B::TRIAL_VAULT, false, "开", false, ""},
     };
     const glm::vec3 stand = h.game.ppos;
@@ -65,8 +65,13 @@ TEST_F(BreakOrder, EveryVerbDoesWhatItSays) {
         EXPECT_EQ(h.game.action_label, c.verb);
         h.game.hud->show_toast("");
         h.action("action_break_pressed");
-        bool dug =
-            h.game.world->get_block(cell.x, cell.y, cell.z) == B::AIR || h.game.mining_pos == cell;
+        // Gone from the cell and from around it: the egg's hop is not a dig.
+        bool still_near = false;
+        for (int y = 0; y < WorldData::H; ++y)
+            for (int z = cell.z - 4; z <= cell.z + 4; ++z)
+                for (int x = cell.x - 4; x <= cell.x + 4; ++x)
+                    still_near = still_near || h.game.world->get_block(x, y, z) == c.aimed_block;
+        bool dug = !still_near || h.game.mining_pos == cell;
         EXPECT_EQ(dug, c.digs);
         EXPECT_NE(h.last_toast().find(c.toast), std::string::npos) << h.last_toast();
         h.frames(1);

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "game/world/stronghold.h"
 #include "harness/game_harness.h"
@@ -75,4 +77,160 @@ TEST_F(EndTest, AnEyeWithoutAWholeRingOrWithoutAFrameSaysWhatToDo) {
     EXPECT_EQ(h.last_toast(),
               "👁️ 拿着『末影之眼』去西北方末地要塞祭坛（点地图『🐉 "
               "末地』直达）点亮末地传送门吧！");
+}
+
+namespace {
+
+// In the end with the fight on: the player on the island, far from the dragon's reach.
+struct DragonTest : EndTest {
+    DragonTest() {
+        h.run("event realm_selected end\nframes 1");
+        EXPECT_EQ(h.game.realm, Realm::END);
+    }
+    EnderDragon& dragon() { return h.game.entities->dragon; }
+    void break_crystals(int n) {
+        for (int i = 0; i < n; ++i) dragon().break_crystal(i, h.game.entities->particles);
+    }
+    // A swing from right under the dragon, where any direction counts.
+    void swing_under_the_dragon() {
+        h.game.ppos = dragon().pos - glm::vec3(0.0f, 2.0f, 0.0f);
+        h.action("action_break_pressed");
+    }
+};
+
+}  // namespace
+
+TEST_F(DragonTest, TheFightStartsWithFourCrystalsAndAFullDragonInTheBanner) {
+    auto out = h.run("frames 2\ndump");
+    EXPECT_EQ(out.last()["dragon"]["state"], "flying");
+    EXPECT_EQ(out.last()["dragon"]["hp"], 24);
+    EXPECT_EQ(out.last()["dragon"]["crystals"], 4);
+    EXPECT_GT(out.last()["dragon"]["angle"].get<float>(), 0.0f);
+    EXPECT_EQ(out.last()["status_line"],
+              "🐉 末影龙血量 24/24 · 剩余末影水晶 4/4 · 用风弹/雪球打水晶再击龙！");
+}
+
+TEST_F(DragonTest, StandingCrystalsHealTheDragonAPointEachFourAndAHalfSeconds) {
+    break_crystals(2);
+    dragon().hp = 20;
+    dragon().cd = 0.0f;
+    h.frames(1);
+    EXPECT_EQ(dragon().hp, 21);
+    h.frames(4 * 60);  // 4 s: not yet
+    EXPECT_EQ(dragon().hp, 21);
+    h.frames(31);
+    EXPECT_EQ(dragon().hp, 22);
+    h.frames(12 * 60);
+    EXPECT_EQ(dragon().hp, 24);  // and never above
+    break_crystals(4);
+    dragon().hp = 20;
+    h.frames(10 * 60);
+    EXPECT_EQ(dragon().hp, 20);  // with every crystal broken it never heals
+}
+
+TEST_F(DragonTest, ASwingNearACrystalBreaksItAndSparesTheDragon) {
+    // At its start the dragon flies past the east tower: both are within reach, the crystal
+    // straight ahead (toward −x) and the dragon overhead.
+    h.frames(1);
+    h.game.pyaw = 1.5707963f;
+    swing_under_the_dragon();
+    auto out = h.run("dump");
+    EXPECT_EQ(out.last()["dragon"]["crystals"], 3);
+    EXPECT_EQ(out.last()["dragon"]["hp"], 24);
+    EXPECT_EQ(out.last()["toasts"].back(), "💥 漂亮！打爆了一颗末影水晶（剩余 3/4）！");
+    EXPECT_TRUE(std::find(out.last()["sfx"].begin(), out.last()["sfx"].end(), "tnt_boom") !=
+                out.last()["sfx"].end());
+}
+
+TEST_F(DragonTest, ThrownThingsBreakACrystalTheyPassAndHurtTheDragon) {
+    glm::vec3 crystal = dragon().crystals()[2].pos;  // over the north tower
+    h.game.entities->throw_snowball(crystal + glm::vec3(0.0f, 0.0f, 1.5f), {0, 0, -1});
+    h.frames(1);
+    EXPECT_EQ(dragon().alive_crystals(), 3);
+    EXPECT_EQ(h.last_toast(), "💥 远程砸爆了一颗末影水晶（剩余 3/4）！");
+    h.game.entities->throw_wind_charge(dragon().pos + glm::vec3(0.0f, 0.0f, 2.0f), {0, 0, -1});
+    h.frames(1);
+    EXPECT_EQ(dragon().hp, 21);  // a wind charge deals 3
+}
+
+TEST_F(DragonTest, TheDragonFallsToTwentyFourDamageOnceTheCrystalsAreGoneAndLeavesTheEgg) {
+    break_crystals(4);
+    h.game.selected_item = Blocks::SWORD_ITEM;
+    h.game.temple.golden_sword_unlocked = true;
+    for (int i = 0; i < 7; ++i) swing_under_the_dragon();  // 3 each
+    EXPECT_EQ(dragon().hp, 3);
+    h.game.entities->throw_snowball(dragon().pos, {0, 0, -1});
+    h.frames(1);
+    EXPECT_EQ(dragon().hp, 1);
+    swing_under_the_dragon();
+    auto out = h.run("frames 1\ndump");
+    EXPECT_EQ(out.last()["dragon"]["state"], "dead");
+    EXPECT_TRUE(out.last()["dragon"]["elytra"].get<bool>());
+    EXPECT_EQ(out.last()["toasts"].back(),
+              "🏆 "
+              "史诗大胜利！你击败了末影龙！中央星空返程门已开启，神圣『末影龙蛋』降临并解锁『鞘翅烟"
+              "花』！");
+    EXPECT_EQ(out.last()["status_line"],
+              "🏆 末影龙已击败！点击中央『末影龙蛋』玩瞬移，跳进星空泉水凯旋回家！");
+    const WorldData& end = h.game.grid(Realm::END);
+    EXPECT_EQ(end.get_block(64, 23, 64), Blocks::DRAGON_EGG);
+    EXPECT_EQ(end.get_block(65, 19, 65), Blocks::END_PORTAL);
+    EXPECT_EQ(end.edits.size(), 9u);
+    EXPECT_TRUE(h.game.save_dirty);
+}
+
+TEST_F(DragonTest, TheEggHopsWhenTappedAndTheFountainTakesTheChildHome) {
+    break_crystals(4);
+    dragon().hp = 1;
+    swing_under_the_dragon();
+    // On the altar's rim, looking down at the egg on the column.
+    h.run("set ppos 64.5 23.0 66.6\nset pvel 0 0 0\nset pyaw 0\nset ppitch -0.6\nframes 2");
+    ASSERT_EQ(h.game.current_hit.id, Blocks::DRAGON_EGG);
+    h.action("action_break_pressed");
+    EXPECT_EQ(h.last_toast(), "🥚 嗖！神圣末影龙蛋带着紫色星光瞬移走啦！");
+    EXPECT_NE(h.game.grid(Realm::END).get_block(64, 23, 64), Blocks::DRAGON_EGG);
+    auto out = h.run("frames 200\nset ppos 63.5 19.0 64.5\nset pvel 0 0 0\nframes 60\ndump");
+    EXPECT_EQ(out.last()["realm"], "overworld");
+}
+
+TEST_F(DragonTest, TheVictoryIsKeptAfterARestartAndTheEndComesBackWithoutTheFight) {
+    break_crystals(4);
+    dragon().hp = 2;
+    h.game.entities->throw_wind_charge(dragon().pos, {0, 0, -1});
+    h.frames(1);
+    ASSERT_TRUE(h.game.end_dragon_defeated);
+    h.run("save_now");
+    GameHarness again(h.dir());
+    again.start_playing();
+    EXPECT_TRUE(again.game.end_dragon_defeated);
+    EXPECT_TRUE(again.game.elytra_unlocked);
+    const WorldData& end = again.game.grid(Realm::END);
+    EXPECT_EQ(end.get_block(64, 23, 64), Blocks::DRAGON_EGG);
+    EXPECT_EQ(end.get_block(63, 19, 63), Blocks::END_PORTAL);
+    auto out = again.run("event realm_selected end\nframes 2\ndump");
+    EXPECT_EQ(out.last()["dragon"]["state"], "dead");
+    EXPECT_EQ(out.last()["dragon"]["crystals"], 0);
+    for (const auto& e : out.last()["entities"]) EXPECT_NE(e["kind"], "ender_dragon");
+}
+
+TEST_F(DragonTest, TheDragonStrikesAClosePlayerOnlyInSurvival) {
+    for (bool survival : {false, true}) {
+        h.game.survival = survival;
+        h.game.health = 10;
+        dragon().cd = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            h.game.ppos = dragon().pos - glm::vec3(0.0f, 1.5f, 0.0f);
+            h.game.pvel = glm::vec3(0.0f);
+            h.frames(1);
+        }
+        EXPECT_EQ(h.game.health, survival ? 9 : 10) << survival;
+    }
+}
+
+TEST_F(DragonTest, TheElytraChestUnlocksTheFireworks) {
+    h.run("set ppos 64.5 19.0 44.9\nset pvel 0 0 0\nframes 2");
+    h.action("action_break_pressed");
+    EXPECT_TRUE(h.game.elytra_unlocked);
+    EXPECT_EQ(h.game.selected_item, Blocks::FIREWORK_ITEM);
+    EXPECT_TRUE(h.game.grid(Realm::END).chests[0].opened);
 }

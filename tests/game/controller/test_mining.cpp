@@ -90,7 +90,8 @@ TEST_F(MiningTest, LookingAwayRestartsFromZero) {
     EXPECT_NEAR(h.game.mining_elapsed, 1.0f / 60.0f, 1e-4f);
 }
 
-// The lucky block opens at the tap (its own test); these stay whatever the hold.
+// The lucky block opens at the tap (its own test); these stay whatever the hold. The dragon egg
+// hops away at the tap, but is never broken.
 TEST_F(MiningTest, BlocksWithTheirOwnInteractionAreNeverMined) {
     for (int id : {B::JUKEBOX, B::TRIAL_VAULT, B::DRAGON_EGG}) {
         w().set_block(48, 14, 48, id);
@@ -98,7 +99,15 @@ TEST_F(MiningTest, BlocksWithTheirOwnInteractionAreNeverMined) {
         press();
         h.frames(200);
         release();
-        EXPECT_EQ(w().get_block(48, 14, 48), id) << B::get_def(id).name;
+        int found = 0;
+        for (int y = 0; y < WorldData::H; ++y)
+            for (int z = 44; z <= 52; ++z)
+                for (int x = 44; x <= 52; ++x) found += w().get_block(x, y, z) == id;
+        EXPECT_EQ(found, 1) << B::get_def(id).name;
+        if (id != B::DRAGON_EGG) {
+            EXPECT_EQ(w().get_block(48, 14, 48), id) << B::get_def(id).name;
+        }
+        w().set_block(48, 14, 48, B::STONE);
     }
 }
 
