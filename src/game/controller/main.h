@@ -308,8 +308,12 @@ class Main {
     // Moves the player into `target` and rebuilds what shows it; false when the player is
     // already there or the realm cannot be entered. `announce` says the arrival aloud.
     bool _switch_dimension(Realm target, bool announce);
-    // Charges the meter while the player stands in a portal, and travels when it is full.
+    // Charges the meter while the player stands in a portal, and travels when it is full; the
+    // ancient city's realm gate shows the realm selector instead.
     void _update_portal_travel(float dt);
+    void _offer_realm_choice();
+    // The selector closed without a choice: the gate holds still until the child steps out.
+    void _on_realm_panel_closed();
     // A landmark of the overworld (TeleportTargets), or "shanhai", which travels to that realm;
     // an unknown place is the spawn.
     void _teleport_to(const std::string& target);
@@ -430,7 +434,6 @@ class Main {
     void _on_toggle_view();
     void _on_toggle_day_night();
     void _on_sound_switch(const std::string& which);
-    void _on_realm_panel_closed();
 
     platform::Platform& _platform;
     Rng _rng;

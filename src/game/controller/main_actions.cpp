@@ -288,8 +288,3 @@ void Main::_on_sound_switch(const std::string& which) {
     if (which == "voice") audio->voice_enabled = !audio->voice_enabled;
     _mark_save_dirty();
 }
-
-void Main::_on_realm_panel_closed() {
-    portal_cooldown = 3.5f;
-    portal_charge = 0.0f;
-}

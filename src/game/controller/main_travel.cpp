@@ -24,6 +24,9 @@ constexpr float DRAIN_PER_SECOND = 2.6f;
 constexpr float CHARGE_STARTED = 0.01f;  // at or below this the hum starts again
 constexpr int CHARGE_START_BUZZ_MS = 35;
 constexpr float SELECTOR_COOLDOWN = 2.6f;
+// The gate's card is up, or was closed without a choice: the gate holds still until the child
+// steps out of it (the cooldown only runs down outside a portal) and this long after.
+constexpr float SELECTOR_HOLD = 3.5f;
 constexpr float LOW_PROBE = 0.25f, HIGH_PROBE = 1.05f, UNDER_PROBE = 0.15f;
 constexpr float WALL_MIN = 2.0f, WALL_MAX = 126.0f;
 // In front of the ancient city's entrance in the overworld: a trip from the ancient city to the
@@ -167,10 +170,23 @@ void Main::_update_portal_travel(float dt) {
     }
     portal_charge += CHARGE_PER_SECOND * dt;
     if (portal_charge < 1.0f) return;
+    // The ancient city's giant gate opens on every world behind it, so it asks where to go.
+    if (realm == Realm::ANCIENT && way->block == B::REALM_PORTAL) return _offer_realm_choice();
     Realm from = realm;
     Realm target = realm == way->leads_to ? Realm::OVERWORLD : way->leads_to;
     if (_switch_dimension(target, true) && from == Realm::ANCIENT && target == Realm::SHANHAI)
         overworld_return_pos = ANCIENT_GATE_RETURN;
+}
+
+void Main::_offer_realm_choice() {
+    portal_charge = 0.0f;
+    portal_cooldown = SELECTOR_HOLD;
+    hud->open_realm_selector();
+}
+
+void Main::_on_realm_panel_closed() {
+    portal_charge = 0.0f;
+    portal_cooldown = SELECTOR_HOLD;
 }
 
 void Main::_select_realm_destination(const std::string& id) {

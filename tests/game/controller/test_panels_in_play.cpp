@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/text_format.h"
+#include "game/world/ancient_city.h"
 #include "harness/game_harness.h"
 
 using json = nlohmann::json;
@@ -142,4 +143,42 @@ TEST(PanelsInPlay, APauseTripTakesThePlayerThere) {
     json d = tap_through(h, {"pause", "pause_spawn"});
     EXPECT_TRUE(d["panels"].empty());
     EXPECT_NEAR(d["ppos"][0].get<float>(), WorldData::SPAWN_X + 0.5f, 0.01f);
+}
+
+TEST(PanelsInPlay, TheAncientCitysGiantGateAsksWhereToGoAndHoldsStillUntilTheChildStepsOut) {
+    GameHarness h;
+    h.start_playing();
+    h.run("event realm_selected ancient\nframes 150\n");  // the arrival's cooldown runs out
+    ancient_city::fill_monument_portal(h.game.grid(Realm::ANCIENT), true);
+    const std::string in_the_gate = "set ppos 64.5 15.001 66.5\nset pvel 0 0 0\n";
+    const std::string out_of_it = "set ppos 64.5 15.001 58.5\nset pvel 0 0 0\n";
+    const std::string fill_the_meter = "frames 53\n";  // 1.15 a second
+
+    auto out = h.run(in_the_gate + fill_the_meter + "dump\nframes 120\ndump\n");
+    const json& asked = out.dumps[0];
+    EXPECT_EQ(asked["realm"], "ancient");
+    EXPECT_EQ(asked["panels"], json::array({"realm"}));
+    EXPECT_TRUE(has_text(asked["panel_texts"]["realm"], "巨口神门已开启！点一个世界立刻穿越："));
+    EXPECT_TRUE(has_text(asked["panel_texts"]["realm"], "继续逛远古城市"));
+    // While the card is up the gate neither hums nor asks again.
+    const json& waiting = out.dumps[1];
+    EXPECT_EQ(waiting["realm"], "ancient");
+    for (const json& sound : waiting["sfx"]) EXPECT_NE(sound, "portal_ignite");
+    EXPECT_FLOAT_EQ(waiting["portal"]["charge"].get<float>(), 0.0f);
+
+    // Keep exploring: standing on in the gate does nothing; out of it and back in, it asks again.
+    json stayed = tap_through(h, {"realm_stay"});
+    EXPECT_EQ(stayed["panels"], json::array());
+    EXPECT_FLOAT_EQ(stayed["portal"]["cooldown"].get<float>(), 3.5f);
+    json still = h.run("frames 200\ndump\n").last();
+    EXPECT_EQ(still["realm"], "ancient");
+    EXPECT_EQ(still["panels"], json::array());
+    json again = h.run(out_of_it + "frames 220\n" + in_the_gate + fill_the_meter + "dump\n").last();
+    EXPECT_EQ(again["panels"], json::array({"realm"}));
+
+    // A world tapped on the card is where the gate leads; the trip home lands at the entrance.
+    json chosen = tap_through(h, {"realm_aether"});
+    EXPECT_EQ(chosen["realm"], "aether");
+    EXPECT_EQ(chosen["panels"], json::array());
+    EXPECT_EQ(chosen["return_pos"], json::array({38.5f, 15.2f, 26.5f}));
 }

@@ -243,6 +243,13 @@ TEST_F(TravelTest, TheRealmSelectorGoesWhereItIsToldAndAnUnknownIdGoesHome) {
     EXPECT_EQ(vec(from_ancient.last()["return_pos"]), glm::vec3(38.5f, 15.2f, 26.5f));
 }
 
+TEST_F(TravelTest, ARealmGateBuiltOutsideTheAncientCityTakesTheChildStraightThrough) {
+    light_portal(PortalFrames::REALM);
+    auto out = h.run(in_the_portal() + "frames " + std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
+    EXPECT_EQ(out.last()["panels"], json::array());
+    EXPECT_EQ(out.last()["realm"], realm_is_built(Realm::SHANHAI) ? "shanhai" : "overworld");
+}
+
 TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
     struct Case {
         const char* id;
