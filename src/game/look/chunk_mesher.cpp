@@ -282,7 +282,7 @@ std::int16_t hundredths(float cells) {
 
 // Appends a quad of four corners A, B, C, D; the tile repeats `repeats` times along A–B and
 // A–D, its bottom-left at A and its top row along D–C, so side tiles stand upright.
-void write_quad(std::vector<TiledVertex>& out, const glm::vec3 (&q)[4], int face, int tile,
+void write_quad(ChunkMesher::VertexRun& out, const glm::vec3 (&q)[4], int face, int tile,
                 glm::ivec2 repeats, const glm::vec3& c) {
     const std::uint16_t col[3] = {half_of(c.r), half_of(c.g), half_of(c.b)};
     const glm::ivec2 uv[4] = {{0, 0}, {repeats.x, 0}, repeats, {0, repeats.y}};
@@ -296,7 +296,7 @@ void write_quad(std::vector<TiledVertex>& out, const glm::vec3 (&q)[4], int face
 }
 
 // A cube face stretched over the box origin … origin + size, its tile repeated once per cell.
-void write_face(std::vector<TiledVertex>& out, FaceIndex f, const glm::vec3& origin,
+void write_face(ChunkMesher::VertexRun& out, FaceIndex f, const glm::vec3& origin,
                 const glm::vec3& size, int tile, glm::ivec2 repeats, const glm::vec3& colour) {
     const Face& face = FACES[f];
     glm::vec3 q[4];
@@ -331,7 +331,7 @@ const std::vector<glm::vec3>& grass_tints() {
 
 // Two diagonal planes, each drawn from both sides; the normal points up so plants are lit
 // like the ground they stand on.
-void write_plant(std::vector<TiledVertex>& out, const BlockLook& look, int x, int y, int z) {
+void write_plant(ChunkMesher::VertexRun& out, const BlockLook& look, int x, int y, int z) {
     const glm::vec3 white(1.0f);
     const auto y0 = static_cast<float>(y), y1 = y0 + PLANT_HEIGHT;
     const float lo_x = x + PLANT_LO, hi_x = x + PLANT_HI, lo_z = z + PLANT_LO, hi_z = z + PLANT_HI;
@@ -347,7 +347,7 @@ void write_plant(std::vector<TiledVertex>& out, const BlockLook& look, int x, in
 }
 
 // A pane runs along x when a frame or another pane sits beside it in x, otherwise along z.
-void write_pane(std::vector<TiledVertex>& out, const BlockLook& look, const std::uint8_t* cell,
+void write_pane(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
                 int x, int y, int z) {
     const int id = *cell;
     auto holds_frame = [&](int nb) {
@@ -362,7 +362,7 @@ void write_pane(std::vector<TiledVertex>& out, const BlockLook& look, const std:
 }
 
 // Everything that is not a cube: drawn cell by cell, since there are few of them.
-void write_shape(std::vector<TiledVertex>& out, const BlockLook& look, const std::uint8_t* cell,
+void write_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
                  int x, int y, int z) {
     const glm::vec3 at(x, y, z);
     switch (look.shape) {
@@ -469,6 +469,9 @@ constexpr auto CORNERS = [] {
     return out;
 }();
 
+// Where each corner A, B, C, D sits across a quad, in whole tiles of its width and height.
+constexpr int UV_CORNERS[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
 constexpr int UNIT = 100;  // hundredths per cell
 static_assert(TiledVertex::POSITION_UNIT * UNIT == 1.0f);
 constexpr int LOW_TOP_UNITS = 88;
@@ -553,7 +556,7 @@ int ChunkMesher::rebuild_dirty(int max_per_frame) {
 void ChunkMesher::_build_column(int cx, int cz) {
     const int layers = _load_column(cx, cz);
     _mask_rows(layers);
-    for (auto& part : _parts) part.clear();
+    for (auto& part : _parts) part.size = 0;
     const glm::ivec3 origin(cx * WorldData::CHUNK, 0, cz * WorldData::CHUNK);
     _gather_faces(origin, layers);
     _merge_faces(origin);
@@ -721,22 +724,34 @@ void ChunkMesher::_write_merged(int face, std::uint16_t key, const glm::ivec3& a
                            size.z * UNIT};
     const int origin[3] = {at.x * UNIT, at.y * UNIT, at.z * UNIT};
     const HalfColour colour = key_colour(face, key, at.x, at.z);
-    const auto u = static_cast<std::uint8_t>(size[TILE_U_AXIS[face]]);
-    const auto v = static_cast<std::uint8_t>(size[TILE_V_AXIS[face]]);
-    const std::uint8_t uv[4][2] = {{0, 0}, {u, 0}, {u, v}, {0, v}};
-    TiledVertex quad[4];
+    const int tiles_u = size[TILE_U_AXIS[face]];
+    const int tiles_v = size[TILE_V_AXIS[face]];
+    const std::uint8_t tile = look.tile[std::min(face, 2)];
+    TiledVertex* out = _parts[look.part].extend(4);
     for (int i = 0; i < 4; ++i) {
         const auto& corner = CORNERS[face][i];
-        quad[i] = {{static_cast<std::int16_t>(origin[0] + corner[0] * extent[0]),
-                    static_cast<std::int16_t>(origin[1] + corner[1] * extent[1]),
-                    static_cast<std::int16_t>(origin[2] + corner[2] * extent[2])},
-                   static_cast<std::uint8_t>(face),
-                   look.tile[std::min(face, 2)],
-                   {uv[i][0], uv[i][1]},
-                   {colour[0], colour[1], colour[2]}};
+        TiledVertex& v = out[i];
+        for (int k = 0; k < 3; ++k)
+            v.pos[k] = static_cast<std::int16_t>(origin[k] + corner[k] * extent[k]);
+        v.face = static_cast<std::uint8_t>(face);
+        v.tile = tile;
+        v.uv[0] = static_cast<std::uint8_t>(UV_CORNERS[i][0] * tiles_u);
+        v.uv[1] = static_cast<std::uint8_t>(UV_CORNERS[i][1] * tiles_v);
+        for (int k = 0; k < 3; ++k) v.col[k] = colour[k];
     }
-    std::vector<TiledVertex>& out = _parts[look.part];
-    out.insert(out.end(), quad, quad + 4);
+}
+
+TiledVertex* ChunkMesher::VertexRun::extend(std::size_t count) {
+    if (size + count > capacity) {
+        const std::size_t grown = std::max<std::size_t>(4096, 2 * (size + count));
+        auto more = std::make_unique_for_overwrite<TiledVertex[]>(grown);
+        std::copy_n(vertices.get(), size, more.get());
+        vertices = std::move(more);
+        capacity = grown;
+    }
+    TiledVertex* at = vertices.get() + size;
+    size += count;
+    return at;
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
@@ -744,17 +759,17 @@ void ChunkMesher::_write_merged(int face, std::uint16_t key, const glm::ivec3& a
 // so a rebuilt column mostly fits into the piece of heap its last mesh left. Made to the exact
 // size, each new mesh was a little larger than the hole before it and the heap grew a trail of
 // such holes over a long session of edits and loads.
-void ChunkMesher::_commit(MeshHolder& holder, const std::vector<TiledVertex>& quads,
+void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads,
                           const MaterialRef& material) {
     holder.material = material;
-    if (quads.empty()) {
+    if (quads.size == 0) {
         if (!holder.mesh) return;
         holder.mesh.reset();
     } else {
         holder.mesh.reset();
         auto mesh = std::make_shared<MeshData>();
-        mesh->tiled.reserve((quads.size() + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
-        mesh->tiled.assign(quads.begin(), quads.end());
+        mesh->tiled.reserve((quads.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
+        mesh->tiled.assign(quads.vertices.get(), quads.vertices.get() + quads.size);
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,16 @@ class WorldData;
 // are rebuilt.
 class ChunkMesher {
   public:
+    // The vertices of one mesh being written: room that only grows, written through a cursor
+    // and never filled ahead, kept from column to column.
+    struct VertexRun {
+        std::unique_ptr<TiledVertex[]> vertices;
+        std::size_t size = 0, capacity = 0;
+        // Room for `count` more vertices at the end, which the caller writes.
+        TiledVertex* extend(std::size_t count);
+        void push_back(const TiledVertex& v) { *extend(1) = v; }
+    };
+
     static constexpr int COLUMNS = 64;  // 8 × 8 chunk columns, index cz × 8 + cx
     // A column mesh's storage is a whole number of steps of corners (4 KB).
     static constexpr std::size_t MESH_STEP = 256;
@@ -58,8 +69,8 @@ class ChunkMesher {
     static constexpr int SLICES = 48;  // the most slices of a direction: one per layer
     std::array<std::uint64_t, 6 * SLICES> _rows_used{};  // per slice, one bit per row in use
     std::array<std::uint64_t, 6> _face_slices{};
-    // The three meshes of the column being built; their storage is kept for the next column.
-    std::array<std::vector<TiledVertex>, PARTS> _parts;
+    // The three meshes of the column being built.
+    std::array<VertexRun, PARTS> _parts;
 
     void _build_column(int cx, int cz);
     int _load_column(int cx, int cz);
@@ -68,6 +79,6 @@ class ChunkMesher {
     void _add_face(int face, const std::uint8_t* cell, const glm::ivec3& at);
     void _merge_faces(const glm::ivec3& origin);
     void _write_merged(int face, std::uint16_t key, const glm::ivec3& at, const glm::ivec3& size);
-    void _commit(MeshHolder& holder, const std::vector<TiledVertex>& quads,
+    void _commit(MeshHolder& holder, const VertexRun& quads,
                  const MaterialRef& material);
 };
