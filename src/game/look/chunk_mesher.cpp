@@ -23,6 +23,7 @@ constexpr int PAD_X = WorldData::CHUNK + 2, PAD_Z = WorldData::CHUNK + 2, PAD_Y 
 constexpr int STEP_Z = PAD_X, STEP_Y = PAD_X * PAD_Z;
 constexpr int PADDED_CELLS = STEP_Y * PAD_Y;
 constexpr int PADDED_ROWS = PAD_Z * PAD_Y;
+constexpr int ROW_SLACK = 8;  // rows are read a word at a time, a little past the last one
 constexpr std::uint32_t ROW_BITS = (1u << PAD_X) - 1;
 constexpr std::uint32_t CORE_BITS = ROW_BITS & ~1u & ~(1u << (PAD_X - 1));
 
@@ -165,14 +166,15 @@ std::array<BlockLook, CELL_VALUES> make_looks() {
 const std::array<BlockLook, CELL_VALUES> LOOKS = make_looks();
 
 // The few bits the scan tests for every cell, packed into one small table that stays in cache.
-enum : std::uint8_t { F_OPAQUE = 1, F_SELF_CULL = 2, F_DRAWN = 4, F_LOW_TOP = 8 };
+enum : std::uint8_t { F_OPAQUE = 1, F_SELF_CULL = 2, F_DRAWN = 4, F_LOW_TOP = 8, F_CUBE = 16 };
 
 std::array<std::uint8_t, CELL_VALUES> make_flags() {
     std::array<std::uint8_t, CELL_VALUES> flags{};
     for (int id = 0; id < CELL_VALUES; ++id) {
         const BlockLook& look = LOOKS[id];
         flags[id] = (look.opaque ? F_OPAQUE : 0) | (look.self_cull ? F_SELF_CULL : 0) |
-                    (look.shape != Shape::NONE ? F_DRAWN : 0) | (look.low_top ? F_LOW_TOP : 0);
+                    (look.shape != Shape::NONE ? F_DRAWN : 0) | (look.low_top ? F_LOW_TOP : 0) |
+                    (look.shape == Shape::CUBE ? F_CUBE : 0);
     }
     return flags;
 }
@@ -225,32 +227,21 @@ struct RowFlags {
     }
 };
 
-bool shows_toward(int id, int nb, bool nb_hides) {
-    return !nb_hides && !(nb == id && (FLAGS[id] & F_SELF_CULL));
-}
-
-// Lava under open air sinks its top below the cell edge, so it hides its neighbours' sides only
-// up to there: their faces toward it are drawn, or the strip above the lava would show the sky.
-bool hides_sideways(const std::uint8_t* nb) {
-    const std::uint8_t flags = FLAGS[*nb];
-    return (flags & F_OPAQUE) && !((flags & F_LOW_TOP) && !(FLAGS[nb[STEP_Y]] & F_DRAWN));
-}
-
-bool vis_vertical(int id, const std::uint8_t* nb) {
-    return shows_toward(id, *nb, FLAGS[*nb] & F_OPAQUE);
-}
-
-bool vis_sideways(int id, const std::uint8_t* nb) {
-    return shows_toward(id, *nb, hides_sideways(nb));
-}
-
-// Bit f is set when face f shows; the floor of the world never shows its bottom.
-int visible_faces(const std::uint8_t* cell, int y) {
-    const int id = *cell;
-    return vis_vertical(id, cell + STEP_Y) << TOP |
-           (y > 0 && vis_vertical(id, cell - STEP_Y)) << BOTTOM |
-           vis_sideways(id, cell + STEP_Z) << POS_Z | vis_sideways(id, cell - STEP_Z) << NEG_Z |
-           vis_sideways(id, cell + 1) << POS_X | vis_sideways(id, cell - 1) << NEG_X;
+// One bit per cell of a padded row where the cell holds the same block as the cell `offset`
+// bytes further on: the rows are compared eight cells at a time, a byte of the difference being
+// zero exactly where its high bit comes out set.
+std::uint32_t same_as(const std::uint8_t* row, std::ptrdiff_t offset) {
+    constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, GATHER = 0x0102040810204080ull;
+    std::uint32_t out = 0;
+    for (int w = 0; w < RowFlags::WORDS; ++w) {
+        std::uint64_t a, b;
+        std::memcpy(&a, row + 8 * w, sizeof a);
+        std::memcpy(&b, row + offset + 8 * w, sizeof b);
+        const std::uint64_t diff = a ^ b;
+        const std::uint64_t zero = ~(((diff & LOW7) + LOW7) | diff | LOW7);
+        out |= static_cast<std::uint32_t>(((zero >> 7) * GATHER) >> 56) << (8 * w);
+    }
+    return out & ROW_BITS;
 }
 
 // ---- writing quads ----------------------------------------------------------------------
@@ -491,10 +482,12 @@ MaterialRef make_material(Material::Transparency transparency, bool cull_back, f
 }  // namespace
 
 ChunkMesher::ChunkMesher()
-    : _cells(PADDED_CELLS, Blocks::AIR),
+    : _cells(PADDED_CELLS + ROW_SLACK, Blocks::AIR),
       _opaque_rows(PADDED_ROWS),
       _side_rows(PADDED_ROWS),
       _drawn_rows(PADDED_ROWS),
+      _cube_rows(PADDED_ROWS),
+      _self_cull_rows(PADDED_ROWS),
       _face_keys(FACE_COUNT * FACE_SLOTS),
       _face_rows(FACE_COUNT * FACE_ROWS) {
     constexpr float HALF_CHUNK = WorldData::CHUNK / 2.0f;
@@ -606,11 +599,15 @@ void ChunkMesher::_mask_rows(int layers) {
             const std::uint8_t flags = FLAGS[cells[0]];
             _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
             _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
+            _cube_rows[row] = flags & F_CUBE ? ROW_BITS : 0;
+            _self_cull_rows[row] = flags & F_SELF_CULL ? ROW_BITS : 0;
             low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
         } else {
             const RowFlags flags(cells);
             _opaque_rows[row] = flags.bits(F_OPAQUE);
             _drawn_rows[row] = flags.bits(F_DRAWN);
+            _cube_rows[row] = flags.bits(F_CUBE);
+            _self_cull_rows[row] = flags.bits(F_SELF_CULL);
             low_tops = flags.bits(F_LOW_TOP);
         }
         _side_rows[row] = _opaque_rows[row] & ~(low_tops & ~drawn_above);
@@ -619,7 +616,7 @@ void ChunkMesher::_mask_rows(int layers) {
 
 // Visits every cell that holds something and is not buried in opaque blocks on all six sides;
 // buried cells, the bulk of the ground, are passed over a whole row at a time. Shapes are
-// written at once, and each visible cube face goes into its direction's slices with its key.
+// written at once; cube faces are found a row at a time.
 void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
     for (int y = 0; y < layers; ++y) {
         for (int z = 0; z < WorldData::CHUNK; ++z) {
@@ -628,18 +625,40 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
             const std::uint32_t buried = _opaque_rows[row] & (side << 1) & (side >> 1) &
                                          _opaque_rows[row - PAD_Z] & _opaque_rows[row + PAD_Z] &
                                          _side_rows[row - 1] & _side_rows[row + 1];
-            for (std::uint32_t cells = _drawn_rows[row] & ~buried & CORE_BITS; cells;
-                 cells &= cells - 1) {
+            const std::uint32_t shown = _drawn_rows[row] & ~buried & CORE_BITS;
+            if (!shown) continue;
+            if (shown & _cube_rows[row]) _gather_cube_faces(row, y, z);
+            for (std::uint32_t cells = shown & ~_cube_rows[row]; cells; cells &= cells - 1) {
                 const int x = std::countr_zero(cells) - 1;
                 const std::uint8_t* cell = &_cells[row * STEP_Z + x + 1];
                 const BlockLook& look = LOOKS[*cell];
-                if (look.shape != Shape::CUBE) {
-                    write_shape(_parts[look.part], look, cell, origin.x + x, y, origin.z + z);
-                    continue;
-                }
-                for (int faces = visible_faces(cell, y); faces; faces &= faces - 1)
-                    _add_face(std::countr_zero(static_cast<unsigned>(faces)), cell, {x, y, z});
+                write_shape(_parts[look.part], look, cell, origin.x + x, y, origin.z + z);
             }
+        }
+    }
+}
+
+// The faces of the cubes in one row that show: toward a neighbour that hides nothing there,
+// and, for water, lava and glass, not toward their own kind. The floor never shows its bottom,
+// since below it counts as opaque.
+void ChunkMesher::_gather_cube_faces(int row, int y, int z) {
+    const std::uint8_t* cells = &_cells[row * STEP_Z];
+    const std::uint32_t side = _side_rows[row], cull = _self_cull_rows[row];
+    auto own_kind = [&](std::ptrdiff_t offset) { return cull ? cull & same_as(cells, offset) : 0u; };
+    const std::uint32_t beside = own_kind(1);
+    const std::uint32_t hidden[FACE_COUNT] = {
+        _opaque_rows[row + PAD_Z] | own_kind(STEP_Y),
+        _opaque_rows[row - PAD_Z] | own_kind(-STEP_Y),
+        _side_rows[row + 1] | own_kind(STEP_Z),
+        _side_rows[row - 1] | own_kind(-STEP_Z),
+        (side >> 1) | beside,
+        (side << 1) | (beside << 1),
+    };
+    const std::uint32_t cubes = _cube_rows[row] & CORE_BITS;
+    for (int face = 0; face < FACE_COUNT; ++face) {
+        for (std::uint32_t faces = cubes & ~hidden[face]; faces; faces &= faces - 1) {
+            const int px = std::countr_zero(faces);
+            _add_face(face, cells + px, {px - 1, y, z});
         }
     }
 }
@@ -769,7 +788,13 @@ void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads,
         holder.mesh.reset();
         auto mesh = std::make_shared<MeshData>();
         mesh->tiled.reserve((quads.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
-        mesh->tiled.assign(quads.vertices.get(), quads.vertices.get() + quads.size);
+        // Copied in pieces of a few kilobytes: one long copy goes through the string-move
+        // instruction, several times slower on some processors than the vector moves of short ones.
+        constexpr std::size_t PIECE = 128;  // vertices, 2 KB
+        for (std::size_t at = 0; at < quads.size; at += PIECE) {
+            const TiledVertex* from = quads.vertices.get() + at;
+            mesh->tiled.insert(mesh->tiled.end(), from, from + std::min(PIECE, quads.size - at));
+        }
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;

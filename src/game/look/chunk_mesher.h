@@ -57,11 +57,14 @@ class ChunkMesher {
     static constexpr int PARTS = 3;  // opaque, plant, transparent
 
     // The column being built with a one-cell rim, and per row of it one bit per cell: opaque,
-    // hiding the faces beside it, and holding anything to draw. Sized once, reused.
+    // hiding the faces beside it, holding anything to draw, a cube, and a cube that shows no
+    // face toward its own kind. Sized once, reused.
     std::vector<std::uint8_t> _cells;
     std::vector<std::uint32_t> _opaque_rows;
     std::vector<std::uint32_t> _side_rows;
     std::vector<std::uint32_t> _drawn_rows;
+    std::vector<std::uint32_t> _cube_rows;
+    std::vector<std::uint32_t> _self_cull_rows;
     // Cube faces waiting to be merged, per direction: a key per slot of its slices, one bit per
     // slot in use for each row, one bit per slice in use. Empty again after every column.
     std::vector<std::uint16_t> _face_keys;
@@ -76,6 +79,7 @@ class ChunkMesher {
     int _load_column(int cx, int cz);
     void _mask_rows(int layers);
     void _gather_faces(const glm::ivec3& origin, int layers);
+    void _gather_cube_faces(int row, int y, int z);
     void _add_face(int face, const std::uint8_t* cell, const glm::ivec3& at);
     void _merge_faces(const glm::ivec3& origin);
     void _write_merged(int face, std::uint16_t key, const glm::ivec3& at, const glm::ivec3& size);
