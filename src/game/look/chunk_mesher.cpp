@@ -395,6 +395,15 @@ static_assert(Blocks::GRID_BLOCK_COUNT <= 1 << KEY_ID_BITS);
 struct SliceAxes {
     int normal, row, along;  // 0 x, 1 y, 2 z
     int rows;                // rows per slice
+
+    // A point in x, y, z from its place along the three axes, made in registers: writing the
+    // parts of a vector by a varying index would stall the read that follows.
+    glm::ivec3 place(int on_normal, int on_row, int on_along) const {
+        auto on = [&](int axis) {
+            return axis == normal ? on_normal : axis == row ? on_row : on_along;
+        };
+        return {on(0), on(1), on(2)};
+    }
 };
 
 constexpr SliceAxes AXES[FACE_COUNT] = {
@@ -432,7 +441,8 @@ const std::vector<std::array<HalfColour, FACE_COUNT>> KEY_COLOURS = [] {
     return out;
 }();
 
-// Grass tops for every place and each of the five shades of the cell above.
+// Grass tops for every place and each of the five shades of the cell above, the shades of one
+// place side by side so a column's tops lie close together.
 constexpr int SHADE_LEVELS = 5;
 const std::vector<HalfColour> GRASS_TOPS = [] {
     std::vector<HalfColour> out(SHADE_LEVELS * WorldData::W * WorldData::W);
@@ -440,7 +450,7 @@ const std::vector<HalfColour> GRASS_TOPS = [] {
         const float v =
             (1.0f - AO_STEP * static_cast<float>(shade)) * LOOKS[Blocks::GRASS].top_shade;
         for (int at = 0; at < WorldData::W * WorldData::W; ++at)
-            out[shade * WorldData::W * WorldData::W + at] = half_colour(v * grass_tints()[at]);
+            out[at * SHADE_LEVELS + shade] = half_colour(v * grass_tints()[at]);
     }
     return out;
 }();
@@ -448,7 +458,7 @@ const std::vector<HalfColour> GRASS_TOPS = [] {
 HalfColour key_colour(int face, std::uint16_t key, int x, int z) {
     if (!(key & KEY_ALONE)) return KEY_COLOURS[key & (COLOUR_KEYS - 1)][face];
     const int shade_count = (key >> KEY_SHADE_SHIFT) & 7;
-    return GRASS_TOPS[(shade_count * WorldData::W + z) * WorldData::W + x];
+    return GRASS_TOPS[(z * WorldData::W + x) * SHADE_LEVELS + shade_count];
 }
 
 // The unit cube's corners in whole numbers, for faces written without any rounding.
@@ -719,14 +729,8 @@ void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
                     }
                     for (int k = 0; k < height; ++k)
                         rows[row + k] &= static_cast<std::uint16_t>(~run);
-                    glm::ivec3 at, size;
-                    at[axes.normal] = slice;
-                    at[axes.row] = r;
-                    at[axes.along] = start;
-                    size[axes.normal] = 1;
-                    size[axes.row] = height;
-                    size[axes.along] = width;
-                    _write_merged(face, key, origin + at, size);
+                    _write_merged(face, key, origin + axes.place(slice, r, start),
+                                  axes.place(1, height, width));
                 }
             }
         }
@@ -736,8 +740,7 @@ void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
 
 // A merged cube face, in whole hundredths of a cell: corners at cell edges, or at 0.88 of the
 // cell for a top that sinks (a top is one cell thick, so only its height changes).
-void ChunkMesher::_write_merged(int face, std::uint16_t key, const glm::ivec3& at,
-                                const glm::ivec3& size) {
+void ChunkMesher::_write_merged(int face, std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
     const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
     const int extent[3] = {size.x * UNIT, key & KEY_LOW ? LOW_TOP_UNITS : size.y * UNIT,
                            size.z * UNIT};

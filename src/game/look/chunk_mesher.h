@@ -82,7 +82,7 @@ class ChunkMesher {
     void _gather_cube_faces(int row, int y, int z);
     void _add_face(int face, const std::uint8_t* cell, const glm::ivec3& at);
     void _merge_faces(const glm::ivec3& origin);
-    void _write_merged(int face, std::uint16_t key, const glm::ivec3& at, const glm::ivec3& size);
+    void _write_merged(int face, std::uint16_t key, glm::ivec3 at, glm::ivec3 size);
     void _commit(MeshHolder& holder, const VertexRun& quads,
                  const MaterialRef& material);
 };
