@@ -766,7 +766,9 @@ void ChunkMesher::_write_merged(int face, std::uint16_t key, glm::ivec3 at, glm:
 TiledVertex* ChunkMesher::VertexRun::extend(std::size_t count) {
     if (size + count > capacity) {
         const std::size_t grown = std::max<std::size_t>(4096, 2 * (size + count));
-        auto more = std::make_unique_for_overwrite<TiledVertex[]>(grown);
+        // Left unfilled, as every vertex is written before it is read (the web build's standard
+        // library has no make_unique_for_overwrite yet).
+        std::unique_ptr<TiledVertex[]> more(new TiledVertex[grown]);
         std::copy_n(vertices.get(), size, more.get());
         vertices = std::move(more);
         capacity = grown;
