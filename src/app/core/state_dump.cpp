@@ -335,6 +335,8 @@ json take_state_dump(Main& m) {
         {"player_model", player_model_json(m.entities->player_body)},
         {"fun", fun_json(*m.fun_play)},
         {"cards", m.kid_eggs->cards_collected},
+        {"eggs", m.progress.eggs},
+        {"villains", m.progress.villains},
         {"trial_keys", m.trial_keys},
         {"sneaking", m.sneaking},
         {"alarm", alarm_json(m)},

@@ -287,6 +287,8 @@ class Main {
     void _tap_dragon_egg(glm::ivec3 cell);
     // Chests, doors, beds and torches answer the break button (main_interactions.cpp).
     bool _open_nearby_chest();
+    // The break action's shoo of a villain near (main_collectibles.cpp); false with none near.
+    bool _try_shoo_villain();
     // The temple (main_temple.cpp): its frame, its events' callback, the jukebox and the
     // chamber's cells.
     void _update_temple(float dt);

@@ -118,7 +118,7 @@ Main::BreakHold Main::_do_break() {
         return Hold::Spent;
     }
     if (_try_hatch_star_egg()) return Hold::Spent;
-    // LATER(collectibles): villains to shoo.
+    if (_try_shoo_villain()) return Hold::Spent;
     if (_open_nearby_chest()) return Hold::Spent;
     if (_try_kid_egg()) return Hold::Spent;
     if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size())) {

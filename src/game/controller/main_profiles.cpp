@@ -39,6 +39,13 @@ constexpr bool edit_keys_match() {
 }
 static_assert(edit_keys_match());
 
+// A villain's shoos as saved: a number past either end of 0..3 is held to it, so a hand-edited
+// 5 still reads as a friend; anything that is no number counts as none.
+int saved_shoos(const json& value) {
+    double n = json_read::number(value, 0.0);
+    return static_cast<int>(std::clamp(std::floor(n), 0.0, 3.0));
+}
+
 }  // namespace
 
 json Main::_collect_save_state() const {
@@ -139,7 +146,7 @@ void Main::_take_save_state(const json& record) {
     read_flags(record, "cards", kid_eggs->cards_collected);
     if (auto it = record.find("villains"); it != record.end() && it->is_array()) {
         for (std::size_t i = 0; i < progress.villains.size() && i < it->size(); ++i)
-            progress.villains[i] = json_read::whole_in_range((*it)[i], 0, 3, 0);
+            progress.villains[i] = saved_shoos((*it)[i]);
     }
     end_dragon_defeated = json_read::flag_at(record, "end_dragon_defeated", false);
     elytra_unlocked = json_read::flag_at(record, "elytra_unlocked", false);

@@ -48,6 +48,7 @@ EntityMgr::EntityMgr(Node& parent, Rng& rng)
       animals(*_root, rng),
       zombies(*_root, rng),
       bosses(*_root),
+      collectibles(*_root),
       projectiles(*_root),
       primed_tnt(*_root, _world, particles),
       lightning(*_root),
@@ -88,6 +89,7 @@ void EntityMgr::_clear_all() {
     animals.clear();
     zombies.clear();
     bosses.clear();
+    collectibles.clear();
     projectiles.clear();
     primed_tnt.clear();
     lightning.clear();
@@ -104,10 +106,10 @@ void EntityMgr::_build_realm_population(const EntitySetup& state) {
     if (_world && realm == Realm::END) return _build_end(state.end_dragon_dead);
     if (!_world || realm != Realm::OVERWORLD) return;  // LATER(realms): each realm's own creatures
     animals.spawn_overworld(*_world);
-    // LATER(collectibles): trial breezes, signs and rings, eggs, villains before the star egg.
+    // LATER(trial): the trial breezes before the signs.
+    collectibles.build(*_world, eggs_collected, villains_shoo);
     pet.build_star_egg(*_world);
     bosses.build();
-    // LATER(collectibles): the beacon after them.
 }
 
 void EntityMgr::_build_ancient_city() {
@@ -187,10 +189,12 @@ bool EntityMgr::hatch_star_egg(glm::vec3 ppos) {
 void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survival, bool is_night,
                            bool temple_summoned, const BoomFn& on_boom, const HurtFn& on_hurt,
                            const EventFn& on_event) {
-    (void)pvel_y;           // LATER(bosses): the dragon reads the player's fall
-    (void)temple_summoned;  // LATER(collectibles): the temple sign and the beacon follow it
     _anim_t += dt;
     pet.assist_cd = std::max(0.0f, pet.assist_cd - dt);
+    collectibles.cool_down(dt);
+    // LATER(bosses): the dragon and the warden read the player's fall too.
+    collectibles.update(dt, _anim_t, ppos, pvel_y, temple_summoned, eggs_collected, particles,
+                        on_event);
     if (_world) pet.follow(dt, ppos, _anim_t, *_world);
     pet.spin_star_egg(dt);
     if (!_world) return particles.update(dt);

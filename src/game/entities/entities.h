@@ -1,8 +1,9 @@
 #pragma once
 // game/entities/: every moving or decorative model of the current realm. The entity manager
 // (this file, its definitions spread over entities_*.cpp by topic) and one file pair per kind of
-// creature or effect: player_body, pet, animals, zombies, bosses, projectiles, primed_tnt,
-// lightning, particles, warden; model_kit.h holds the helpers they build with.
+// creature or effect: player_body, pet, animals, zombies, bosses, collectibles (eggs, villains,
+// signs and the plaza's props), projectiles, primed_tnt, lightning, particles, warden; model_kit.h
+// holds the helpers they build with.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/color.h"
 #include "game/entities/animals.h"
 #include "game/entities/bosses.h"
+#include "game/entities/collectibles.h"
 #include "game/entities/ender_dragon.h"
 #include "game/entities/lightning.h"
 #include "game/entities/particles.h"
@@ -93,6 +95,11 @@ class EntityMgr {
     // gold altar calls HIM (true when it did).
     void awaken_guardian();
     bool check_him_altar(int x, int y, int z);
+    // Villains (entities_creatures.cpp): how many are friends now, for the cape; a villain near
+    // enough to shoo (−1 for none) and one more shoo, which returns its count.
+    int count_reformed_villains() const;
+    int find_nearby_villain(glm::vec3 ppos) const;
+    int shoo_villain(int index);
     // Rebuilds every prop from the current grid's records; called after each record change.
     void sync_props();
 
@@ -142,6 +149,7 @@ class EntityMgr {
     Animals animals;
     Zombies zombies;
     Bosses bosses;
+    Collectibles collectibles;
     Projectiles projectiles;
     PrimedTnt primed_tnt;
     Lightning lightning;

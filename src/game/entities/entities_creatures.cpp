@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -34,6 +36,19 @@ void EntityMgr::awaken_guardian() {
 
 bool EntityMgr::check_him_altar(int x, int y, int z) {
     return _world && bosses.check_him_altar(*_world, x, y, z, particles);
+}
+
+int EntityMgr::count_reformed_villains() const {
+    return static_cast<int>(std::count(villains_shoo.begin(), villains_shoo.end(),
+                                       Collectibles::SHOOS_TO_REFORM));
+}
+
+int EntityMgr::find_nearby_villain(glm::vec3 ppos) const {
+    return collectibles.find_nearby_villain(ppos, villains_shoo);
+}
+
+int EntityMgr::shoo_villain(int index) {
+    return collectibles.shoo_villain(index, villains_shoo, particles);
 }
 
 std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const {
