@@ -18,12 +18,10 @@ void BM_Generate(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-// Every realm that has a generator; repetitions come from the command line, as for every other
-// benchmark.
+// Every realm; repetitions come from the command line, as for every other benchmark.
 BENCHMARK(BM_Generate)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        for (const RealmName& r : REALM_NAMES)
-            if (realm_is_built(r.realm)) b->Arg(realm_index(r.realm));
+        for (const RealmName& r : REALM_NAMES) b->Arg(realm_index(r.realm));
     })
     ->ArgName("realm")
     ->Unit(benchmark::kMillisecond);

@@ -83,12 +83,16 @@ void profile_change(std::ostream& s, Rng& rng, const Main& game) {
     }
 }
 
+// The realm after the current one, so the travels of a long run visit every realm in turn.
+std::string_view next_realm(const Main& game) {
+    return REALM_NAMES[(realm_index(game.realm) + 1) % REALM_COUNT].id;
+}
+
 // A few seconds of play: one random burst of input, then frames.
-// LATER(realms): travel to every realm in turn once the game can travel between them.
 std::string random_burst(Rng& rng, const Main& game) {
     std::ostringstream s;
     glm::vec2 screen = game.hud->screen_size();
-    switch (rng.randi_range(0, 11)) {
+    switch (rng.randi_range(0, 12)) {
         case 0:
         case 1:
             touch(s, rng, screen);
@@ -126,6 +130,9 @@ std::string random_burst(Rng& rng, const Main& game) {
               << rng.randf_range(-8, 136) << "\n";
             s << "set pyaw " << rng.randf_range(-7, 7) << "\nset ppitch "
               << rng.randf_range(-1.5, 1.5) << "\n";
+            break;
+        case 11:
+            s << "event realm_selected " << next_realm(game) << "\n";
             break;
         default:
             s << (rng.randi_range(0, 9) ? "lifecycle focus_lost\n" : "lifecycle pause\n");

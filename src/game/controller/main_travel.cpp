@@ -38,7 +38,6 @@ constexpr float CLOUD_LANDING_DROP = 4.0f;
 constexpr float WORLD_FLOOR = -4.0f;
 constexpr glm::vec3 END_ISLAND_RESCUE{64.5f, 19.5f, 80.5f};
 
-constexpr const char* UNBUILT_REALM_TOAST = "🚧 这个世界还在建造中，下次再来玩吧！";
 constexpr const char* AETHER_FALL_TOAST =
     "☁️ 你穿过云海，安全飘回青禾街道主世界啦！";
 constexpr const char* END_FALL_TOAST = "🌌 末影星光把你安全托回末地主岛啦！";
@@ -78,14 +77,6 @@ const PortalWay* touched_portal(const WorldData& w, glm::vec3 feet) {
 
 bool Main::_switch_dimension(Realm target, bool announce) {
     if (target == realm) return false;
-    if (!realm_is_built(target)) {
-        // An empty grid would drop the child through nothing; the portal waits for a new step in.
-        _platform.log(std::string("no generator for realm ") + std::string(realm_id(target)));
-        portal_charge = 0.0f;
-        portal_cooldown = realm_rules(target).arrival.cooldown;
-        _notify(UNBUILT_REALM_TOAST);
-        return false;
-    }
     Realm from = realm;
     if (from == Realm::OVERWORLD) overworld_return_pos = _return_position();
     fun_play->end_rides();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/world/shanhai.h"
+
 namespace {
 
 constexpr float PI = 3.14159265f;
@@ -71,7 +73,7 @@ constexpr std::array<RealmRules, REALM_COUNT> RULES = {{
      true,
      {0x1fa8c9, 0xd4f7e8, 0xc8f2e4, 42, 132, {-0.84f, 0.52f, 0}, 0.92f, 0xfff6d6, 0xb2ebd8, 0.52f},
      RealmNight::DAY,
-     {.pos = {64.5f, 16.2f, 50.5f},
+     {.pos = shanhai::SPAWN_POS,
       .yaw = PI,
       .pitch = -0.04f,
       .cooldown = 2.6f,

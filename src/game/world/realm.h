@@ -46,5 +46,3 @@ constexpr std::optional<Realm> realm_from_id(std::string_view id) {
 
 // Builds realm `r` from scratch into `w`, emptying it first: grid, edit log and records.
 void generate_realm(WorldData& w, Realm r, int seed);
-// Whether realm `r` has its generator; a realm without one stands empty and cannot be entered.
-bool realm_is_built(Realm r);

@@ -192,8 +192,6 @@ TEST_F(TravelTest, EachRealmReceivesItsTravellerAsItsRowSays) {
          false},
     };
     for (const Case& c : cases) {
-        Realm realm = *realm_from_id(c.id);
-        if (!realm_is_built(realm)) continue;  // the unbuilt ones are the next test's
         h.game.audio->temple_mood = true;
         auto out = h.run(std::string("event realm_selected ") + c.id + "\ndump");
         const json& d = out.last();
@@ -212,18 +210,6 @@ TEST_F(TravelTest, EachRealmReceivesItsTravellerAsItsRowSays) {
         h.run("event realm_selected overworld");
         EXPECT_EQ(h.game.realm, Realm::OVERWORLD);
         EXPECT_FALSE(h.game.audio->nether_mood);
-    }
-}
-
-TEST_F(TravelTest, ARealmThatIsNotBuiltYetKeepsTheChildHereAndSaysSo) {
-    for (const RealmName& r : REALM_NAMES) {
-        if (realm_is_built(r.realm)) continue;
-        glm::vec3 before = h.game.ppos;
-        auto out = h.run("event realm_selected " + std::string(r.id) + "\ndump");
-        EXPECT_EQ(out.last()["realm"], "overworld") << r.id;
-        EXPECT_EQ(vec(out.last()["ppos"]), before) << r.id;
-        EXPECT_EQ(out.last()["hud"]["toast"], "🚧 这个世界还在建造中，下次再来玩吧！") << r.id;
-        EXPECT_GT(out.last()["portal"]["cooldown"].get<float>(), 0.0f);
     }
 }
 
@@ -247,7 +233,7 @@ TEST_F(TravelTest, ARealmGateBuiltOutsideTheAncientCityTakesTheChildStraightThro
     light_portal(PortalFrames::REALM);
     auto out = h.run(in_the_portal() + "frames " + std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
     EXPECT_EQ(out.last()["panels"], json::array());
-    EXPECT_EQ(out.last()["realm"], realm_is_built(Realm::SHANHAI) ? "shanhai" : "overworld");
+    EXPECT_EQ(out.last()["realm"], "shanhai");
 }
 
 TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
