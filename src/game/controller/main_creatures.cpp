@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
@@ -118,7 +119,6 @@ bool Main::_try_melee() {
 }
 
 void Main::_on_melee_result(const std::string& result) {
-    // LATER(bosses): breezes, blazes and piglins answer here with their own rewards.
     if (result == "crystal_boom")
         return _on_crystal_broken("💥 漂亮！打爆了一颗末影水晶（剩余 %d/4）！");
     if (result == "dragon_dead") return _on_ender_dragon_defeated();
@@ -132,8 +132,27 @@ void Main::_on_melee_result(const std::string& result) {
         audio->play_sfx("victory");
         return _notify("⚡ 太勇敢啦！把 HIM 打退啦！");
     }
-    if (result != "zombie_dead") return;
+    if (result == "breeze_dead") {
+        ++trial_keys;
+        _select_item(Blocks::TRIAL_KEY_ITEM);
+        _mark_save_dirty();
+        audio->play_sfx("victory");
+        audio->buzz(80);
+        return _notify(format_text(
+            "🔑 打跑旋风人获得『试炼钥匙』（现有 %d 把）！快去开密室里的发光『试炼宝库』吧！",
+            trial_keys));
+    }
+    if (result == "piglin_dead") {
+        audio->play_sfx("chest_open");
+        return _notify("⚔️ 打跑了僵尸猪灵！");
+    }
+    // A zombie or a blaze beaten gives back a heart.
+    if (result != "zombie_dead" && result != "blaze_dead") return;
     if (survival) health = std::min(10, health + 1);
+    if (result == "blaze_dead") {
+        audio->play_sfx("victory");
+        return _notify("🔥 太酷啦！打败了下界堡垒烈焰人！");
+    }
     audio->play_sfx("chest_open");
     _notify("💪 打跑一只僵尸，恢复 1 颗心！");
 }

@@ -75,9 +75,13 @@ void Main::_him_lightning_strike() {
     audio->play_sfx("lightning");
     audio->buzz(140);
     shake = std::max(shake, STRIKE_SHAKE);
-    // LATER(bosses): breezes answer here with their rewards too; zombies struck down need
-    // nothing more.
+    // Zombies and blazes struck down need nothing more.
     for (const std::string& result : entities->strike_lightning_aoe(at)) {
+        if (result == "breeze_dead") {
+            ++trial_keys;
+            _mark_save_dirty();
+            _notify(format_text("⚡ 天雷击败旋风人，获得『试炼钥匙』（现有 %d 把）！", trial_keys));
+        }
         if (result == "warden_dead") _on_warden_defeated("⚡ HIM 天雷击败了远古城市监守者！");
         if (result == "guardian_dead" || result == "him_dead") audio->play_sfx("victory");
         if (result == "guardian_dead") _notify("⚡ HIM 天雷击败了 24 号神殿守卫！");

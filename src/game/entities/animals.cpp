@@ -31,6 +31,32 @@ constexpr AnimalKind FARM[] = {
 };
 constexpr AnimalKind CAPYBARA = {
     "capybara", Color::hex(0x8d6e63), Color::hex(0x6d4c41), {0.72f, 0.56f, 0.98f}};
+struct AetherAnimal {
+    AnimalKind kind;
+    float x, z;
+};
+
+// Each kind comes twice; the cloud sheep and the birds in two shades.
+constexpr glm::vec3 PHYG_SIZE{0.64f, 0.5f, 0.88f}, SHEEPUFF_SIZE{0.74f, 0.62f, 0.96f},
+    MOA_SIZE{0.54f, 0.72f, 0.72f};
+constexpr AetherAnimal AETHER[] = {
+    {{"phyg", Color::hex(0xf8bbd0), Color::hex(0xf48fb1), PHYG_SIZE}, 60.5f, 65.5f},
+    {{"phyg", Color::hex(0xf8bbd0), Color::hex(0xf48fb1), PHYG_SIZE}, 83.5f, 60.5f},
+    {{"sheepuff", Color::hex(0xe1f5fe), Color::hex(0xb3e5fc), SHEEPUFF_SIZE}, 68.5f, 66.5f},
+    {{"sheepuff", Color::hex(0xf3e5f5), Color::hex(0xe1bee7), SHEEPUFF_SIZE}, 44.5f, 61.5f},
+    {{"moa", Color::hex(0x29b6f6), Color::hex(0x0288d1), MOA_SIZE}, 64.5f, 82.5f},
+    {{"moa", Color::hex(0x4fc3f7), Color::hex(0x039be5), MOA_SIZE}, 46.5f, 58.5f},
+};
+
+struct WingLook {
+    const char* type;
+    Color color;
+};
+constexpr WingLook WINGED[] = {
+    {"phyg", Color::hex(0xffffff)},
+    {"moa", Color::hex(0x81d4fa)},
+};
+
 constexpr Color RAINBOW[] = {Color::hex(0xff80ab), Color::hex(0xffd54f), Color::hex(0x40c4ff)};
 constexpr Color RAINBOW_HEAD = Color::hex(0xfff59d);
 constexpr glm::vec3 RAINBOW_SIZE{0.68f, 0.56f, 0.9f};
@@ -102,6 +128,14 @@ void Animals::spawn_overworld(const WorldData& w) {
     }
 }
 
+void Animals::spawn_aether(const WorldData& w) {
+    for (const AetherAnimal& a : AETHER) {
+        glm::vec3 at(a.x, surface_at(w, a.x, a.z), a.z);
+        create(a.kind.type, a.kind.body, a.kind.head, a.kind.size, at,
+               static_cast<float>(_rng.randf()) * TWO_PI);
+    }
+}
+
 void Animals::create(const std::string& type, Color body, Color head, glm::vec3 size, glm::vec3 at,
                      float yaw) {
     Record a;
@@ -122,8 +156,18 @@ void Animals::create(const std::string& type, Color body, Color head, glm::vec3 
         add_box(m, {0.22f, 0.2f, 0.22f},
                 {0.0f, 0.35f + 0.78f * size.y + 0.28f * size.y, -0.5f * size.z},
                 Color::hex(0xff9800), 0.6f);
+    _add_wings(m, type, size);
     _herd.push_back(a);
     _pose(_herd.back());
+}
+
+void Animals::_add_wings(Node& m, const std::string& type, glm::vec3 size) {
+    for (const WingLook& look : WINGED) {
+        if (type != look.type) continue;
+        for (float side : {-1.0f, 1.0f})
+            add_box(m, {0.32f, 0.08f, 0.48f}, {side * 0.62f * size.x, 0.35f + 0.65f * size.y, 0.0f},
+                    look.color, 0.4f, false);
+    }
 }
 
 void Animals::spawn_rainbow_sheep(glm::vec3 at, const WorldData& w) {

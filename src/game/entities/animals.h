@@ -36,6 +36,9 @@ class Animals {
 
     // The overworld's twenty farm animals (placed the same in every world) and two capybaras.
     void spawn_overworld(const WorldData& w);
+    // The aether's six: two flying pigs, two cloud sheep and two blue birds, each on the ground
+    // of its own column, facing a random way.
+    void spawn_aether(const WorldData& w);
     void create(const std::string& type, Color body, Color head, glm::vec3 size, glm::vec3 at,
                 float yaw);
     // Three coloured sheep around `at`, standing on the ground.
@@ -53,6 +56,7 @@ class Animals {
   private:
     void _walk(Record& a, float dt, glm::vec3 ppos, const WorldData& w);
     void _pose(Record& a);
+    void _add_wings(Node& m, const std::string& type, glm::vec3 size);
 
     Node* _group;
     Rng& _rng;

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/rng.h"
 #include "game/entities/model_kit.h"
+#include "game/world/ancient_city.h"
 #include "game/world/world.h"
 
 using model_kit::add_box;
@@ -14,6 +15,9 @@ namespace {
 
 constexpr float QUARTER_TURN = 1.5707963f;
 constexpr float DOOR_OPEN_TURN = 0.46f * 3.14159265f;
+
+// Just under the nether's lowest roof: where a search for the floor starts.
+constexpr float NETHER_UNDER_ROOF = 30.0f;
 
 struct Arrival {
     Realm realm;
@@ -39,6 +43,18 @@ int lights_under(const Node& n) {
 
 }  // namespace
 
+struct EntityMgr::Sign {
+    const char* text;
+    glm::vec3 at;
+    float yaw_degrees;
+    Color color;
+};
+
+template <std::size_t N>
+void EntityMgr::_add_signs(const Sign (&signs)[N]) {
+    for (const Sign& s : signs) _add_sign(s.text, s.at, s.yaw_degrees, s.color);
+}
+
 EntityMgr::EntityMgr(Node& parent, Rng& rng)
     : _root(parent.add_group("entities")),
       _rng(rng),
@@ -53,10 +69,14 @@ EntityMgr::EntityMgr(Node& parent, Rng& rng)
       primed_tnt(*_root, _world, particles),
       lightning(*_root),
       warden(*_root),
-      dragon(*_root) {
+      dragon(*_root),
+      blazes(*_root, rng),
+      piglins(*_root, rng),
+      breezes(*_root, rng) {
     _props = _root->add_group("props");
     _signs = _root->add_group("signs");
     _portals = _root->add_group("portal_lights");
+    _landmarks = _root->add_group("landmarks");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,33 +115,82 @@ void EntityMgr::_clear_all() {
     lightning.clear();
     warden.clear();
     dragon.clear();
+    blazes.clear();
+    piglins.clear();
+    breezes.clear();
     _props->clear_children();
     _signs->clear_children();
     _portals->clear_children();
+    _landmarks->clear_children();
     chest_nodes.clear();
 }
 
 void EntityMgr::_build_realm_population(const EntitySetup& state) {
-    if (_world && realm == Realm::ANCIENT) return _build_ancient_city();
-    if (_world && realm == Realm::END) return _build_end(state.end_dragon_dead);
-    if (!_world || realm != Realm::OVERWORLD) return;  // LATER(realms): each realm's own creatures
+    if (!_world) return;
+    if (realm == Realm::NETHER) return _build_nether();
+    if (realm == Realm::AETHER) return _build_aether();
+    if (realm == Realm::ANCIENT) return _build_ancient_city();
+    if (realm == Realm::END) return _build_end(state.end_dragon_dead);
+    if (realm != Realm::OVERWORLD) return;  // LATER(realms): the mountain-and-sea realm's beasts
     animals.spawn_overworld(*_world);
-    // LATER(trial): the trial breezes before the signs.
+    _build_trial_breezes();
     collectibles.build(*_world, eggs_collected, villains_shoo);
     pet.build_star_egg(*_world);
     bosses.build();
 }
 
-void EntityMgr::_build_ancient_city() {
-    struct Sign {
-        const char* text;
-        glm::vec3 at;
-        float yaw_degrees;
-        Color color;
+void EntityMgr::_build_nether() {
+    // A fixed label's text faces +z at yaw 0: each sign turns toward where a child reads it,
+    // the portal's toward the platform, the fortress's toward the bridge, the valley's toward
+    // the platform to its east.
+    static const Sign SIGNS[] = {
+        {"🟣 回主世界传送门（走进紫光回家）", {64.5f, 20.6f, 60.2f}, 0.0f, Color::hex(0xea80fc)},
+        {"🏰 下界堡垒（烈焰人守卫 · 双宝箱）",
+         {64.5f, 20.8f, 75.7f},
+         180.0f,
+         Color::hex(0xffd54f)},
+        {"👻 灵魂沙峡谷", {44.5f, 17.5f, 61.5f}, 90.0f, Color::hex(0xb0bec5)},
     };
-    // A fixed label's text faces +z at yaw 0: each sign turns its text toward where a child
-    // reads it, the portal's toward the city, the avenue's toward the arrival square and the
-    // rooms' toward their doorways.
+    _add_signs(SIGNS);
+    spawn_portal_fx(PortalGlow::Nether, glm::vec3(64.5f, 17.0f, 60.5f));
+    for (glm::vec3 at : {glm::vec3(64.5f, 15.6f, 81.5f), glm::vec3(59.5f, 15.6f, 89.5f),
+                         glm::vec3(69.5f, 15.6f, 89.5f)})
+        blazes.add(at);
+    // The valley's piglin stands on the valley floor: searched from under the roof, which is
+    // what the nether's surface map reads.
+    float valley_floor = model_kit::ground_below(*_world, 46.5f, NETHER_UNDER_ROOF, 60.5f).y;
+    for (glm::vec3 at : {glm::vec3(60.5f, 15.0f, 63.5f), glm::vec3(68.5f, 15.0f, 64.5f),
+                         glm::vec3(46.5f, valley_floor, 60.5f), glm::vec3(64.5f, 15.0f, 71.5f)})
+        piglins.add(at);
+}
+
+void EntityMgr::_build_aether() {
+    // The portal's sign faces the platform, the temple's the way up from the island, and the
+    // cloud bridge's the child coming over from the platform to its west.
+    static const Sign SIGNS[] = {
+        {"☁️ 回主世界天堂门（走进蓝光回家）", {64.5f, 28.6f, 60.2f}, 0.0f, Color::hex(0x80d8ff)},
+        {"🏛️ 黄金天境神殿（双宝箱）", {64.5f, 29.8f, 77.6f}, 180.0f, Color::hex(0xffd54f)},
+        {"☁️ 弹性白云桥（踩上去会弹跳哦！）",
+         {76.5f, 24.4f, 60.5f},
+         -90.0f,
+         Color::hex(0xe1f5fe)},
+    };
+    _add_signs(SIGNS);
+    spawn_portal_fx(PortalGlow::Aether, glm::vec3(64.5f, 25.0f, 60.5f));
+    animals.spawn_aether(*_world);
+}
+
+// The trial chamber's three guards, all back at full strength whenever the overworld is built.
+void EntityMgr::_build_trial_breezes() {
+    for (glm::vec3 home : {glm::vec3(94.5f, 15.2f, 23.5f), glm::vec3(100.5f, 15.2f, 23.5f),
+                           glm::vec3(97.5f, 15.2f, 26.5f)})
+        breezes.add(home);
+}
+
+void EntityMgr::_build_ancient_city() {
+    // Each sign turns its text toward where a child reads it, the portal's toward the city, the
+    // avenue's toward the arrival square, the monument's toward the avenue and the rooms' toward
+    // their doorways.
     static const Sign SIGNS[] = {
         {"🕳️ 返回主世界（走进青蓝光幕回家）",
          {64.5f, 20.6f, 44.3f},
@@ -132,14 +201,29 @@ void EntityMgr::_build_ancient_city() {
          {64.5f, 19.2f, 51.0f},
          180.0f,
          Color::hex(0x80faff)},
+        {"⛰️ 远古山界传送门（走近点『激』激活，直通山海大陆！）",
+         {64.5f, 28.6f, 65.2f},
+         180.0f,
+         Color::hex(0x80faff)},
         {"❄️ 西冰窖远古宝箱", {47.5f, 19.0f, 62.0f}, 90.0f, Color::hex(0x80d8ff)},
         {"🗼 东灵魂塔（内藏迅捷潜行魔靴）", {80.5f, 19.0f, 62.0f}, -90.0f, Color::hex(0x4dd0e1)},
     };
-    for (const Sign& s : SIGNS) _add_sign(s.text, s.at, s.yaw_degrees, s.color);
+    _add_signs(SIGNS);
     spawn_portal_fx(PortalGlow::Ancient, glm::vec3(64.5f, 17.0f, 44.5f));
-    // LATER(ancient): the realm altar and its sign, with the monument's portal to the
-    // mountain-and-sea realm.
+    _build_realm_altar();
     warden.build();
+}
+
+// The altar before the monument that opens the way to the mountain-and-sea realm; it stays
+// once that portal is lit.
+void EntityMgr::_build_realm_altar() {
+    Node* altar = _landmarks->add_group("realm_altar");
+    altar->position = ancient_city::ALTAR_POS;
+    add_box(*altar, {0.9f, 0.86f, 0.9f}, {0.0f, 0.43f, 0.0f}, Color::hex(0x263238));
+    add_box(*altar, {1.04f, 0.1f, 1.04f}, {0.0f, 0.9f, 0.0f}, Color::hex(0x37474f));
+    add_box(*altar, glm::vec3(0.42f), {0.0f, 1.18f, 0.0f}, Color::hex(0x64ffda), 2.6f, false, 0.62f);
+    altar->add_child(_make_label("✨ 点『激』激活山界传送门", {0.0f, 1.48f, 0.0f}, 0.0f,
+                                 Color::hex(0xffd54f), 42));
 }
 
 void EntityMgr::_build_end(bool dragon_already_dead) {
@@ -203,12 +287,17 @@ void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survi
     projectiles.update(Projectiles::Kind::Snowball, dt, *_world, particles, on_event, fight);
     lightning.update(dt);
     projectiles.update(Projectiles::Kind::WindCharge, dt, *_world, particles, on_event, fight);
+    breezes.update(dt, ppos, particles, on_event);
     if (fight) dragon.update(dt, _anim_t, ppos, is_survival, particles, on_hurt);
-    // LATER(nether): blazes and piglins take the nether's night instead of zombies.
-    if (is_survival && is_night && realm != Realm::NETHER)
+    // The nether has its own creatures instead of the night's zombies.
+    if (realm == Realm::NETHER) {
+        blazes.update(dt, _anim_t, ppos, is_survival, particles, on_hurt);
+        piglins.update(dt, ppos, is_survival, *_world, on_hurt);
+    } else if (is_survival && is_night) {
         zombies.hunt(dt, ppos, *_world, on_hurt);
-    else if (!zombies.empty())
+    } else if (!zombies.empty()) {
         zombies.vanish(particles);
+    }
     if (realm == Realm::ANCIENT)
         warden.hunt(dt, _anim_t, ppos, is_survival, *_world, particles, on_hurt, on_event);
     bosses.update(dt, _anim_t, ppos, is_survival, temple_summoned, *_world, on_hurt);
@@ -234,6 +323,16 @@ std::vector<EntityView> EntityMgr::describe() const {
     }
     for (const Zombies::Record& z : zombies.records())
         out.push_back({"zombie", z.pos, z.yaw, z.hp, z.cd > 0.0f ? "wait" : "ready"});
+    for (const Breezes::Record& b : breezes.records())
+        out.push_back({"breeze", b.pos, 0.0f, b.hp, b.cd > 0.0f ? "wait" : "ready"});
+    for (const Blazes::Record& b : blazes.records())
+        out.push_back({"blaze", b.pos, b.yaw, b.hp, b.cd > 0.0f ? "wait" : "ready"});
+    for (const Piglins::Record& p : piglins.records()) {
+        const char* state = p.angry > 0.0f ? "angry" : (p.moving ? "walk" : "rest");
+        out.push_back({"piglin", p.pos, p.yaw, p.hp, state});
+    }
+    for (const auto& altar : _landmarks->children())
+        out.push_back({"realm_altar", altar->position, 0.0f, -1, "glowing"});
     for (const EnderDragon::Crystal& c : dragon.crystals())
         if (c.alive) out.push_back({"end_crystal", c.pos, 0.0f, -1, "floating"});
     if (dragon.active) out.push_back({"ender_dragon", dragon.pos, dragon.yaw, dragon.hp, "flying"});

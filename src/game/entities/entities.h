@@ -2,8 +2,9 @@
 // game/entities/: every moving or decorative model of the current realm. The entity manager
 // (this file, its definitions spread over entities_*.cpp by topic) and one file pair per kind of
 // creature or effect: player_body, pet, animals, zombies, bosses, collectibles (eggs, villains,
-// signs and the plaza's props), projectiles, primed_tnt, lightning, particles, warden; model_kit.h
-// holds the helpers they build with.
+// signs and the plaza's props), projectiles, primed_tnt, lightning, particles, warden,
+// ender_dragon, and the realms' own: blazes and piglins (the nether), breezes (the overworld's
+// trial chamber); model_kit.h holds the helpers they build with.
 
 #include <functional>
 #include <memory>
@@ -14,12 +15,15 @@
 
 #include "engine/color.h"
 #include "game/entities/animals.h"
+#include "game/entities/blazes.h"
 #include "game/entities/bosses.h"
+#include "game/entities/breezes.h"
 #include "game/entities/collectibles.h"
 #include "game/entities/ender_dragon.h"
 #include "game/entities/lightning.h"
 #include "game/entities/particles.h"
 #include "game/entities/pet.h"
+#include "game/entities/piglins.h"
 #include "game/entities/player_body.h"
 #include "game/entities/primed_tnt.h"
 #include "game/entities/projectiles.h"
@@ -107,9 +111,10 @@ class EntityMgr {
     int find_nearby_animal(glm::vec3 ppos) const;
     std::string pet_animal(int index);
     void spawn_rainbow_sheep(glm::vec3 at);
-    // Melee: the kind of creature the player would hit ("zombie"), or "" for none.
+    // Melee: the kind of creature the player would hit ("zombie", "blaze"), or "" for none.
     std::string find_attack_target(glm::vec3 ppos, glm::vec3 look) const;
-    // Hits the first creature in reach: "zombie_hit", "zombie_dead" or "" for nothing.
+    // Hits the first creature in reach, trying the kinds in a fixed order and the latest of a
+    // kind first: "<kind>_hit", "<kind>_dead" ("zombie_dead", "breeze_hit") or "" for nothing.
     std::string attack_target(glm::vec3 ppos, glm::vec3 look, int damage);
     static bool in_attack_cone(glm::vec3 ppos, glm::vec3 look, glm::vec3 target, float reach);
     // The pet bites a zombie near the hurt player; false when it cannot help.
@@ -155,6 +160,9 @@ class EntityMgr {
     Lightning lightning;
     Warden warden;
     EnderDragon dragon;  // the end only
+    Blazes blazes;       // the nether's fortress
+    Piglins piglins;     // the nether
+    Breezes breezes;     // the overworld's trial chamber
 
     static std::unique_ptr<Node> _make_box(glm::vec3 size, Color color, float emissive = 0.0f,
                                            float alpha = 1.0f, bool casts_shadow = true);
@@ -164,6 +172,9 @@ class EntityMgr {
     Node* _add_sign(const std::string& text, glm::vec3 at, float yaw_degrees, Color color);
 
   private:
+    struct Sign;
+    template <std::size_t N>
+    void _add_signs(const Sign (&signs)[N]);
     void _clear_all();
     void _build_realm_population(const EntitySetup& state);
     glm::vec3 _arrival_point() const;
@@ -171,11 +182,16 @@ class EntityMgr {
     void _build_doors();
     void _build_beds();
     void _build_chests();
+    void _build_nether();
+    void _build_aether();
+    void _build_trial_breezes();
     void _build_ancient_city();
+    void _build_realm_altar();
     void _build_end(bool dragon_already_dead);
 
     Node* _props = nullptr;    // door, torch, bed and chest models, rebuilt together
     Node* _signs = nullptr;    // signs of the realm
     Node* _portals = nullptr;  // portal glows, until the next realm
+    Node* _landmarks = nullptr;  // models that stand for a place: the ancient city's altar
     float _anim_t = 0.0f;      // grows every update, never reset
 };

@@ -8,6 +8,40 @@
 
 // Animals to pat, and the melee attack with the pet's assist: the creatures the player touches.
 
+namespace {
+
+// The latest creature of a kind whose position lies in the attack cone, or −1.
+template <typename Kind>
+int latest_in_cone(const Kind& kind, glm::vec3 ppos, glm::vec3 look, float reach) {
+    for (int i = kind.size() - 1; i >= 0; --i)
+        if (EntityMgr::in_attack_cone(ppos, look, kind.records()[static_cast<std::size_t>(i)].pos,
+                                      reach))
+            return i;
+    return -1;
+}
+
+struct HitLook {
+    const char* name;
+    Color sparks;
+    int count;
+    float height;
+};
+
+constexpr HitLook BREEZE_HIT{"breeze", Color::hex(0x80deea), 18, 1.0f};
+constexpr HitLook BLAZE_HIT{"blaze", Color::hex(0xffb300), 18, 1.2f};
+constexpr HitLook PIGLIN_HIT{"piglin", Color::hex(0xffd54f), 14, 1.1f};
+
+// One swing at creature `i` of a kind, with its sparks where it shows: "<name>_hit" or
+// "<name>_dead".
+template <typename Kind>
+std::string strike(Kind& kind, int i, int damage, const HitLook& look, glm::vec3 shown,
+                   Particles& fx) {
+    fx.spawn(shown + glm::vec3(0.0f, look.height, 0.0f), look.sparks, look.count);
+    return std::string(look.name) + (kind.hurt(i, damage) ? "_dead" : "_hit");
+}
+
+}  // namespace
+
 int EntityMgr::find_nearby_animal(glm::vec3 ppos) const {
     return animals.find_nearby(ppos);
 }
@@ -57,8 +91,8 @@ std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const 
     for (const EnderDragon::Crystal& c : dragon.crystals())
         if (c.alive && in_attack_cone(ppos, look, c.pos, EnderDragon::CRYSTAL_MELEE_REACH))
             return "crystal";
-    // LATER(bosses): breezes after the warden, the blazes and piglins after the zombies.
     if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH)) return "warden";
+    if (latest_in_cone(breezes, ppos, look, Breezes::REACH) >= 0) return "breeze";
     if (bosses.guardian.active() &&
         in_attack_cone(ppos, look, bosses.guardian.pos, Bosses::GUARDIAN_REACH))
         return "guardian";
@@ -68,6 +102,8 @@ std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const 
         const Zombies::Record& z = zombies.records()[static_cast<std::size_t>(i)];
         if (zombies.alive(i) && in_attack_cone(ppos, look, z.pos, ZOMBIE_REACH)) return "zombie";
     }
+    if (latest_in_cone(blazes, ppos, look, Blazes::REACH) >= 0) return "blaze";
+    if (latest_in_cone(piglins, ppos, look, Piglins::REACH) >= 0) return "piglin";
     return "";
 }
 
@@ -85,6 +121,11 @@ std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage)
         return dragon.damage(damage, particles);
     if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH))
         return warden.hurt(damage, true, ppos, particles) ? "warden_dead" : "warden_hit";
+    // A breeze is aimed at where it hovers round, not where it hops this moment.
+    if (int i = latest_in_cone(breezes, ppos, look, Breezes::REACH); i >= 0) {
+        glm::vec3 shown = breezes.records()[static_cast<std::size_t>(i)].drawn;
+        return strike(breezes, i, damage, BREEZE_HIT, shown, particles);
+    }
     struct BossHit {
         Bosses::Boss& boss;
         float reach;
@@ -106,6 +147,14 @@ std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage)
         if (!in_attack_cone(ppos, look, at, ZOMBIE_REACH)) continue;
         particles.spawn(at + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0x8bc34a), 14);
         return zombies.hurt(i, damage) ? "zombie_dead" : "zombie_hit";
+    }
+    if (int i = latest_in_cone(blazes, ppos, look, Blazes::REACH); i >= 0) {
+        glm::vec3 shown = blazes.records()[static_cast<std::size_t>(i)].pos;
+        return strike(blazes, i, damage, BLAZE_HIT, shown, particles);
+    }
+    if (int i = latest_in_cone(piglins, ppos, look, Piglins::REACH); i >= 0) {
+        glm::vec3 shown = piglins.records()[static_cast<std::size_t>(i)].pos;
+        return strike(piglins, i, damage, PIGLIN_HIT, shown, particles);
     }
     return "";
 }

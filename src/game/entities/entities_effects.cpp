@@ -60,7 +60,6 @@ std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damag
     }
     if (dragon.active && glm::distance(at, dragon.pos) <= DRAGON_STRIKE_REACH)
         results.push_back(dragon.damage(damage, particles));
-    // LATER(bosses): breezes after HIM.
     if (warden.active && glm::distance(at, warden.pos) <= Lightning::STRIKE_RADIUS &&
         warden.hurt(damage, false, at, particles))
         results.push_back("warden_dead");
@@ -69,13 +68,23 @@ std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damag
         if (bosses.hurt(*b, damage))
             results.push_back(b == &bosses.guardian ? "guardian_dead" : "him_dead");
     }
+    // Breezes are struck at their home points, as a swing aims at them.
+    for (int i = breezes.size() - 1; i >= 0; --i) {
+        glm::vec3 home = breezes.records()[static_cast<std::size_t>(i)].pos;
+        if (glm::distance(at, home) <= Lightning::STRIKE_RADIUS && breezes.hurt(i, damage))
+            results.push_back("breeze_dead");
+    }
     for (int i = zombies.size() - 1; i >= 0; --i) {
         if (!zombies.alive(i)) continue;
         glm::vec3 z = zombies.records()[static_cast<std::size_t>(i)].pos;
         if (glm::distance(at, z) <= Lightning::STRIKE_RADIUS && zombies.hurt(i, damage))
             results.push_back("zombie_dead");
     }
-    // LATER(nether): blazes within reach.
+    for (int i = blazes.size() - 1; i >= 0; --i) {
+        glm::vec3 b = blazes.records()[static_cast<std::size_t>(i)].pos;
+        if (glm::distance(at, b) <= Lightning::STRIKE_RADIUS && blazes.hurt(i, damage))
+            results.push_back("blaze_dead");
+    }
     return results;
 }
 

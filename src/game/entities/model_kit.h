@@ -2,6 +2,7 @@
 // Small helpers every creature and effect of the entity manager builds with: boxes hung under a
 // model, the heading convention and the ground under a point.
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,6 +10,7 @@
 
 #include "engine/color.h"
 #include "engine/node.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 namespace model_kit {
@@ -45,6 +47,25 @@ inline float surface_at(const WorldData& w, float x, float z) {
 
 inline int surface_block_at(const WorldData& w, float x, float z) {
     return w.get_surface_type(cell_of(x), cell_of(z));
+}
+
+// What a walker at height `y` finds underfoot at (x, z): the first cell, from one over its feet
+// downward, that is solid or liquid, with the height one stands at on it. A roof overhead (the
+// nether's, the top of its surface map) is never seen, and lava or water stops the search as
+// ground does, so a walker knows it is at a shore. Nothing below: the id is air.
+struct Ground {
+    float y = 0.0f;
+    int id = Blocks::AIR;
+};
+
+inline Ground ground_below(const WorldData& w, float x, float y, float z) {
+    int cx = cell_of(x), cz = cell_of(z);
+    for (int cy = std::min(cell_of(y) + 1, WorldData::H - 1); cy >= 0; --cy) {
+        int id = w.get_block(cx, cy, cz);
+        if (Blocks::is_solid(id) || Blocks::get_def(id).liquid)
+            return {static_cast<float>(cy + 1), id};
+    }
+    return {};
 }
 
 }  // namespace model_kit

@@ -17,7 +17,7 @@ TEST(HerdPlacement, EveryWorldHasTheSameTwentyFarmAnimalsAndTwoCapybaras) {
         std::vector<std::pair<std::string, glm::vec3>> out;
         nlohmann::json d = h.dump();
         for (const nlohmann::json& v : d["entities"])
-            if (v["kind"] != "pet" && v["kind"] != "star_egg")
+            if (v["kind"] != "pet" && v["kind"] != "star_egg" && v["kind"] != "breeze")
                 out.emplace_back(v["kind"].get<std::string>(), json_pos(v));
         return out;
     };
