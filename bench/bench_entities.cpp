@@ -1,4 +1,5 @@
-// The entity manager's frame with a busy realm, and the worst frame of a long TNT chain.
+// The entity manager's frame with a busy realm, each realm as its population is built, and the
+// worst frame of a long TNT chain.
 #include <algorithm>
 #include <chrono>
 
@@ -8,6 +9,7 @@
 #include "engine/rng.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
+#include "game/world/realm.h"
 #include "game/world/world.h"
 
 namespace {
@@ -59,6 +61,38 @@ void BM_UpdateAllBusyRealm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdateAllBusyRealm)->Unit(benchmark::kMillisecond);
+
+// Each realm as `setup` peoples it, on a survival night, with the player where its creatures
+// are busiest: in the trial chamber among the breezes (zombies rising round it), at the nether
+// fortress's gate with the blazes coming, among the aether's animals, in the ancient city's
+// square and on the end's island under the dragon.
+struct PeopledRealm {
+    Realm realm;
+    glm::vec3 player;
+};
+
+constexpr PeopledRealm PEOPLED[] = {
+    {Realm::OVERWORLD, {97.5f, 15.0f, 28.5f}}, {Realm::NETHER, {64.5f, 15.0f, 76.5f}},
+    {Realm::AETHER, {64.5f, 23.0f, 64.5f}},    {Realm::ANCIENT, {64.5f, 15.0f, 50.5f}},
+    {Realm::END, {64.5f, 19.0f, 70.5f}},
+};
+
+void BM_UpdateAllPeopledRealm(benchmark::State& state) {
+    const PeopledRealm& r = PEOPLED[state.range(0)];
+    Node root;
+    Rng rng(5);
+    WorldData world;
+    generate_realm(world, r.realm, WorldData::DEFAULT_SEED);
+    EntityMgr entities(root, rng);
+    entities.setup(&world, r.realm, EntitySetup{});
+    auto none = [] {};
+    auto hurt = [](int) {};
+    auto event = [](const std::string&, int) {};
+    for (auto _ : state)
+        entities.update_all(FRAME, r.player, 0.0f, true, true, false, none, hurt, event);
+    state.SetLabel(std::string(realm_id(r.realm)));
+}
+BENCHMARK(BM_UpdateAllPeopledRealm)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // 64 TNT in a 4 × 4 × 4 cube, lit at one corner: the worst frame is the one where the most go
 // off together. Reported as the slowest frame of the chain.

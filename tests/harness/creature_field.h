@@ -40,7 +40,39 @@ class CreatureField : public PlayerArena {
 
     static float ground_gap(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+    // How often `name` stands in a dump's log ("sfx", "spoken").
+    static int count(const nlohmann::json& log, const std::string& name) {
+        int n = 0;
+        for (const nlohmann::json& v : log) n += v == name;
+        return n;
+    }
+
     void step_seconds(float s) {
         h.frames(static_cast<int>(s / GameHarness::FRAME_SECONDS + 0.5f));
     }
+};
+
+// The same arena carved into the nether, where blazes and piglins live, emptied of them.
+class NetherField : public CreatureField {
+  protected:
+    void SetUp() override {
+        CreatureField::SetUp();
+        h.run("event realm_selected nether\nframes 1");
+        carve_arena();
+        h.game.world->rebuild_surface();
+        e().blazes.clear();
+        e().piglins.clear();
+        e().particles.clear();
+        stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
+        h.frames(1);
+    }
+
+    // Survival at midnight, so no regeneration tops the hearts up while a test counts them.
+    void survival() {
+        h.action("mode_changed", {"true"});
+        h.game.time_auto = false;
+        h.game.world_time = 0.02f;
+        h.frames(1);
+    }
+
 };

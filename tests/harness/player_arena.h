@@ -14,6 +14,12 @@ class PlayerArena : public ::testing::Test {
 
     void SetUp() override {
         h.start_playing();
+        carve_arena();
+        stand_at(50.5f, FEET_Y, 50.5f, 0.0f);  // facing −z
+    }
+
+    // The floor and open air above it in the current realm's grid, its records emptied.
+    void carve_arena() {
         WorldData& w = *h.game.world;
         for (int y = FLOOR_Y; y < WorldData::H; ++y)
             for (int z = LO; z <= HI; ++z)
@@ -23,7 +29,6 @@ class PlayerArena : public ::testing::Test {
         w.torches.clear();
         w.beds.clear();
         w.chests.clear();
-        stand_at(50.5f, FEET_Y, 50.5f, 0.0f);  // facing −z
     }
 
     void stand_at(float x, float y, float z, float yaw, float pitch = 0.0f) {
