@@ -1,6 +1,8 @@
 #include "game/entities/animals.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/node.h"
 #include "engine/rng.h"
@@ -93,6 +95,21 @@ constexpr PatReply PAT_REPLIES[] = {
 constexpr PatReply ANY_PAT = {"", 18.0f, Color::hex(0xff80ab),
                               12, 1.0f,  "💕 小动物好喜欢你，跟着你走啦！"};
 
+// The spot itself, or where its trees overhang it the nearest open ground a few steps off: an
+// animal set down on a crown of leaves could never walk off it or be reached for a pat.
+glm::vec3 open_ground_near(const WorldData& w, float x, float z) {
+    constexpr int FARTHEST = 3;
+    for (int ring = 0; ring <= FARTHEST; ++ring)
+        for (int dz = -ring; dz <= ring; ++dz)
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
+                float px = x + static_cast<float>(dx), pz = z + static_cast<float>(dz);
+                if (Blocks::is_natural_ground(surface_block_at(w, px, pz)))
+                    return {px, surface_at(w, px, pz), pz};
+            }
+    return {x, surface_at(w, x, z), z};
+}
+
 const PatReply& reply_for(const std::string& type) {
     for (const PatReply& r : PAT_REPLIES)
         if (type == r.type) return r;
@@ -130,7 +147,7 @@ void Animals::spawn_overworld(const WorldData& w) {
 
 void Animals::spawn_aether(const WorldData& w) {
     for (const AetherAnimal& a : AETHER) {
-        glm::vec3 at(a.x, surface_at(w, a.x, a.z), a.z);
+        glm::vec3 at = open_ground_near(w, a.x, a.z);
         create(a.kind.type, a.kind.body, a.kind.head, a.kind.size, at,
                static_cast<float>(_rng.randf()) * TWO_PI);
     }

@@ -37,7 +37,7 @@ class Animals {
     // The overworld's twenty farm animals (placed the same in every world) and two capybaras.
     void spawn_overworld(const WorldData& w);
     // The aether's six: two flying pigs, two cloud sheep and two blue birds, each on the ground
-    // of its own column, facing a random way.
+    // at its own spot (or beside it, where a tree's crown overhangs it), facing a random way.
     void spawn_aether(const WorldData& w);
     void create(const std::string& type, Color body, Color head, glm::vec3 size, glm::vec3 at,
                 float yaw);

@@ -219,9 +219,10 @@ void EntityMgr::_build_ancient_city() {
 void EntityMgr::_build_realm_altar() {
     Node* altar = _landmarks->add_group("realm_altar");
     altar->position = ancient_city::ALTAR_POS;
-    add_box(*altar, {0.9f, 0.86f, 0.9f}, {0.0f, 0.43f, 0.0f}, Color::hex(0x263238));
-    add_box(*altar, {1.04f, 0.1f, 1.04f}, {0.0f, 0.9f, 0.0f}, Color::hex(0x37474f));
-    add_box(*altar, glm::vec3(0.42f), {0.0f, 1.18f, 0.0f}, Color::hex(0x64ffda), 2.6f, false, 0.62f);
+    // Low enough that the orb shows whole under its label.
+    add_box(*altar, {0.9f, 0.6f, 0.9f}, {0.0f, 0.3f, 0.0f}, Color::hex(0x263238));
+    add_box(*altar, {1.04f, 0.1f, 1.04f}, {0.0f, 0.65f, 0.0f}, Color::hex(0x37474f));
+    add_box(*altar, glm::vec3(0.4f), {0.0f, 0.92f, 0.0f}, Color::hex(0x64ffda), 2.6f, false, 0.62f);
     altar->add_child(_make_label("✨ 点『激』激活山界传送门", {0.0f, 1.48f, 0.0f}, 0.0f,
                                  Color::hex(0xffd54f), 42));
 }

@@ -38,14 +38,14 @@ struct Spot {
     float x, z;
 };
 
-// Each of `spots` has one creature of `found` standing within a step of it.
+// Each of `spots` has one creature of `found` standing within `near` of it.
 void expect_at(const std::vector<json>& found, std::initializer_list<Spot> spots,
-               const char* what) {
+               const char* what, float near = 0.5f) {
     ASSERT_EQ(found.size(), spots.size()) << what;
     for (Spot s : spots) {
         bool there = std::any_of(found.begin(), found.end(), [&](const json& v) {
             return std::hypot(v["pos"][0].get<float>() - s.x, v["pos"][2].get<float>() - s.z) <
-                   0.5f;
+                   near;
         });
         EXPECT_TRUE(there) << what << " at " << s.x << ", " << s.z;
     }
@@ -78,12 +78,15 @@ TEST_F(Populations, TheNetherHasThreeBlazesInTheFortressAndFourPiglins) {
 
 TEST_F(Populations, TheAetherHasItsSixAnimalsOnTheGroundAndTheyCanBePetted) {
     json d = enter("aether");
-    expect_at(of_kind(d, "phyg"), {{60.5f, 65.5f}, {83.5f, 60.5f}}, "phyg");
-    expect_at(of_kind(d, "sheepuff"), {{68.5f, 66.5f}, {44.5f, 61.5f}}, "sheepuff");
-    expect_at(of_kind(d, "moa"), {{64.5f, 82.5f}, {46.5f, 58.5f}}, "moa");
+    // Where a tree's crown overhangs a spot the animal stands on open ground beside it.
+    constexpr float BESIDE = 3.0f * 1.4143f;
+    expect_at(of_kind(d, "phyg"), {{60.5f, 65.5f}, {83.5f, 60.5f}}, "phyg", BESIDE);
+    expect_at(of_kind(d, "sheepuff"), {{68.5f, 66.5f}, {44.5f, 61.5f}}, "sheepuff", BESIDE);
+    expect_at(of_kind(d, "moa"), {{64.5f, 82.5f}, {46.5f, 58.5f}}, "moa", BESIDE);
     for (const Animals::Record& a : h.game.entities->animals.records()) {
         int x = static_cast<int>(a.pos.x), z = static_cast<int>(a.pos.z);
         EXPECT_EQ(a.pos.y, static_cast<float>(h.game.world->get_surface_y(x, z))) << a.type;
+        EXPECT_TRUE(Blocks::is_natural_ground(h.game.world->get_surface_type(x, z))) << a.type;
     }
     // Walk up to the first flying pig and pat it: it follows.
     glm::vec3 pig = h.game.entities->animals.records()[0].pos;
