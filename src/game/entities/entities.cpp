@@ -72,7 +72,8 @@ EntityMgr::EntityMgr(Node& parent, Rng& rng)
       dragon(*_root),
       blazes(*_root, rng),
       piglins(*_root, rng),
-      breezes(*_root, rng) {
+      breezes(*_root, rng),
+      shanhai_beasts(*_root) {
     _props = _root->add_group("props");
     _signs = _root->add_group("signs");
     _portals = _root->add_group("portal_lights");
@@ -118,6 +119,7 @@ void EntityMgr::_clear_all() {
     blazes.clear();
     piglins.clear();
     breezes.clear();
+    shanhai_beasts.clear();
     _props->clear_children();
     _signs->clear_children();
     _portals->clear_children();
@@ -131,7 +133,7 @@ void EntityMgr::_build_realm_population(const EntitySetup& state) {
     if (realm == Realm::AETHER) return _build_aether();
     if (realm == Realm::ANCIENT) return _build_ancient_city();
     if (realm == Realm::END) return _build_end(state.end_dragon_dead);
-    if (realm != Realm::OVERWORLD) return;  // LATER(realms): the mountain-and-sea realm's beasts
+    if (realm == Realm::SHANHAI) return _build_shanhai();
     animals.spawn_overworld(*_world);
     _build_trial_breezes();
     collectibles.build(*_world, eggs_collected, villains_shoo);
@@ -237,6 +239,41 @@ void EntityMgr::_build_end(bool dragon_already_dead) {
     if (!dragon_already_dead) dragon.build();
 }
 
+void EntityMgr::_build_shanhai() {
+    struct Sign {
+        const char* text;
+        glm::vec3 at;
+        float yaw_degrees;
+        Color color;
+    };
+    // Each sign turns its text toward where a child reads it: the welcome toward the arrival
+    // spot, the gate's toward the plaza, the palace's down the stair, Penglai's and Buzhou's
+    // toward their bridges and the whale watch's toward the path that comes to it.
+    static const Sign SIGNS[] = {
+        {"⛰️ 欢迎来到山界 · 山海大陆！前方玉阶直通昆仑仙山神殿",
+         {64.5f, 19.8f, 53.5f},
+         180.0f,
+         Color::hex(0x80faff)},
+        {"🌌 山界归途门（走进彩光返回主世界 / 远古城市）",
+         {64.5f, 23.6f, 45.8f},
+         0.0f,
+         Color::hex(0xffd54f)},
+        {"🏯 昆仑山海神殿 · 东方应龙守护双秘宝箱",
+         {64.5f, 33.8f, 74.2f},
+         180.0f,
+         Color::hex(0xffd54f)},
+        {"🌸 东海蓬莱桃花岛 · 九尾白狐栖息地", {92.0f, 20.5f, 68.0f}, -90.0f, Color::hex(0xff80ab)},
+        {"🌋 西岭不周火山峰 · 火麒麟灵矿秘宝", {41.0f, 20.5f, 74.0f}, 90.0f, Color::hex(0xff7043)},
+        {"🐋 北溟观鲲台 · 抬头看巨鲲遨游沧海！",
+         {64.5f, 19.2f, 106.5f},
+         180.0f,
+         Color::hex(0x80d8ff)},
+    };
+    for (const Sign& s : SIGNS) _add_sign(s.text, s.at, s.yaw_degrees, s.color);
+    spawn_portal_fx(PortalGlow::Realm, glm::vec3(64.5f, 19.0f, 45.5f));
+    shanhai_beasts.build(*_world);
+}
+
 bool EntityMgr::summon_warden(glm::vec3 at) {
     return _world && warden.summon(at, *_world, particles);
 }
@@ -302,6 +339,7 @@ void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survi
     if (realm == Realm::ANCIENT)
         warden.hunt(dt, _anim_t, ppos, is_survival, *_world, particles, on_hurt, on_event);
     bosses.update(dt, _anim_t, ppos, is_survival, temple_summoned, *_world, on_hurt);
+    if (realm == Realm::SHANHAI) shanhai_beasts.update(dt, _anim_t, ppos, particles);
     primed_tnt.update(dt, on_boom);
     particles.update(dt);
 }
@@ -345,6 +383,9 @@ std::vector<EntityView> EntityMgr::describe() const {
         out.push_back({b == &bosses.guardian ? "guardian" : "him", b->pos, b->yaw, b->hp,
                        Bosses::state_name(b->state)});
     }
+    for (const ShanhaiBeasts::Beast& b : shanhai_beasts.records())
+        out.push_back({ShanhaiBeasts::name_of(b.kind), b.pos, b.yaw, -1,
+                       b.watching ? "watching" : (b.radius > 0.0f ? "circling" : "resting")});
     for (const Projectiles::Record& p : projectiles.records())
         out.push_back({Projectiles::name_of(p.kind), p.pos, 0.0f, -1, "flying"});
     for (const PrimedTnt::Record& t : primed_tnt.records())

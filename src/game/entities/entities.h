@@ -4,7 +4,8 @@
 // creature or effect: player_body, pet, animals, zombies, bosses, collectibles (eggs, villains,
 // signs and the plaza's props), projectiles, primed_tnt, lightning, particles, warden,
 // ender_dragon, and the realms' own: blazes and piglins (the nether), breezes (the overworld's
-// trial chamber); model_kit.h holds the helpers they build with.
+// trial chamber), shanhai_beasts (the mountain-and-sea realm); model_kit.h holds the helpers they
+// build with.
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "game/entities/player_body.h"
 #include "game/entities/primed_tnt.h"
 #include "game/entities/projectiles.h"
+#include "game/entities/shanhai_beasts.h"
 #include "game/entities/warden.h"
 #include "game/entities/zombies.h"
 #include "game/world/realm.h"
@@ -159,10 +161,11 @@ class EntityMgr {
     PrimedTnt primed_tnt;
     Lightning lightning;
     Warden warden;
-    EnderDragon dragon;  // the end only
-    Blazes blazes;       // the nether's fortress
-    Piglins piglins;     // the nether
-    Breezes breezes;     // the overworld's trial chamber
+    EnderDragon dragon;            // the end only
+    Blazes blazes;                 // the nether's fortress
+    Piglins piglins;               // the nether
+    Breezes breezes;               // the overworld's trial chamber
+    ShanhaiBeasts shanhai_beasts;  // the mountain-and-sea realm
 
     static std::unique_ptr<Node> _make_box(glm::vec3 size, Color color, float emissive = 0.0f,
                                            float alpha = 1.0f, bool casts_shadow = true);
@@ -188,6 +191,7 @@ class EntityMgr {
     void _build_ancient_city();
     void _build_realm_altar();
     void _build_end(bool dragon_already_dead);
+    void _build_shanhai();
 
     Node* _props = nullptr;    // door, torch, bed and chest models, rebuilt together
     Node* _signs = nullptr;    // signs of the realm

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,13 @@ std::string stand(glm::vec3 at) {
 
 struct ShanhaiTest : ::testing::Test {
     ShanhaiTest() { h.start_playing(); }
+    // Standing on the realm's ground at (x, z).
+    std::string on_ground(glm::vec3 at) const {
+        const WorldData& w = h.game.grid(Realm::SHANHAI);
+        at.y =
+            static_cast<float>(w.get_surface_y(WorldData::cell_of(at.x), WorldData::cell_of(at.z)));
+        return stand(at);
+    }
     GameHarness h;
 };
 
@@ -99,4 +107,114 @@ TEST_F(ShanhaiTest, ABlockBuiltInTheRealmIsKeptWithTheProfile) {
     EXPECT_EQ(w.get_block(64, 17, 45), B::AIR);
     EXPECT_EQ(w.get_block(65, 17, 45), B::REALM_PORTAL);
     EXPECT_EQ(w.edits.size(), 2u);
+}
+
+namespace {
+
+const json* beast(const json& dump, const std::string& kind) {
+    for (const json& e : dump["entities"])
+        if (e["kind"] == kind) return &e;
+    return nullptr;
+}
+
+float angle_on_circle(const json& e, glm::vec3 centre) {
+    return std::atan2(e["pos"][2].get<float>() - centre.z, e["pos"][0].get<float>() - centre.x);
+}
+
+float turned(float from, float to) {
+    return std::remainder(to - from, 2.0f * PI);
+}
+
+}  // namespace
+
+TEST_F(ShanhaiTest, TheFourBeastsLiveInTheRealmAndNowhereElse) {
+    auto out = h.run("dump\nevent teleport_requested shanhai\nframes 1\ndump");
+    for (const char* kind : {"fox", "kun", "qinglong", "baize"}) {
+        EXPECT_EQ(beast(out.dumps[0], kind), nullptr) << kind;
+        ASSERT_NE(beast(out.dumps[1], kind), nullptr) << kind;
+        EXPECT_TRUE((*beast(out.dumps[1], kind))["hp"].is_null()) << kind;  // it cannot be hurt
+    }
+    const json& fox = *beast(out.last(), "fox");
+    EXPECT_NEAR(fox["pos"][0].get<float>(), 96.5f, 1e-4);
+    EXPECT_NEAR(fox["pos"][1].get<float>(), 17.08f, 0.09f);  // hopping up to 0.16 over its home
+    EXPECT_NEAR(fox["pos"][2].get<float>(), 71.5f, 1e-4);
+    // The baize stands on the mountain's foot by the stair, which has risen over the road there.
+    const json& baize = *beast(out.last(), "baize");
+    float slope = static_cast<float>(h.game.grid(Realm::SHANHAI).get_surface_y(61, 62));
+    EXPECT_GT(slope, 16.0f);
+    EXPECT_NEAR(baize["pos"][1].get<float>(), slope, 0.061f);
+    EXPECT_NEAR(baize["pos"][2].get<float>(), 62.5f, 1e-4);
+    EXPECT_EQ(fox["state"], "resting");  // the plaza is far from Penglai
+
+    // Back home, and they are gone.
+    out = h.run("event teleport_requested spawn\nframes 1\ndump");
+    for (const char* kind : {"fox", "kun", "qinglong", "baize"})
+        EXPECT_EQ(beast(out.last(), kind), nullptr) << kind;
+}
+
+TEST_F(ShanhaiTest, TheWhaleAndTheDragonCircleAtTheirOwnSpeedsFacingTheWayTheyFly) {
+    struct Flyer {
+        const char* kind;
+        glm::vec3 centre;
+        float radius, turn_per_second;
+    } flyers[] = {
+        {"kun", {64.5f, 25.5f, 114.0f}, 18.0f, 0.34f},
+        {"qinglong", {64.5f, 40.5f, 80.5f}, 14.0f, 0.56f},
+    };
+    // Once far from both, once in the palace the dragon circles: the speeds do not change.
+    for (const char* place : {"64.5 16.2 50.5", "64.5 30.0 80.5"}) {
+        auto out = h.run("event teleport_requested shanhai\nset ppos " + std::string(place) +
+                         "\nframes 1\ndump\nframes 60\ndump");
+        for (const Flyer& f : flyers) {
+            const json& a = *beast(out.dumps[0], f.kind);
+            const json& b = *beast(out.dumps[1], f.kind);
+            for (const json* e : {&a, &b}) {
+                glm::vec3 p = vec((*e)["pos"]);
+                EXPECT_NEAR(std::hypot(p.x - f.centre.x, p.z - f.centre.z), f.radius, 1e-3);
+                EXPECT_NEAR(p.y, f.centre.y, 1.6f + 1e-3);
+                EXPECT_EQ((*e)["state"], "circling");
+            }
+            float turn = turned(angle_on_circle(a, f.centre), angle_on_circle(b, f.centre));
+            EXPECT_NEAR(turn, f.turn_per_second, 1e-3) << f.kind << " at " << place;
+            // Its nose points along its circle, the way the angle grows.
+            float angle = angle_on_circle(b, f.centre), yaw = b["yaw"].get<float>();
+            glm::vec3 along(-std::sin(angle), 0.0f, std::cos(angle));
+            glm::vec3 nose(-std::sin(yaw), 0.0f, -std::cos(yaw));
+            EXPECT_GT(glm::dot(along, nose), 0.9999f) << f.kind;
+        }
+        h.run("event teleport_requested spawn\nframes 1");
+    }
+}
+
+TEST_F(ShanhaiTest, TheFoxAndTheBaizeWatchAChildWhoComesNearAndGreetOneWhoComesClose) {
+    struct Stander {
+        const char* kind;
+        glm::vec3 home;
+        float watch, greet;
+        int sparkles;
+    } standers[] = {
+        {"fox", {96.5f, 17.0f, 71.5f}, 12.0f, 3.5f, 16},
+        {"baize", {61.5f, 19.0f, 62.5f}, 14.0f, 3.8f, 18},
+    };
+    h.run("event teleport_requested shanhai\nframes 60");  // the gate's sparkles have faded
+    for (const Stander& s : standers) {
+        glm::vec3 near = s.home + glm::vec3(s.watch - 1.0f, 0.0f, 0.0f);
+        glm::vec3 far = s.home + glm::vec3(0.0f, 0.0f, -(s.watch + 1.0f));
+        glm::vec3 close = s.home + glm::vec3(0.0f, 0.0f, s.greet - 0.5f);
+        // Far off for a second, so the sparkles of anything before have faded.
+        auto out = h.run(on_ground(far) + "frames 60\ndump\n" + on_ground(near) + "frames 1\ndump");
+        EXPECT_EQ((*beast(out.dumps[0], s.kind))["state"], "resting") << s.kind;
+        const json& watching = *beast(out.dumps[1], s.kind);
+        EXPECT_EQ(watching["state"], "watching") << s.kind;
+        EXPECT_NEAR(watching["yaw"].get<float>(), -PI / 2, 1e-3) << s.kind;  // facing +x
+        EXPECT_EQ(out.dumps[1]["particles"], 0) << s.kind;                   // near is not close
+
+        // Close: one shower of sparkles, then none again for six seconds.
+        out = h.run(on_ground(close) +
+                    "frames 1\ndump\nframes 59\ndump\nframes 300\ndump\nframes 1\ndump");
+        EXPECT_EQ(out.dumps[0]["particles"], s.sparkles) << s.kind;
+        EXPECT_EQ(out.dumps[1]["particles"], 0) << s.kind;
+        EXPECT_EQ(out.dumps[2]["particles"], 0) << s.kind;
+        EXPECT_EQ(out.dumps[3]["particles"], s.sparkles) << s.kind;  // six seconds on
+    }
 }
