@@ -74,5 +74,4 @@ class NetherField : public CreatureField {
         h.game.world_time = 0.02f;
         h.frames(1);
     }
-
 };

@@ -34,8 +34,7 @@ void Main::_rebuild_body_and_pet() {
     // HIM mode wears its own body over the chosen skin, which stays as it is.
     entities->rebuild_player_model(him_mode ? "him" : skin_id, crown, cape, him_mode);
     glm::vec3 beside(ppos.x + 1.2f, 0.0f, ppos.z + 1.2f);
-    beside.y = static_cast<float>(
-        world->get_surface_y(static_cast<int>(beside.x), static_cast<int>(beside.z)));
+    beside.y = Pet::ground_at(*world, beside.x, ppos.y, beside.z);
     entities->rebuild_pet(pet_type, pet_visible, progress.dragon_hatched, beside);
     pet_type = entities->pet.type;  // the dragon waits for its egg: until then a dog comes
 }

@@ -71,7 +71,8 @@ void Blazes::update(float dt, float anim_t, glm::vec3 ppos, bool survival, Parti
             b.pos.x += dx / d * step;
             b.pos.z += dz / d * step;
         }
-        b.node->position = b.pos + glm::vec3(0.0f, BOB * std::sin(BOB_RATE * anim_t + b.phase), 0.0f);
+        b.node->position =
+            b.pos + glm::vec3(0.0f, BOB * std::sin(BOB_RATE * anim_t + b.phase), 0.0f);
         b.node->rotation.y = b.yaw;
         if (!survival || d >= BURN_REACH || b.cd > 0.0f) continue;
         b.cd = BURN_PERIOD;

@@ -14,9 +14,9 @@ class Rng;
 class Blazes {
   public:
     static constexpr int START_HP = 4;
-    static constexpr float REACH = 5.2f;        // of the player's melee against one
-    static constexpr float BURN_REACH = 2.2f;   // it burns inside this and never comes closer
-    static constexpr float SIGHT = 14.0f;       // it hunts a player nearer than this
+    static constexpr float REACH = 5.2f;       // of the player's melee against one
+    static constexpr float BURN_REACH = 2.2f;  // it burns inside this and never comes closer
+    static constexpr float SIGHT = 14.0f;      // it hunts a player nearer than this
     static constexpr float SPEED = 1.8f;
     static constexpr float BURN_PERIOD = 2.0f;
 

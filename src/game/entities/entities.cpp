@@ -22,16 +22,17 @@ constexpr float NETHER_UNDER_ROOF = 30.0f;
 struct Arrival {
     Realm realm;
     int x, z;
+    float feet_y;  // where the traveller stands: the pet's ground is found from here down
 };
 
 // Where each realm's traveller arrives; the pet starts beside it.
 constexpr Arrival ARRIVALS[] = {
-    {Realm::OVERWORLD, WorldData::SPAWN_X, WorldData::SPAWN_Z},
-    {Realm::NETHER, 64, 62},
-    {Realm::AETHER, 64, 62},
-    {Realm::ANCIENT, 64, 47},
-    {Realm::END, 64, 80},
-    {Realm::SHANHAI, 64, 50},
+    {Realm::OVERWORLD, WorldData::SPAWN_X, WorldData::SPAWN_Z, WorldData::H},
+    {Realm::NETHER, 64, 62, 15.1f},
+    {Realm::AETHER, 64, 62, 23.1f},
+    {Realm::ANCIENT, 64, 47, 15.1f},
+    {Realm::END, 64, 80, 19.2f},
+    {Realm::SHANHAI, 64, 50, 16.2f},
 };
 
 int lights_under(const Node& n) {
@@ -98,7 +99,7 @@ void EntityMgr::setup(WorldData* w, Realm realm_to_build, const EntitySetup& sta
     int reformed = static_cast<int>(std::count(villains_shoo.begin(), villains_shoo.end(), 3));
     rebuild_player_model(state.skin_id, eggs >= 6, reformed >= 3);
     glm::vec3 arrival = _arrival_point();
-    if (_world) arrival.y = model_kit::surface_at(*_world, arrival.x, arrival.z);
+    if (_world) arrival.y = Pet::ground_at(*_world, arrival.x, arrival.y, arrival.z);
     rebuild_pet(state.pet_id, state.pet_visible, state.dragon_hatched, arrival);
     sync_props();
 }
@@ -146,11 +147,11 @@ void EntityMgr::_build_nether() {
     // the portal's toward the platform, the fortress's toward the bridge, the valley's toward
     // the platform to its east.
     static const Sign SIGNS[] = {
-        {"🟣 回主世界传送门（走进紫光回家）", {64.5f, 20.6f, 60.2f}, 0.0f, Color::hex(0xea80fc)},
-        {"🏰 下界堡垒（烈焰人守卫 · 双宝箱）",
-         {64.5f, 20.8f, 75.7f},
-         180.0f,
-         Color::hex(0xffd54f)},
+        {"🟣 回主世界传送门（走进紫光回家）",
+         {64.5f, 20.6f, 60.2f},
+         0.0f,
+         Color::hex(0xea80fc)},
+        {"🏰 下界堡垒（烈焰人守卫 · 双宝箱）", {64.5f, 20.8f, 75.7f}, 180.0f, Color::hex(0xffd54f)},
         {"👻 灵魂沙峡谷", {44.5f, 17.5f, 61.5f}, 90.0f, Color::hex(0xb0bec5)},
     };
     _add_signs(SIGNS);
@@ -170,8 +171,14 @@ void EntityMgr::_build_aether() {
     // The portal's sign faces the platform, the temple's the way up from the island, and the
     // cloud bridge's the child coming over from the platform to its west.
     static const Sign SIGNS[] = {
-        {"☁️ 回主世界天堂门（走进蓝光回家）", {64.5f, 28.6f, 60.2f}, 0.0f, Color::hex(0x80d8ff)},
-        {"🏛️ 黄金天境神殿（双宝箱）", {64.5f, 29.8f, 77.6f}, 180.0f, Color::hex(0xffd54f)},
+        {"☁️ 回主世界天堂门（走进蓝光回家）",
+         {64.5f, 28.6f, 60.2f},
+         0.0f,
+         Color::hex(0x80d8ff)},
+        {"🏛️ 黄金天境神殿（双宝箱）",
+         {64.5f, 29.8f, 77.6f},
+         180.0f,
+         Color::hex(0xffd54f)},
         {"☁️ 弹性白云桥（踩上去会弹跳哦！）",
          {76.5f, 24.4f, 60.5f},
          -90.0f,
@@ -284,8 +291,8 @@ void EntityMgr::alert_warden(glm::vec3 at, bool decoy) {
 
 glm::vec3 EntityMgr::_arrival_point() const {
     for (const Arrival& a : ARRIVALS)
-        if (realm == a.realm) return glm::vec3(a.x + 1.2f, 0.0f, a.z + 1.2f);
-    return glm::vec3(WorldData::SPAWN_X + 1.2f, 0.0f, WorldData::SPAWN_Z + 1.2f);
+        if (realm == a.realm) return glm::vec3(a.x + 1.2f, a.feet_y, a.z + 1.2f);
+    return glm::vec3(WorldData::SPAWN_X + 1.2f, WorldData::H, WorldData::SPAWN_Z + 1.2f);
 }
 
 void EntityMgr::rebuild_player_model(const std::string& skin_id, bool has_crown, bool has_cape,

@@ -193,9 +193,9 @@ class EntityMgr {
     void _build_end(bool dragon_already_dead);
     void _build_shanhai();
 
-    Node* _props = nullptr;    // door, torch, bed and chest models, rebuilt together
-    Node* _signs = nullptr;    // signs of the realm
-    Node* _portals = nullptr;  // portal glows, until the next realm
+    Node* _props = nullptr;      // door, torch, bed and chest models, rebuilt together
+    Node* _signs = nullptr;      // signs of the realm
+    Node* _portals = nullptr;    // portal glows, until the next realm
     Node* _landmarks = nullptr;  // models that stand for a place: the ancient city's altar
-    float _anim_t = 0.0f;      // grows every update, never reset
+    float _anim_t = 0.0f;        // grows every update, never reset
 };

@@ -73,8 +73,8 @@ bool EntityMgr::check_him_altar(int x, int y, int z) {
 }
 
 int EntityMgr::count_reformed_villains() const {
-    return static_cast<int>(std::count(villains_shoo.begin(), villains_shoo.end(),
-                                       Collectibles::SHOOS_TO_REFORM));
+    return static_cast<int>(
+        std::count(villains_shoo.begin(), villains_shoo.end(), Collectibles::SHOOS_TO_REFORM));
 }
 
 int EntityMgr::find_nearby_villain(glm::vec3 ppos) const {

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "game/entities/model_kit.h"
 #include "game/entities/particles.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 using namespace model_kit;
@@ -150,18 +151,23 @@ void Pet::_follow_on_ground(float dt, glm::vec3 ppos, const WorldData& w) {
     float dx = ppos.x - pos.x, dz = ppos.z - pos.z;
     float d = std::hypot(dx, dz);
     if (d > TELEPORT_DISTANCE) {
-        pos = glm::vec3(ppos.x + BESIDE.x, surface_at(w, ppos.x, ppos.z), ppos.z + BESIDE.z);
+        pos = glm::vec3(ppos.x + BESIDE.x, ground_at(w, ppos.x, ppos.y, ppos.z), ppos.z + BESIDE.z);
         return;
     }
     if (d <= FOLLOW_FROM) return;
     yaw = yaw_toward(dx, dz);
     float step = std::min(d - STOP_DISTANCE, STEP_SPEED * dt);
     float nx = pos.x + dx / d * step, nz = pos.z + dz / d * step;
-    float ground = surface_at(w, nx, nz);
+    float ground = ground_at(w, nx, pos.y, nz);
     // A step higher than a block and a bit is a wall: the pet waits for the player to come back.
     if (std::abs(ground - pos.y) > MAX_STEP_UP) return;
     pos = glm::vec3(nx, ground, nz);
     phase += HOP_RATE * dt;
+}
+
+float Pet::ground_at(const WorldData& w, float x, float y, float z) {
+    Ground g = ground_below(w, x, y, z);
+    return g.id == Blocks::AIR ? surface_at(w, x, z) : g.y;
 }
 
 void Pet::build_star_egg(const WorldData& w) {

@@ -20,6 +20,10 @@ class Pet {
     // A "dragon" before the egg has hatched becomes the dog. A hidden pet has no model.
     void rebuild(const std::string& p_type, bool vis, bool hatched, glm::vec3 at);
     void follow(float dt, glm::vec3 ppos, float anim_t, const WorldData& w);
+    // The height a ground pet stands at on (x, z), searched down from one cell over `y`, so a
+    // roof overhead (the nether's, the ancient city's, a house's) is never taken for the ground;
+    // over open void, the column's surface.
+    static float ground_at(const WorldData& w, float x, float y, float z);
     void clear();
 
     void build_star_egg(const WorldData& w);

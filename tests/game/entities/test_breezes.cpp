@@ -22,7 +22,7 @@ TEST_F(Breezes_, ABreezeGustsAtMostEvery2_6SecondsAndLiftsEvenACreativePlayer) {
     // Its first gust waits 2.2 s; then one each 2.6 s while the player stays near.
     nlohmann::json d = h.run("frames 140\ndump").last();
     EXPECT_EQ(gusts(d), 1);
-    d = h.run("frames 312\ndump").last();    // 5.2 s: two more
+    d = h.run("frames 312\ndump").last();  // 5.2 s: two more
     EXPECT_EQ(gusts(d), 2);
     EXPECT_GE(e().particle_count(), 14);
 }

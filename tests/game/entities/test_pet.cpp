@@ -72,3 +72,34 @@ TEST(StarEgg, ATapBesideItHatchesTheFlyingDragon) {
     EXPECT_TRUE(flying);                                             // it hovers by the shoulder
     EXPECT_FALSE(h.game.entities->can_hatch_star_egg(h.game.ppos));  // once only
 }
+
+// Under the nether's and the ancient city's roofs the surface map reads the top of the roof:
+// the pet must stand on the floor the child walks on, not up there out of sight.
+TEST(PetUnderARoof, ThePetArrivesAndFollowsOnTheFloorNotOnTheRoof) {
+    struct Case {
+        const char* realm;
+        glm::vec3 far_spot;  // more than 11 from the arrival, under the roof
+        float floor_y;
+    };
+    const Case cases[] = {
+        {"nether", {64.5f, 15.0f, 74.5f}, 15.0f},   // on the bridge
+        {"ancient", {64.5f, 15.0f, 60.5f}, 15.0f},  // on the avenue
+    };
+    GameHarness h;
+    h.start_playing();
+    for (const Case& c : cases) {
+        nlohmann::json d =
+            h.run(std::string("event realm_selected ") + c.realm + "\nframes 1\ndump").last();
+        nlohmann::json pet;
+        for (const nlohmann::json& v : d["entities"])
+            if (v["kind"] == "pet") pet = v;
+        ASSERT_FALSE(pet.is_null()) << c.realm;
+        EXPECT_NEAR(pet["pos"][1].get<float>(), c.floor_y, 0.2f) << c.realm;
+        h.game.ppos = c.far_spot;
+        h.game.pvel = glm::vec3(0.0f);
+        h.frames(2);
+        glm::vec3 p = h.game.entities->pet.pos;
+        EXPECT_NEAR(p.x, c.far_spot.x + 1.2f, 0.05f) << c.realm;
+        EXPECT_NEAR(p.y, c.floor_y, 0.2f) << c.realm;
+    }
+}

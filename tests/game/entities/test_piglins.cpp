@@ -54,14 +54,14 @@ TEST_F(Piglins_, APiglinNeverStepsOntoLavaAndTurnsAwayFromIt) {
     stand_at(50.5f, FEET_Y, 58.5f, 0.0f);
     e().piglins.add(glm::vec3(50.5f, FEET_Y, 50.5f));
     e().attack_target(glm::vec3(50.5f, FEET_Y, 52.0f), glm::vec3(0, 0, -1), 1);  // angry now
-    e().piglins.add(glm::vec3(45.5f, FEET_Y, 51.5f));                             // calm, ambling
+    e().piglins.add(glm::vec3(45.5f, FEET_Y, 51.5f));                            // calm, ambling
     for (int f = 0; f < 15 * 60; ++f) {
         h.frames(1);
         for (int i = 0; i < e().piglins.size(); ++i) {
             glm::vec3 p = piglin(e(), i).pos;
-            ASSERT_NE(h.game.world->get_block(model_kit::cell_of(p.x), FLOOR_Y,
-                                              model_kit::cell_of(p.z)),
-                      Blocks::LAVA)
+            ASSERT_NE(
+                h.game.world->get_block(model_kit::cell_of(p.x), FLOOR_Y, model_kit::cell_of(p.z)),
+                Blocks::LAVA)
                 << "piglin " << i << " at " << p.x << ", " << p.z;
         }
     }

@@ -39,8 +39,8 @@ struct Spot {
 };
 
 // Each of `spots` has one creature of `found` standing within `near` of it.
-void expect_at(const std::vector<json>& found, std::initializer_list<Spot> spots,
-               const char* what, float near = 0.5f) {
+void expect_at(const std::vector<json>& found, std::initializer_list<Spot> spots, const char* what,
+               float near = 0.5f) {
     ASSERT_EQ(found.size(), spots.size()) << what;
     for (Spot s : spots) {
         bool there = std::any_of(found.begin(), found.end(), [&](const json& v) {
@@ -105,9 +105,9 @@ TEST_F(Populations, TheAetherAnimalsWanderAndTheOverworldsStayHome) {
     for (std::size_t i = 0; i < first["entities"].size(); ++i) {
         const json& a = first["entities"][i];
         if (a["kind"] == "pet") continue;
-        moved += std::hypot(a["pos"][0].get<float>() - later["entities"][i]["pos"][0].get<float>(),
-                            a["pos"][2].get<float>() - later["entities"][i]["pos"][2].get<float>()) >
-                 0.5f;
+        moved += std::hypot(
+                     a["pos"][0].get<float>() - later["entities"][i]["pos"][0].get<float>(),
+                     a["pos"][2].get<float>() - later["entities"][i]["pos"][2].get<float>()) > 0.5f;
     }
     EXPECT_GE(moved, 2);
     json home = enter("overworld");
