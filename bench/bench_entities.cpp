@@ -65,7 +65,7 @@ BENCHMARK(BM_UpdateAllBusyRealm)->Unit(benchmark::kMillisecond);
 // Each realm as `setup` peoples it, on a survival night, with the player where its creatures
 // are busiest: in the trial chamber among the breezes (zombies rising round it), at the nether
 // fortress's gate with the blazes coming, among the aether's animals, in the ancient city's
-// square and on the end's island under the dragon.
+// square, on the end's island under the dragon and beside the mountain-and-sea realm's baize.
 struct PeopledRealm {
     Realm realm;
     glm::vec3 player;
@@ -74,7 +74,7 @@ struct PeopledRealm {
 constexpr PeopledRealm PEOPLED[] = {
     {Realm::OVERWORLD, {97.5f, 15.0f, 28.5f}}, {Realm::NETHER, {64.5f, 15.0f, 76.5f}},
     {Realm::AETHER, {64.5f, 23.0f, 64.5f}},    {Realm::ANCIENT, {64.5f, 15.0f, 50.5f}},
-    {Realm::END, {64.5f, 19.0f, 70.5f}},
+    {Realm::END, {64.5f, 19.0f, 70.5f}},       {Realm::SHANHAI, {62.5f, 16.2f, 60.5f}},
 };
 
 void BM_UpdateAllPeopledRealm(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_UpdateAllPeopledRealm(benchmark::State& state) {
         entities.update_all(FRAME, r.player, 0.0f, true, true, false, none, hurt, event);
     state.SetLabel(std::string(realm_id(r.realm)));
 }
-BENCHMARK(BM_UpdateAllPeopledRealm)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAllPeopledRealm)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // 64 TNT in a 4 × 4 × 4 cube, lit at one corner: the worst frame is the one where the most go
 // off together. Reported as the slowest frame of the chain.

@@ -97,3 +97,20 @@ TEST_F(Breezes_, HimsLightningBeatsBreezesAtTheirHomePointsForAKeyEach) {
     EXPECT_EQ(h.game.trial_keys, 2);
     EXPECT_EQ(h.last_toast(), "⚡ 天雷击败旋风人，获得『试炼钥匙』（现有 2 把）！");
 }
+
+// A survival night in the trial chamber can bring a zombie beside a breeze: the breeze takes the
+// swing first. The nether's own kinds come after the zombies, the blaze before the piglin.
+TEST_F(Breezes_, OneSwingHitsOneCreatureBreezeFirstThenZombieThenBlazeThenPiglin) {
+    glm::vec3 ahead(50.5f, FEET_Y, 47.5f);
+    e().piglins.add(ahead);
+    e().blazes.add(ahead + glm::vec3(0.3f, 0.6f, 0.0f));
+    e().zombies.add(ahead + glm::vec3(-0.3f, 0.0f, 0.0f));
+    e().breezes.add(ahead + glm::vec3(0.0f, 0.0f, -0.5f));
+    const char* order[] = {"breeze", "zombie", "blaze", "piglin"};
+    for (const char* kind : order) {
+        EXPECT_EQ(e().find_attack_target(h.game.ppos, glm::vec3(0, 0, -1)), kind);
+        EXPECT_EQ(e().attack_target(h.game.ppos, glm::vec3(0, 0, -1), 100),
+                  std::string(kind) + "_dead");
+    }
+    EXPECT_EQ(e().attack_target(h.game.ppos, glm::vec3(0, 0, -1), 100), "");
+}
