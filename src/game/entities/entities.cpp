@@ -1,5 +1,11 @@
 #include "game/entities/entities.h"
 
+// Sections:
+//   Building a realm     setup, and each realm's signs, glows and creatures
+//   The frame            update_all in the frame's order
+//   What the dump reads  describe, lights, landings
+//   Builders and props   boxes, labels, signs, and the door, torch, bed and chest models
+
 #include <algorithm>
 #include <cmath>
 
