@@ -24,6 +24,8 @@ constexpr float SWORD_ARM_RAISE = 1.35f;  // the right arm held out ahead
 constexpr Color LEGS = Color::hex(0x5d4037), PINK = Color::hex(0xf4a3b4);
 constexpr Color SNOUT = Color::hex(0xf8bbd0), ROT = Color::hex(0x7cb342);
 constexpr Color SASH = Color::hex(0x43a047), DARK = Color::hex(0x3e2723);
+// The nether's red light turns plain pink to orange: its skin keeps a faint glow of its own.
+constexpr float SKIN_GLOW = 0.3f;
 constexpr Color GOLD = Color::hex(0xffd54f), HILT = Color::hex(0x8d6e63);
 
 }  // namespace
@@ -48,20 +50,20 @@ void Piglins::add(glm::vec3 at) {
         add_box(*leg, {0.22f, 0.66f, 0.24f}, {0.0f, -0.33f, 0.0f}, LEGS);
         (side < 0 ? p.leg_l : p.leg_r) = leg;
     }
-    add_box(m, {0.52f, 0.66f, 0.3f}, {0.0f, 0.99f, 0.0f}, PINK);
+    add_box(m, {0.52f, 0.66f, 0.3f}, {0.0f, 0.99f, 0.0f}, PINK, SKIN_GLOW);
     Node* sash = add_box(m, {0.12f, 0.8f, 0.32f}, {0.0f, 0.99f, 0.0f}, SASH);
     sash->rotation.z = 0.62f;  // from the left shoulder down to the right hip
     // Half its head has rotted green: the +x half.
-    add_box(m, {0.25f, 0.5f, 0.5f}, {-0.125f, 1.57f, 0.0f}, PINK);
+    add_box(m, {0.25f, 0.5f, 0.5f}, {-0.125f, 1.57f, 0.0f}, PINK, SKIN_GLOW);
     add_box(m, {0.25f, 0.5f, 0.5f}, {0.125f, 1.57f, 0.0f}, ROT);
-    add_box(m, {0.26f, 0.18f, 0.1f}, {0.0f, 1.49f, -0.29f}, SNOUT);
+    add_box(m, {0.26f, 0.18f, 0.1f}, {0.0f, 1.49f, -0.29f}, SNOUT, SKIN_GLOW);
     for (float side : {-0.06f, 0.06f})
         add_box(m, {0.05f, 0.06f, 0.02f}, {side, 1.49f, -0.345f}, DARK, 0.0f, false);
     for (float side : {-0.12f, 0.12f})
         add_box(m, {0.08f, 0.08f, 0.03f}, {side, 1.66f, -0.26f}, DARK, 0.0f, false);
     Node* left = m.add_group("arm_l");
     left->position = {-0.35f, 1.3f, 0.0f};
-    add_box(*left, {0.16f, 0.6f, 0.18f}, {0.0f, -0.3f, 0.0f}, PINK);
+    add_box(*left, {0.16f, 0.6f, 0.18f}, {0.0f, -0.3f, 0.0f}, PINK, SKIN_GLOW);
     // The sword arm points ahead; the blade runs on from the fist along it.
     Node* right = m.add_group("arm_r");
     right->position = {0.35f, 1.3f, 0.0f};
