@@ -69,6 +69,7 @@ int run_desktop(const AppOptions& options) {
 
     FpsMeter fps;
     bool show_fps = std::getenv("BLOCKWORLD_FPS") != nullptr;
+    renderer.pass_clock().enable(show_fps && std::getenv("BLOCKWORLD_PASSES") != nullptr);
     // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
     // scripted runs with BLOCKWORLD_FIT (for measuring the frame rate). BLOCKWORLD_QUALITY=N
     // holds the picture at one rung of the quality ladder.
@@ -112,6 +113,7 @@ int run_desktop(const AppOptions& options) {
             return 0;
         }
         device.swap_window();
+        renderer.pass_clock().mark(PassClock::PRESENT);
         if (show_fps && frames == 1)
             std::cout << std::fixed << std::setprecision(3) << "first frame shown "
                       << seconds_since_start() << " s after start" << std::endl;
@@ -122,6 +124,8 @@ int run_desktop(const AppOptions& options) {
                       << " draw calls, " << stats.shadow_cascades << " shadow cascades of "
                       << stats.shadow_size << ", quality " << stats.quality_level << " at "
                       << stats.scene_width << "x" << stats.scene_height << std::endl;
+            if (renderer.pass_clock().enabled())
+                std::cout << renderer.pass_clock().report() << std::endl;
         }
         if (fit) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;

@@ -9,6 +9,12 @@ namespace {
 // The 10-bit fallback holds 0–4, which keeps glowing colours above the threshold.
 constexpr float FALLBACK_OUTPUT_SCALE = 0.25f;
 
+// The final pass's filmic curve, for the white point's value, which is the same for every pixel.
+float filmic(float x) {
+    const float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
 }  // namespace
 
 bool PostProcess::create(const std::string& header, std::string& error) {
@@ -59,7 +65,8 @@ void PostProcess::_free(Target& t) {
 }
 
 void PostProcess::_resize(int width, int height) {
-    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
+    for (Target* t :
+         {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
         _free(*t);
     if (_depth) gl::DeleteRenderbuffers(1, &_depth);
     _depth = 0;
@@ -99,7 +106,7 @@ void PostProcess::_finish_into(GLuint framebuffer, int width, int height, const 
     _final.set("u_input_scale", 1.0f / _output_scale);
     _final.set("u_glow", glow ? env.glow_intensity : 0.0f);
     _final.set("u_exposure", env.tonemap_exposure);
-    _final.set("u_white", std::max(env.tonemap_white, 1e-3f));
+    _final.set("u_white_scale", glm::vec3(1.0f / filmic(std::max(env.tonemap_white, 1e-3f))));
     glm::vec3 adjust(1.0f);
     if (env.adjustment_enabled)
         adjust = {env.adjustment_brightness, env.adjustment_contrast, env.adjustment_saturation};
@@ -182,7 +189,7 @@ void PostProcess::_glow(const Environment& env) {
     _blur(_eighth, _eighth_scratch);
 }
 
-void PostProcess::finish(const Environment& env, int width, int height) {
+void PostProcess::finish(const Environment& env, int width, int height, PassClock& passes) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
@@ -190,6 +197,7 @@ void PostProcess::finish(const Environment& env, int width, int height) {
     gl::BindVertexArray(_empty_vao);
     bool glow = env.glow_enabled && env.glow_intensity > 0.0f;
     if (glow) _glow(env);
+    passes.mark(PassClock::GLOW);
 
     if (width == _hdr.width && height == _hdr.height) {
         _finish_into(0, width, height, env, glow);
@@ -199,14 +207,18 @@ void PostProcess::finish(const Environment& env, int width, int height) {
             _finished = _make_target(_hdr.width, _hdr.height, GL_RGBA8, GL_UNSIGNED_BYTE, false);
         }
         _finish_into(_finished.fbo, _hdr.width, _hdr.height, env, glow);
+        passes.mark(PassClock::FINISH);
         _stretch(width, height);
     }
     _bind_texture(0, 0);
     gl::BindVertexArray(0);
+    passes.mark(width == _hdr.width && height == _hdr.height ? PassClock::FINISH
+                                                             : PassClock::STRETCH);
 }
 
 void PostProcess::release() {
-    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
+    for (Target* t :
+         {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
         _free(*t);
     if (_depth) gl::DeleteRenderbuffers(1, &_depth);
     if (_empty_vao) gl::DeleteVertexArrays(1, &_empty_vao);
@@ -218,7 +230,8 @@ void PostProcess::release() {
 }
 
 void PostProcess::forget() {
-    for (Target* t : {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
+    for (Target* t :
+         {&_hdr, &_half, &_quarter, &_quarter_scratch, &_eighth, &_eighth_scratch, &_finished})
         *t = Target{};
     _depth = 0;
     _empty_vao = 0;

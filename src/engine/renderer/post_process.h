@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/environment.h"
 #include "engine/renderer/gl_api.h"
+#include "engine/renderer/pass_clock.h"
 #include "engine/renderer/shader_program.h"
 
 // The HDR target the scene is drawn into, and the passes that turn it into the picture: glow
@@ -20,7 +21,8 @@ class PostProcess {
     // bright parts at half the size, else (cheaper, a little softer) straight at a quarter.
     void begin_scene(int width, int height, bool glow_from_half);
     // Draws the finished picture into the default framebuffer of `width` × `height`.
-    void finish(const Environment& env, int width, int height);
+    // The glow and the rest are timed apart in `passes`.
+    void finish(const Environment& env, int width, int height, PassClock& passes);
     // What the scene passes multiply their colour by: 1 with a float target, less with the
     // 10-bit fallback, so values above 1 still fit.
     float output_scale() const { return _output_scale; }
@@ -41,13 +43,12 @@ class PostProcess {
     void _blur(Target& target, Target& scratch);
     void _bind_texture(int unit, GLuint texture);
 
-    void _finish_into(GLuint framebuffer, int width, int height, const Environment& env,
-                      bool glow);
+    void _finish_into(GLuint framebuffer, int width, int height, const Environment& env, bool glow);
     void _stretch(int width, int height);
 
     ShaderProgram _bright, _blur_program, _final, _copy;
     Target _hdr, _half, _quarter, _quarter_scratch, _eighth, _eighth_scratch;
-    Target _finished;  // the finished picture at the scene's size, when that is not the window's
+    Target _finished;   // the finished picture at the scene's size, when that is not the window's
     GLuint _depth = 0;  // renderbuffer of the HDR target
     GLuint _empty_vao = 0;
     GLenum _format = GL_RGBA16F, _type = GL_HALF_FLOAT;

@@ -35,10 +35,7 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
         const char* vertex;
         const char* fragment;
     };
-    const std::string cut_fragment = std::string("#define ALPHA_CUT\n") + shaders::WORLD_FS;
-    for (Build b : {Build{_world, shaders::WORLD_VS, shaders::WORLD_FS},
-                    Build{_world_cut, shaders::WORLD_VS, cut_fragment.c_str()},
-                    Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS},
+    for (Build b : {Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS},
                     Build{_sky, shaders::SKY_VS, shaders::SKY_FS},
                     Build{_label, shaders::LABEL_VS, shaders::LABEL_FS}}) {
         if (!b.program.build(header, b.vertex, b.fragment)) {
@@ -47,6 +44,14 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
         }
     }
     if (!_post.create(header, _error) || !_ui.create(header, _error)) return false;
+    // The world's variants are built as draws first need them; the plainest is built here, so a
+    // context that cannot run the world's shaders is found at once.
+    _worlds.set_header(header);
+    if (!_worlds.get({})) {
+        _error = _worlds.error();
+        return false;
+    }
+    _world_now = nullptr;
     _boxes.create();
     gl::GenVertexArrays(1, &_empty_vao);
     // The label quad: two triangles over −0.5 … 0.5, drawn from both sides.
@@ -68,8 +73,8 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
 }
 
 void Renderer::_release_all() {
-    _world.release();
-    _world_cut.release();
+    _worlds.release();
+    _world_now = nullptr;
     _depth.release();
     _sky.release();
     _label.release();
@@ -88,8 +93,8 @@ void Renderer::_release_all() {
 }
 
 void Renderer::context_lost() {
-    _world.forget();
-    _world_cut.forget();
+    _worlds.forget();
+    _world_now = nullptr;
     _depth.forget();
     _sky.forget();
     _label.forget();
@@ -109,8 +114,10 @@ void Renderer::context_lost() {
 void Renderer::render(const Scene& scene, int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
     gl::reset_draw_call_count();
+    _passes.begin();
     _begin_frame(scene, width, height);
     _shadow_pass();
+    _passes.mark(PassClock::SHADOW);
 
     _post.begin_scene(_stats.scene_width, _stats.scene_height, _quality.rung().glow_from_half);
     _set_frame_uniforms(scene);
@@ -118,26 +125,32 @@ void Renderer::render(const Scene& scene, int width, int height) {
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    _mesh_pass(_list.opaque_meshes, _world);
+    _mesh_pass(_list.opaque_meshes, false);
+    _passes.mark(PassClock::OPAQUE);
     _box_pass(_opaque_runs);
-    _mesh_pass(_list.cut_meshes, _world_cut);
+    _passes.mark(PassClock::BOXES);
+    _mesh_pass(_list.cut_meshes, true);
+    _passes.mark(PassClock::CUT);
     // The sky fills only what is still at the far plane, after the opaque world.
     _sky_pass(scene);
+    _passes.mark(PassClock::SKY);
 
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    _mesh_pass(_list.blended_meshes, _world);
+    _mesh_pass(_list.blended_meshes, false);
     _box_pass(_blended_runs);
     _label_pass(scene);
+    _passes.mark(PassClock::BLENDED);
 
-    _post.finish(scene.environment, width, height);
+    _post.finish(scene.environment, width, height, _passes);
     _stats.draw_calls = gl::draw_call_count();
 }
 
 void Renderer::render_ui(const ui::DrawList& list) {
     if (!_ready || _width <= 0 || _height <= 0) return;
     _ui.draw(list, _width, _height, _frame);
+    _passes.mark(PassClock::UI);
     _stats.draw_calls = gl::draw_call_count();
 }
 
@@ -152,7 +165,9 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _height = height;
     _stats = RenderStats{};
     _bound_material = nullptr;
+    _scene = &scene;
     _list.collect(scene);
+    _gather_lights();
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     _view_proj = scene.camera.projection_matrix(aspect) * scene.camera.view_matrix();
     _view_planes = _frustum_planes(_view_proj);
@@ -192,6 +207,7 @@ void Renderer::_add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxR
     for (const BoxDraw& box : boxes) {
         const Material& m = *box.material;
         glm::vec3 emission = linear_rgb(m.emission) * m.emission_energy;
+        unsigned lights = _lights_reaching_box(box.transform);
         _box_instances.push_back({box.transform, glm::vec4(linear_rgb(m.albedo), m.albedo.a),
                                   glm::vec4(emission, m.unshaded ? 1.0f : 0.0f)});
         int index = static_cast<int>(_box_instances.size()) - 1;
@@ -200,9 +216,10 @@ void Renderer::_add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxR
             runs.back().first + runs.back().count == index) {
             ++runs.back().count;
             runs.back().casts_shadow = runs.back().casts_shadow || casts;
+            runs.back().lights |= lights;
             continue;
         }
-        runs.push_back({index, 1, &m.texture, casts});
+        runs.push_back({index, 1, &m.texture, casts, lights});
     }
 }
 
@@ -229,8 +246,6 @@ void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
     world.set("u_texture", 0);
     world.set("u_shadow_map", 1);
 
-    _set_lights(world, ALL_LIGHTS);
-
     int cascades = _shadows_on ? _cascades.count() : 0;
     world.set("u_shadow_count", cascades);
     gl::ActiveTexture(GL_TEXTURE1);
@@ -256,8 +271,8 @@ void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
         float blend_zone =
             sun.shadow_blend_splits && cascades > 1 ? 0.15f * _cascades[0].end : 0.0f;
         world.set("u_shadow_params",
-                   glm::vec4(sun.shadow_fade_start * sun.shadow_max_distance,
-                             sun.shadow_max_distance, sun.shadow_opacity, blend_zone));
+                  glm::vec4(sun.shadow_fade_start * sun.shadow_max_distance,
+                            sun.shadow_max_distance, sun.shadow_opacity, blend_zone));
         world.set("u_shadow_bias", glm::vec2(sun.shadow_bias, sun.shadow_normal_bias));
         float texel_u = 1.0f / static_cast<float>(_shadow_map.size() * cascades);
         float texel_v = 1.0f / static_cast<float>(_shadow_map.size());
@@ -289,6 +304,39 @@ void Renderer::_set_lights(ShaderProgram& world, unsigned mask) {
     }
 }
 
+bool Renderer::_use_world(WorldPrograms::Features features, unsigned mask) {
+    WorldPrograms::Variant* world = _worlds.get(features);
+    if (!world) {
+        _error = _worlds.error();
+        return false;
+    }
+    if (world != _world_now) {
+        world->program.use();
+        _world_now = world;
+        _bound_material = nullptr;  // its material uniforms are its own
+    }
+    if (world->frame != _frame) {
+        _set_world_uniforms(world->program, *_scene);
+        world->frame = _frame;
+        world->lights = ALL_LIGHTS;  // none set yet this frame
+    }
+    if (features.lights && world->lights != mask) {
+        _set_lights(world->program, mask);
+        world->lights = mask;
+    }
+    return true;
+}
+
+unsigned Renderer::_lights_reaching_box(const glm::mat4& transform) const {
+    // The unit box's corners are ±0.5; the bounds of the moved box reach as far along each axis
+    // as the half columns of its transform add up to.
+    glm::vec3 centre(transform[3]);
+    glm::vec3 extent =
+        0.5f * (glm::abs(glm::vec3(transform[0])) + glm::abs(glm::vec3(transform[1])) +
+                glm::abs(glm::vec3(transform[2])));
+    return _lights_reaching(centre - extent, centre + extent);
+}
+
 unsigned Renderer::_lights_reaching(glm::vec3 lo, glm::vec3 hi) const {
     unsigned mask = 0;
     for (int i = 0; i < static_cast<int>(_list.lights.size()); ++i) {
@@ -305,9 +353,6 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
     glm::vec3 fog(env.fog_begin, env.fog_end, env.fog_enabled ? 1.0f : 0.0f);
     glm::vec3 fog_color = linear_rgb(env.fog_color);
     float scale = _post.output_scale();
-
-    _gather_lights();
-    for (ShaderProgram* world : {&_world, &_world_cut}) _set_world_uniforms(*world, scene);
 
     _label.use();
     _label.set("u_view_proj", _view_proj);

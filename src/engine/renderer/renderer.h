@@ -14,10 +14,12 @@
 #include "engine/renderer/gpu_mesh_cache.h"
 #include "engine/renderer/gpu_texture_cache.h"
 #include "engine/renderer/label_cache.h"
+#include "engine/renderer/pass_clock.h"
 #include "engine/renderer/post_process.h"
 #include "engine/renderer/shader_program.h"
 #include "engine/renderer/shadow_map.h"
 #include "engine/renderer/ui_renderer.h"
+#include "engine/renderer/world_programs.h"
 #include "engine/scene.h"
 #include "engine/shadow_cascades.h"
 
@@ -68,6 +70,9 @@ class Renderer {
     void pin_quality(int rung) { _quality.pin(rung); }
     const QualityLadder& quality() const { return _quality; }
 
+    // Where the frame's time goes (BLOCKWORLD_PASSES); the caller marks the present itself.
+    PassClock& pass_clock() { return _passes; }
+
     const RenderStats& stats() const { return _stats; }
     const std::string& error() const { return _error; }
     const std::string& gl_description() const { return _gl_description; }
@@ -78,6 +83,7 @@ class Renderer {
         int first = 0, count = 0;
         const TextureRef* texture = nullptr;
         bool casts_shadow = false;
+        unsigned lights = 0;  // the point lights that reach one of its boxes
     };
     using Planes = std::array<glm::vec4, 6>;
 
@@ -87,12 +93,16 @@ class Renderer {
     void _add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxRun>& runs);
     void _set_frame_uniforms(const Scene& scene);
     void _set_world_uniforms(ShaderProgram& world, const Scene& scene);
+    // Binds the world program with `features` (its frame's uniforms set the first time this
+    // frame) and gives it the lights in `mask`; false if that program does not build.
+    bool _use_world(WorldPrograms::Features features, unsigned mask);
     // The point lights in linear light; a mesh's fragments only loop over the lights whose
     // reach touches its bounds (bit i: light i).
     static constexpr unsigned ALL_LIGHTS = ~0u;
     void _gather_lights();
     void _set_lights(ShaderProgram& world, unsigned mask);
     unsigned _lights_reaching(glm::vec3 lo, glm::vec3 hi) const;
+    unsigned _lights_reaching_box(const glm::mat4& transform) const;
     void _release_all();
 
     // renderer_passes.cpp: the passes.
@@ -101,9 +111,10 @@ class Renderer {
     // Draws the shadow casters seen by `view_proj`: the world's chunk meshes and/or what moves.
     void _draw_casters(const glm::mat4& view_proj, bool world, bool moving);
     void _sky_pass(const Scene& scene);
-    // Draws `meshes` with `program`: the cut-out program for cut-out materials, else the one
-    // without a discard, whose fragments the rasteriser can leave out early behind what is drawn.
-    void _mesh_pass(const std::vector<MeshDraw>& meshes, ShaderProgram& program);
+    // Draws `meshes` with the world program: with the alpha cut-out for cut-out materials
+    // (`cut`), else without a discard, whose fragments the rasteriser can leave out early behind
+    // what is drawn.
+    void _mesh_pass(const std::vector<MeshDraw>& meshes, bool cut);
     void _box_pass(const std::vector<BoxRun>& runs);
     void _label_pass(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
@@ -114,8 +125,10 @@ class Renderer {
                                         glm::vec3& lo, glm::vec3& hi);
     static Planes _frustum_planes(const glm::mat4& view_proj);
 
-    ShaderProgram _world, _world_cut, _depth, _sky, _label;
-    ShaderProgram* _world_now = &_world;  // the world program bound
+    WorldPrograms _worlds;
+    WorldPrograms::Variant* _world_now = nullptr;  // the world program bound
+    const Scene* _scene = nullptr;                 // the scene of the frame being drawn
+    ShaderProgram _depth, _sky, _label;
     GpuMeshCache _meshes;
     GpuTextureCache _textures;
     LabelCache _labels{true};      // in the world
@@ -137,10 +150,10 @@ class Renderer {
     bool _shadows_on = false;
     const Material* _bound_material = nullptr;
     glm::vec4 _light_pos[DrawList::MAX_LIGHTS]{}, _light_color[DrawList::MAX_LIGHTS]{};
-    unsigned _lights_set = ALL_LIGHTS;  // the lights the bound world program has
     int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces
 
     QualityLadder _quality;
+    PassClock _passes;
 
     bool _ready = false;
     RenderStats _stats;

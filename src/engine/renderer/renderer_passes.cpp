@@ -164,17 +164,15 @@ void Renderer::_use_material(const Material& m, const glm::mat4& model) {
     gl::VertexAttrib4f(ShaderProgram::EMISSION, emission.r, emission.g, emission.b,
                        m.unshaded ? 1.0f : 0.0f);
     bool cut = m.transparency == Material::Transparency::AlphaCut;
-    if (_world_now == &_world_cut) _world_cut.set("u_alpha_cut", cut ? m.alpha_cut : 0.0f);
-    _world_now->set("u_roughness", m.roughness);
-    _world_now->set("u_metallic", m.metallic);
+    ShaderProgram& world = _world_now->program;
+    if (_world_now->features.cut) world.set("u_alpha_cut", cut ? m.alpha_cut : 0.0f);
+    world.set("u_roughness", m.roughness);
+    world.set("u_metallic", m.metallic);
     gl::BindTexture(GL_TEXTURE_2D, _textures.get(m.texture, _frame));
 }
 
-void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, ShaderProgram& program) {
-    program.use();
-    _world_now = &program;
-    _bound_material = nullptr;
-    _lights_set = ALL_LIGHTS;
+void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, bool cut) {
+    _world_now = nullptr;  // other passes bind their own programs between these
     for (const MeshDraw& draw : meshes) {
         glm::vec3 lo, hi;
         const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false, lo, hi);
@@ -182,32 +180,28 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, ShaderProgram& pr
             ++_stats.meshes_culled;
             continue;
         }
-        ++_stats.meshes_drawn;
         unsigned lights = _lights_reaching(lo, hi);
-        if (lights != _lights_set) {
-            _set_lights(program, lights);
-            _lights_set = lights;
-        }
+        if (!_use_world({cut, _shadows_on, lights != 0, e->tiled}, lights)) continue;
+        ++_stats.meshes_drawn;
         _use_material(*draw.material, _mesh_transform(draw, *e));
-        program.set("u_tiled", e->tiled ? 1.0f : 0.0f);
+        _world_now->program.set("u_tiled", e->tiled ? 1.0f : 0.0f);
         gl::BindVertexArray(e->vao);
         gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
     }
     gl::BindVertexArray(0);
-    program.set("u_tiled", 0.0f);  // boxes and labels are never tiled
 }
 
 void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
-    if (runs.empty()) return;
-    _world.use();
-    _world_now = &_world;
-    _bound_material = nullptr;
-    _set_lights(_world, ALL_LIGHTS);
-    _lights_set = ALL_LIGHTS;
+    _world_now = nullptr;
     _set_cull(true);
-    _world.set("u_roughness", 0.76f);
-    _world.set("u_metallic", 0.0f);
     for (const BoxRun& run : runs) {
+        if (!_use_world({false, _shadows_on, run.lights != 0, false}, run.lights)) continue;
+        // Boxes take their colours from their instances; the surface is the same for all.
+        _bound_material = nullptr;
+        ShaderProgram& world = _world_now->program;
+        world.set("u_roughness", 0.76f);
+        world.set("u_metallic", 0.0f);
+        world.set("u_tiled", 0.0f);
         gl::BindTexture(GL_TEXTURE_2D, _textures.get(*run.texture, _frame));
         _boxes.draw(run.first, run.count);
     }

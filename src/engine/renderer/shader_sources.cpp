@@ -85,7 +85,6 @@ uniform vec4 u_shadow_params;    // fade begin, fade end (distance), opacity, bl
 uniform vec2 u_shadow_bias;      // along the light (world), along the normal (texels)
 uniform vec2 u_shadow_filter;    // filter tap offset in atlas uv
 uniform vec3 u_camera_forward;
-uniform float u_tiled;
 
 in vec3 v_world;
 flat in vec3 v_normal;
@@ -103,13 +102,17 @@ out vec4 o_color;
 const float ATLAS_TILES = 16.0;
 const float TILE_INSET = 0.2 / 16.0;
 vec4 surface_texel() {
-    if (u_tiled < 0.5) return texture(u_texture, v_uv);
+#ifndef TILED
+    return texture(u_texture, v_uv);
+#else
     vec2 across = fract(v_uv) * (1.0 - 2.0 * TILE_INSET) + TILE_INSET;
     vec2 uv = (v_tile + vec2(across.x, 1.0 - across.y)) / ATLAS_TILES;
     vec2 per_tile = vec2(1.0, -1.0) * ((1.0 - 2.0 * TILE_INSET) / ATLAS_TILES);
     return textureGrad(u_texture, uv, dFdx(v_uv) * per_tile, dFdy(v_uv) * per_tile);
+#endif
 }
 
+#ifdef SUN_SHADOWS
 const vec2 FILTER_TAPS[5] =
     vec2[5](vec2(0.0), vec2(1.0, 0.0), vec2(-1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, -1.0));
 
@@ -143,6 +146,11 @@ float sun_visibility(vec3 normal) {
     float fade = clamp((dist - u_shadow_params.x) / (u_shadow_params.y - u_shadow_params.x), 0.0, 1.0);
     return 1.0 - u_shadow_params.z * (1.0 - lit) * (1.0 - fade);
 }
+#else
+float sun_visibility(vec3 normal) {
+    return 1.0;
+}
+#endif
 
 void main() {
     vec4 albedo = surface_texel() * v_albedo * vec4(v_color, 1.0);
@@ -174,6 +182,7 @@ void main() {
             float fresnel = pow(1.0 - facing, 5.0);
             color += u_sky_reflection * (u_metallic * mix(0.2, 1.0, fresnel) * (1.0 - u_roughness));
         }
+#ifdef POINT_LIGHTS
         for (int i = 0; i < MAX_LIGHTS; ++i) {
             if (i >= u_light_count) break;
             vec3 to_light = u_light_pos[i].xyz - v_world;
@@ -184,6 +193,7 @@ void main() {
             float facing = max(dot(n, to_light / max(d, 1e-4)), 0.0);
             light += u_light_color[i].rgb * (fall * fall * facing);
         }
+#endif
         color += albedo.rgb * light;
     }
     color += v_emission.rgb;
@@ -345,7 +355,7 @@ uniform sampler2D u_glow_wide;
 uniform float u_input_scale;
 uniform float u_glow;          // intensity, 0 when off
 uniform float u_exposure;
-uniform float u_white;
+uniform vec3 u_white_scale;    // 1 / filmic(white): the white point maps to 1
 uniform vec3 u_adjust;         // brightness, contrast, saturation
 in vec2 v_uv;
 out vec4 o_color;
@@ -362,10 +372,11 @@ vec3 to_srgb(vec3 c) {
 
 void main() {
     vec3 c = texture(u_hdr, v_uv).rgb * u_input_scale;
-    vec3 glow = texture(u_glow_near, v_uv).rgb + texture(u_glow_wide, v_uv).rgb;
-    c += glow * (u_glow * u_input_scale);
-    // Scaled so that the white point maps to 1.
-    c = filmic(c * u_exposure) / filmic(vec3(u_white));
+    if (u_glow > 0.0) {
+        vec3 glow = texture(u_glow_near, v_uv).rgb + texture(u_glow_wide, v_uv).rgb;
+        c += glow * (u_glow * u_input_scale);
+    }
+    c = filmic(c * u_exposure) * u_white_scale;
     c = to_srgb(c);
     c *= u_adjust.x;
     c = mix(vec3(0.5), c, u_adjust.y);

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/renderer/shader_program.h"
+
+// The world's shading program in the variants its draws need. A software rasteriser pays for
+// every instruction of a fragment shader, the branches a pixel does not take included, so parts
+// a draw does not use are left out of its program rather than skipped at run time: the alpha
+// cut-out, the sun's shadow lookups, the point lights, the tiled atlas lookup of chunk meshes.
+// Each variant is built the first time a draw asks for it.
+class WorldPrograms {
+  public:
+    struct Features {
+        bool cut = false;      // alpha cut-out: fragments below the material's cut are dropped
+        bool shadows = false;  // the sun's shadow map is read
+        bool lights = false;   // at least one point light reaches the draw
+        bool tiled = false;    // a chunk mesh of tiled quads
+    };
+    // A built variant, with what the renderer last set in it.
+    struct Variant {
+        ShaderProgram program;
+        Features features;
+        std::uint64_t frame = 0;  // the frame its per-frame uniforms were set for
+        unsigned lights = 0;      // the point lights it has (bit i: light i)
+    };
+
+    void set_header(std::string header) { _header = std::move(header); }
+    // The variant for `features`, built on first use; nullptr (see `error()`) if it does not build.
+    Variant* get(Features features);
+    void release();
+    void forget();
+    const std::string& error() const { return _error; }
+
+  private:
+    static constexpr std::size_t COUNT = 16;
+    static std::size_t _index(Features f);
+
+    std::string _header;
+    std::array<std::unique_ptr<Variant>, COUNT> _variants;
+    std::string _error;
+};
