@@ -75,6 +75,7 @@ int run_desktop(const AppOptions& options) {
     // holds the picture at one rung of the quality ladder.
     bool fit = !scripted || std::getenv("BLOCKWORLD_FIT") != nullptr;
     if (const char* rung = std::getenv("BLOCKWORLD_QUALITY")) renderer.pin_quality(std::atoi(rung));
+    if (fit) renderer.start_gently();
     double last_ms = device.now_ms();
     double last_wall_ms = device.wall_ms();
     int frames = 0;

@@ -93,6 +93,7 @@ int main() {
         bw_page_failed(("renderer: " + w.renderer.error()).c_str());
         return 1;
     }
+    w.renderer.start_gently();  // the page always fits its picture to the device
     w.renderer.set_text_rasterizer([&w](const std::string& text, int size, Color color, int outline,
                                         Color outline_color) {
         return w.device.render_text(

@@ -25,6 +25,7 @@ void QualityLadder::pin(int rung) {
 }
 
 void QualityLadder::note_frame(double seconds) {
+    _first_frame_cheapest = false;
     if (_pinned || ++_frames_seen <= WARM_UP_FRAMES) return;
     _window_seconds += seconds;
     _since_change += seconds;

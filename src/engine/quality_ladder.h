@@ -6,10 +6,10 @@
 // window (the interface is always drawn at the window's own size, so text stays sharp), the
 // sun's shadow maps, and where the glow starts.
 struct QualityRung {
-    float render_scale = 1.0f;  // of the window's width and height
-    int shadow_size = 2048;     // texels per cascade side; 0: no sun shadows
-    int shadow_cascades = 2;    // at most
-    bool glow_from_half = true; // the glow's bright parts at half size, else at a quarter
+    float render_scale = 1.0f;   // of the window's width and height
+    int shadow_size = 2048;      // texels per cascade side; 0: no sun shadows
+    int shadow_cascades = 2;     // at most
+    bool glow_from_half = true;  // the glow's bright parts at half size, else at a quarter
 };
 
 // Fits the picture to the device from the wall-clock time of each frame. Every quarter second
@@ -22,8 +22,8 @@ struct QualityRung {
 class QualityLadder {
   public:
     static constexpr double TARGET_SECONDS = 1.0 / 60.0;
-    static constexpr double OVER_BUDGET = 1.2;    // a window this far over the target steps down
-    static constexpr double HEADROOM = 0.75;      // this far under it steps up
+    static constexpr double OVER_BUDGET = 1.2;  // a window this far over the target steps down
+    static constexpr double HEADROOM = 0.75;    // this far under it steps up
     static constexpr double WINDOW_SECONDS = 0.25;
     static constexpr int WINDOW_MIN_FRAMES = 2;
     static constexpr int WARM_UP_FRAMES = 2;      // shader builds and first uploads are not judged
@@ -39,9 +39,15 @@ class QualityLadder {
     void note_frame(double seconds);
     // Holds the picture at one rung (0 is the richest), or lets it fit again with −1.
     void pin(int rung);
+    // Draws the first frame at the cheapest rung, so a slow device shows its first picture at
+    // once (its programs and uploads are the first frame's cost anyway); the frames after it start
+    // from the rung the ladder holds and fit as usual.
+    void first_frame_cheapest() { _first_frame_cheapest = true; }
 
-    int level() const { return _level; }
-    const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(_level)]; }
+    int level() const {
+        return _first_frame_cheapest && !_pinned ? static_cast<int>(rungs().size()) - 1 : _level;
+    }
+    const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(level())]; }
 
   private:
     void _judge(double mean_seconds);
@@ -56,4 +62,5 @@ class QualityLadder {
     double _up_wait = FIRST_UP_WAIT;
     double _probe_wait = PROBE_WAIT;
     bool _last_step_up = false;
+    bool _first_frame_cheapest = false;  // until the first frame is counted
 };

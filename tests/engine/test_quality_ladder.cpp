@@ -126,3 +126,22 @@ TEST(QualityLadder, TheFirstFramesAreNotJudgedAndAPinHolds) {
     for (int i = 0; i < 1000; ++i) ladder.note_frame(0.001);
     EXPECT_LT(ladder.level(), BOTTOM);
 }
+
+// Play's first picture is drawn at the cheapest rung, so even a slow device shows it at once;
+// from the second frame the ladder starts where it stands and fits as usual. A pin outranks it.
+TEST(QualityLadder, AGentleStartDrawsOnlyTheFirstFrameAtTheBottom) {
+    QualityLadder ladder;
+    ladder.first_frame_cheapest();
+    EXPECT_EQ(ladder.level(), BOTTOM);
+    EXPECT_EQ(ladder.rung().render_scale, QualityLadder::rungs()[BOTTOM].render_scale);
+    ladder.note_frame(0.4);  // the first frame: programs built, meshes uploaded
+    EXPECT_EQ(ladder.level(), 0);
+    Played quick = play(ladder, Device{T * 0.5}, 2.0);
+    EXPECT_EQ(ladder.level(), 0);
+    EXPECT_EQ(quick.changes, 0);
+
+    QualityLadder pinned;
+    pinned.pin(3);
+    pinned.first_frame_cheapest();
+    EXPECT_EQ(pinned.level(), 3);
+}

@@ -423,6 +423,50 @@ TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
     }
 }
 
+// Play starts gently: the first frame is drawn at the cheapest rung and without the world's
+// labels, which take a slow device tens of milliseconds each; they then come one a frame, the
+// nearest first, and the picture is the richest again from the second frame.
+TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirst) {
+    Renderer gentle;
+    ASSERT_TRUE(gentle.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << gentle.error();
+    gentle.set_text_rasterizer([](const std::string& text, int size, Color, int outline, Color) {
+        return device->render_text(text, {size, 0xffffffffu, outline, 0x000000ffu});
+    });
+    gentle.start_gently();
+    Scene scene;
+    plain_stage(scene);
+    scene.camera.position = {0, 1.0f, 7.0f};
+    scene.camera.look_at({0, 1.0f, 0});
+    const glm::vec3 near_place{-1.5f, 1.0f, 3.0f}, far_place{1.5f, 1.0f, -3.0f};
+    scene.root.add_child(Node::make_label("近", near_place, 0.0f, Color(1, 1, 1), 68));
+    scene.root.add_child(Node::make_label("远", far_place, 0.0f, Color(1, 1, 1), 68));
+    // The letters' black outline: neither the grey floor nor the sky is that dark.
+    auto outline = [](Color c) { return luma(c) < 0.12f; };
+    auto ink_at = [&](const Image& shot, glm::vec3 place) {
+        glm::vec2 p = on_screen(scene, place);
+        return share(
+            shot,
+            {(p.x - 30) / WIDTH, (p.y - 30) / HEIGHT, (p.x + 30) / WIDTH, (p.y + 30) / HEIGHT},
+            outline);
+    };
+    const int bottom = int(QualityLadder::rungs().size()) - 1;
+    std::vector<Image> shots;
+    std::vector<int> rungs;
+    for (int frame = 0; frame < 3; ++frame) {
+        gentle.render(scene, WIDTH, HEIGHT);
+        rungs.push_back(gentle.stats().quality_level);
+        shots.push_back(gentle.read_pixels());
+        shots.back().write_png(OUT + "/gentle_start_" + std::to_string(frame) + ".png");
+        gentle.note_frame_time(0.02);
+    }
+    EXPECT_EQ(rungs, (std::vector<int>{bottom, 0, 0}));
+    EXPECT_LT(ink_at(shots[0], near_place), 0.01f);
+    EXPECT_LT(ink_at(shots[0], far_place), 0.01f);
+    EXPECT_GT(ink_at(shots[1], near_place), 0.05f);
+    EXPECT_LT(ink_at(shots[1], far_place), 0.01f);
+    EXPECT_GT(ink_at(shots[2], far_place), 0.02f);
+}
+
 TEST_F(RendererTest, SunShadowsAndPointLightsShadeTheFloor) {
     // Moving things cast in both cascades: drawn fresh in the near one, over the kept picture
     // of the world in the wide one (here the only one).

@@ -1,6 +1,10 @@
 #include "engine/renderer/gpu_texture_cache.h"
 
+#include "engine/mip_levels.h"
+
 namespace {
+
+constexpr int ALL_LEVELS = 16;  // halvings down to one pixel across for any texture GL takes
 
 void upload_level(int level, const Image& image) {
     gl::TexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, image.width(), image.height(), 0, GL_RGBA,
@@ -16,19 +20,26 @@ GLuint GpuTextureCache::create(const Image& image, Filter filter,
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     upload_level(0, image);
-    const bool own_levels = filter == Filter::NearestOwnMipmaps && !mip_levels.empty();
-    for (std::size_t i = 0; own_levels && i < mip_levels.size(); ++i)
-        upload_level(static_cast<int>(i + 1), mip_levels[i]);
+    // Smooth mipmaps are made here rather than by the driver: a software driver builds them by
+    // drawing each level, and the first time it compiles programs for that.
+    const std::vector<Image> made = filter == Filter::LinearMipmaps
+                                        ? half_size_levels(image, ALL_LEVELS)
+                                        : std::vector<Image>{};
+    const std::vector<Image>& levels = filter == Filter::LinearMipmaps ? made : mip_levels;
+    const bool own_levels =
+        filter != Filter::Nearest && filter != Filter::Linear && !levels.empty();
+    for (std::size_t i = 0; own_levels && i < levels.size(); ++i)
+        upload_level(static_cast<int>(i + 1), levels[i]);
     GLint mag =
         filter == Filter::Linear || filter == Filter::LinearMipmaps ? GL_LINEAR : GL_NEAREST;
-    GLint min = filter == Filter::LinearMipmaps ? GL_LINEAR_MIPMAP_LINEAR
-                : own_levels                    ? GL_NEAREST_MIPMAP_LINEAR
-                                                : mag;
+    GLint min = !own_levels                       ? mag
+                : filter == Filter::LinearMipmaps ? GL_LINEAR_MIPMAP_LINEAR
+                                                  : GL_NEAREST_MIPMAP_LINEAR;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     // Only the levels given exist; GL would otherwise ask for the rest down to one pixel.
-    if (own_levels) gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip_levels.size());
-    if (filter == Filter::LinearMipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+    if (own_levels)
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;

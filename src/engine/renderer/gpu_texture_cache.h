@@ -24,6 +24,7 @@ class GpuTextureCache {
     void release();
     void forget();
 
+    // LinearMipmaps: smooth, on smaller levels made from the image (in linear light, by alpha).
     // NearestOwnMipmaps: nearest pixels on the texture's own smaller levels, blended between two.
     enum class Filter { Nearest, Linear, LinearMipmaps, NearestOwnMipmaps };
     static GLuint create(const Image& image, Filter filter,

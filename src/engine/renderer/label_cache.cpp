@@ -19,16 +19,24 @@ std::uint32_t pack(Color c) {
 const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t frame) {
     Key key{label.text, label.font_size, pack(label.color), label.outline_size,
             pack(label.outline_color)};
-    auto [it, added] = _entries.try_emplace(key);
-    Entry& e = it->second;
-    if (added && _rasterize)
-        e.image = _rasterize(label.text, label.font_size, label.color, label.outline_size,
-                             label.outline_color);
+    Entry& e = _entries[key];
+    e.last_used = frame;
+    if (!e.rasterised) {
+        if (_counted_frame != frame) {
+            _counted_frame = frame;
+            _new_this_frame = 0;
+        }
+        if (_new_per_frame >= 0 && _new_this_frame >= _new_per_frame) return e;
+        ++_new_this_frame;
+        e.rasterised = true;
+        if (_rasterize)
+            e.image = _rasterize(label.text, label.font_size, label.color, label.outline_size,
+                                 label.outline_color);
+    }
     if (e.texture == 0 && !e.image.empty())
         e.texture =
             GpuTextureCache::create(e.image, _mipmaps ? GpuTextureCache::Filter::LinearMipmaps
                                                       : GpuTextureCache::Filter::Linear);
-    e.last_used = frame;
     return e;
 }
 

@@ -27,6 +27,7 @@ class LabelCache {
         Image image;
         GLuint texture = 0;
         std::uint64_t last_used = 0;
+        bool rasterised = false;
     };
 
     explicit LabelCache(bool mipmaps) : _mipmaps(mipmaps) {}
@@ -35,7 +36,12 @@ class LabelCache {
     LabelCache& operator=(const LabelCache&) = delete;
 
     void set_rasterizer(TextRasterizer rasterize) { _rasterize = std::move(rasterize); }
-    // The label's picture and texture; an empty picture when there is no rasteriser or no ink.
+    // At most `most` labels new to the cache are rasterised per frame (−1: all of them); the rest
+    // wait for a later frame with an empty picture. A large outlined label takes tens of
+    // milliseconds on a slow device, and a scene may bring dozens at once.
+    void set_new_per_frame(int most) { _new_per_frame = most; }
+    // The label's picture and texture; an empty picture when there is no rasteriser or no ink,
+    // or while it waits its turn.
     const Entry& get(const Label3D& label, std::uint64_t frame);
     void evict_unused(std::uint64_t frame);
     void release();
@@ -45,6 +51,9 @@ class LabelCache {
     using Key = std::tuple<std::string, int, std::uint32_t, int, std::uint32_t>;
 
     bool _mipmaps;
+    int _new_per_frame = -1;
+    std::uint64_t _counted_frame = 0;  // the frame `_new_this_frame` counts for
+    int _new_this_frame = 0;
     TextRasterizer _rasterize;
     std::map<Key, Entry> _entries;
 };

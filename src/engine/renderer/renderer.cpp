@@ -111,6 +111,11 @@ void Renderer::context_lost() {
     _ready = false;
 }
 
+void Renderer::start_gently() {
+    _gentle_start = true;
+    _quality.first_frame_cheapest();
+}
+
 void Renderer::render(const Scene& scene, int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
     gl::reset_draw_call_count();

@@ -68,6 +68,10 @@ class Renderer {
     void note_frame_time(double seconds) { _quality.note_frame(seconds); }
     // Holds the picture at one rung of the quality ladder (−1 lets it fit again).
     void pin_quality(int rung) { _quality.pin(rung); }
+    // For play, which fits the picture to the device: the first frame is drawn at the cheapest
+    // rung and without the world's labels, so it shows at once; the labels then come one a
+    // frame, nearest first. Scripted pictures keep everything in their first frame.
+    void start_gently();
     const QualityLadder& quality() const { return _quality; }
 
     // Where the frame's time goes (BLOCKWORLD_PASSES); the caller marks the present itself.
@@ -148,6 +152,7 @@ class Renderer {
     std::uint64_t _frame = 0;
     int _width = 0, _height = 0;
     bool _shadows_on = false;
+    bool _gentle_start = false;
     const Material* _bound_material = nullptr;
     glm::vec4 _light_pos[DrawList::MAX_LIGHTS]{}, _light_color[DrawList::MAX_LIGHTS]{};
     int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces
