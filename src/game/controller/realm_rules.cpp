@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/world/end_realm.h"
 #include "game/world/shanhai.h"
 
 namespace {
@@ -58,8 +59,8 @@ constexpr std::array<RealmRules, REALM_COUNT> RULES = {{
      true,
      {0x0c071c, 0x241545, 0x1e123a, 28, 105, {-0.9f, 0.55f, 0}, 0.68f, 0xe1c8ff, 0x624d8a, 0.66f},
      RealmNight::NIGHT,
-     {.pos = {64.5f, 19.2f, 80.5f},
-      .yaw = 0.0f,
+     {.pos = end_realm::ARRIVAL,
+      .yaw = end_realm::ARRIVAL_YAW,
       .pitch = 0.1f,
       .cooldown = 2.6f,
       .sfx = "dragon",

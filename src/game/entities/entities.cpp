@@ -13,6 +13,7 @@
 #include "engine/rng.h"
 #include "game/entities/model_kit.h"
 #include "game/world/ancient_city.h"
+#include "game/world/end_realm.h"
 #include "game/world/world.h"
 
 using model_kit::add_box;
@@ -37,7 +38,8 @@ constexpr Arrival ARRIVALS[] = {
     {Realm::NETHER, 64, 62, 15.1f},
     {Realm::AETHER, 64, 62, 23.1f},
     {Realm::ANCIENT, 64, 47, 15.1f},
-    {Realm::END, 64, 80, 19.2f},
+    {Realm::END, static_cast<int>(end_realm::ARRIVAL.x), static_cast<int>(end_realm::ARRIVAL.z),
+     end_realm::ARRIVAL.y},
     {Realm::SHANHAI, 64, 50, 16.2f},
 };
 

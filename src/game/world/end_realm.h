@@ -16,6 +16,11 @@ namespace end_realm {
 inline constexpr std::array<glm::ivec3, 4> PILLARS = {
     {{50, 27, 64}, {78, 27, 64}, {64, 27, 50}, {64, 27, 78}}};
 inline constexpr int ISLAND_TOP = 18, ISLAND_X = 64, ISLAND_Z = 64;
+// Where a traveller lands: on the south-east shore, clear of the south tower (right in front of
+// it a child saw nothing but an obsidian wall), looking across the altar to the far towers and
+// the dragon's circle. The yaw turns the view from −z towards the island's centre.
+inline constexpr glm::vec3 ARRIVAL{74.5f, 19.2f, 80.5f};
+inline constexpr float ARRIVAL_YAW = 0.5586f;  // atan2(74.5 − 64.5, 80.5 − 64.5)
 // The dragon egg's cell on the central column once the fountain has opened.
 inline constexpr glm::ivec3 EGG_CELL{64, 23, 64};
 inline constexpr const char* END_CHEST_REWARD =

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +56,41 @@ TEST_F(EndTest, AnEyeAtTheStrongholdLightsItsRingAndThePortalTakesTheChildToTheE
     auto out = h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0\nframes " +
                      std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
     EXPECT_EQ(out.last()["realm"], "end");
-    EXPECT_EQ(h.game.ppos.x, 64.5f);
+    EXPECT_EQ(h.game.ppos.x, 74.5f);
     // The return portal on the island's south shore takes the child home to the stronghold.
     // Off the arrival spot the cooldown runs out; then into the sheet.
     out = h.run("frames 170\nset ppos 64.5 19.0 86.5\nset pvel 0 0 0\nframes 60\ndump");
     EXPECT_EQ(out.last()["realm"], "overworld");
     EXPECT_NEAR(h.game.ppos.x, 20.5f, 3.0f);
     EXPECT_NEAR(h.game.ppos.z, 22.5f, 3.0f);
+}
+
+// A child who steps through looks across the island at the altar with the fight around it, not
+// into the south tower a step away.
+TEST_F(EndTest, TheChildArrivesFacingTheIslandsCentreWithNothingInTheWay) {
+    light_the_ring();
+    h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0\nframes " + std::to_string(FRAMES_TO_TRAVEL) +
+          "\nframes 2");
+    ASSERT_EQ(h.game.realm, Realm::END);
+    EXPECT_FALSE(h.game.current_hit.hit);  // no block within reach under the cross
+    glm::vec2 feet(h.game.ppos.x, h.game.ppos.z);
+    glm::vec2 to_centre = glm::normalize(glm::vec2(64.5f, 64.5f) - feet);
+    glm::vec2 facing(-std::sin(h.game.pyaw), -std::cos(h.game.pyaw));
+    EXPECT_GT(glm::dot(facing, to_centre), std::cos(glm::radians(5.0f)));
+    // At eye height every cell between the arrival and the central column is open.
+    const WorldData& end = h.game.grid(Realm::END);
+    float eye = h.game.ppos.y + 1.62f;
+    float span = glm::distance(feet, glm::vec2(64.5f, 64.5f));
+    for (float t = 0.0f; t < span - 1.0f; t += 0.25f) {
+        glm::vec2 p = feet + to_centre * t;
+        EXPECT_EQ(end.get_block(WorldData::cell_of(p.x), WorldData::cell_of(eye),
+                                WorldData::cell_of(p.y)),
+                  B::AIR)
+            << t;
+    }
+    // It stands on the island, not in the air or in the return portal's film.
+    EXPECT_EQ(end.get_block(WorldData::cell_of(feet.x), 18, WorldData::cell_of(feet.y)),
+              B::END_STONE);
 }
 
 TEST_F(EndTest, AnEyeWithoutAWholeRingOrWithoutAFrameSaysWhatToDo) {

@@ -179,7 +179,7 @@ TEST_F(TravelTest, EachRealmReceivesItsTravellerAsItsRowSays) {
          0.5f,
          false,
          true},
-        {"end", {64.5f, 19.2f, 80.5f}, 0.0f, 0.1f, 2.6f, "dragon", 180, 0.65f, false, true},
+        {"end", {74.5f, 19.2f, 80.5f}, 0.5586f, 0.1f, 2.6f, "dragon", 180, 0.65f, false, true},
         {"shanhai",
          {64.5f, 16.2f, 50.5f},
          PI,
