@@ -55,4 +55,35 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"MixedLineBreaksAtSpaces", "🥚 0/6  |  创造", 6, {"🥚 0/6  |", "创造"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PartsCase {
+    const char* name;
+    std::vector<std::string> parts;
+    float max_ems;
+    std::vector<std::string> lines;
+};
+
+class BreakBetweenParts : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(BreakBetweenParts, KeepsEveryPartWholeInTheFewestEvenLines) {
+    const PartsCase& c = GetParam();
+    HalfWidthLatin metrics;
+    EXPECT_EQ(ui::break_between_parts(c.parts, " | ", c.max_ems * 10.0f, 10, 0, metrics), c.lines);
+}
+
+// " | " is an em and a half wide; "创造" two ems.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BreakBetweenParts,
+    ::testing::Values(
+        PartsCase{"OneLineWhenItFits", {"小棠的世界", "🥚 0/6", "创造"}, 14,
+                  {"小棠的世界 | 🥚 0/6 | 创造"}},
+        PartsCase{"NeverInsideAPart", {"小棠的世界", "🥚 0/6", "创造"}, 12,
+                  {"小棠的世界", "🥚 0/6 | 创造"}},
+        PartsCase{"EvenLinesRatherThanAShortLastOne",
+                  {"末地", "小棠的世界", "🥚 0/6", "🦹 0/3", "创造"}, 13,
+                  {"末地 | 小棠的世界", "🥚 0/6 | 🦹 0/3 | 创造"}},
+        PartsCase{"APartTooWideStandsAlone", {"一二三四五六", "创造"}, 4, {"一二三四五六", "创造"}},
+        PartsCase{"OnePart", {"创造"}, 1, {"创造"}},
+        PartsCase{"NoParts", {}, 5, {""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

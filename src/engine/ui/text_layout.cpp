@@ -1,6 +1,7 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/utf8.h"
 
@@ -154,6 +155,65 @@ std::vector<std::string> wrap_text(std::string_view text, float max_width, int s
         start = newline + 1;
     }
     return lines;
+}
+
+namespace {
+
+struct PartLine {
+    std::string text;
+    int parts = 0;
+};
+
+// The lines `parts` make when bit i of `breaks` starts a new line before part i + 1.
+std::vector<PartLine> lines_for(const std::vector<std::string>& parts, std::string_view separator,
+                                unsigned breaks) {
+    std::vector<PartLine> lines{{parts[0], 1}};
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (breaks >> (i - 1) & 1u) {
+            lines.push_back({parts[i], 1});
+        } else {
+            lines.back().text.append(separator).append(parts[i]);
+            ++lines.back().parts;
+        }
+    }
+    return lines;
+}
+
+int count_breaks(unsigned breaks) {
+    int n = 0;
+    for (; breaks; breaks &= breaks - 1) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::string> break_between_parts(const std::vector<std::string>& parts,
+                                             std::string_view separator, float max_width,
+                                             int size, int outline, const FontMetrics& metrics) {
+    if (parts.empty()) return {std::string()};
+    std::vector<PartLine> best;
+    int best_breaks = std::numeric_limits<int>::max();
+    float best_widest = std::numeric_limits<float>::max();
+    const unsigned ways = 1u << (parts.size() - 1);
+    for (unsigned breaks = 0; breaks < ways; ++breaks) {
+        int n = count_breaks(breaks);
+        if (n > best_breaks) continue;
+        std::vector<PartLine> lines = lines_for(parts, separator, breaks);
+        float widest = 0.0f;
+        bool fits = true;
+        for (const PartLine& line : lines) {
+            float width = metrics.measure(line.text, size, outline).width;
+            widest = std::max(widest, width);
+            fits = fits && (width <= max_width || line.parts == 1);
+        }
+        if (!fits || (n == best_breaks && widest >= best_widest)) continue;
+        best = std::move(lines);
+        best_breaks = n;
+        best_widest = widest;
+    }
+    std::vector<std::string> out;
+    for (PartLine& line : best) out.push_back(std::move(line.text));
+    return out;
 }
 
 }  // namespace ui

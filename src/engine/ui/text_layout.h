@@ -15,4 +15,13 @@ namespace ui {
 std::vector<std::string> wrap_text(std::string_view text, float max_width, int size, int outline,
                                    const FontMetrics& metrics);
 
+// Joins `parts` with `separator` into lines no wider than `max_width`, breaking only between
+// parts, never inside one, and dropping the separator at a break: the fewest lines that fit, and
+// of those the layout whose widest line is narrowest, so the lines share the text evenly. A part
+// too wide for any line stays whole on a line of its own, for the label to wrap. Every way of
+// breaking is tried, which suits a handful of parts (a status line), not a paragraph.
+std::vector<std::string> break_between_parts(const std::vector<std::string>& parts,
+                                             std::string_view separator, float max_width,
+                                             int size, int outline, const FontMetrics& metrics);
+
 }  // namespace ui

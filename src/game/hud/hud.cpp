@@ -230,7 +230,7 @@ void GameHUD::_arrange() {
     place(*_top_bar, glm::vec2(screen.x - EDGE - bar.x, TOP));
     float pill_room = _top_bar->position.x - EDGE - ROW_GAP;
     float pill_extra = _status_pill->min_size().x - _status_label->min_size().x;
-    _status_label->max_width = std::max(120.0f, pill_room - pill_extra);
+    _fit_status(std::max(120.0f, pill_room - pill_extra));
     place(*_status_pill, glm::vec2(EDGE, TOP));
     float below_pill = TOP + _status_pill->size.y + ROW_GAP;
     place(*_hearts_pill, glm::vec2(EDGE, below_pill));
@@ -356,7 +356,7 @@ HudTexts GameHUD::texts() const {
     };
     return HudTexts{_break_btn ? _break_btn->text() : "",
                     _place_btn ? _place_btn->text() : "",
-                    _status_label ? _status_label->text() : "",
+                    _status_line,
                     shown(_banner, _banner_label),
                     _toast_text,
                     shown(_item_pill, _item_pill_label),

@@ -293,7 +293,8 @@ class GameHUD {
     void _apply_quick_slots(const HudState& s);
     void _apply_overlays(const HudState& s);
     void _tick_timers(float dt);
-    static std::string _status_text(const HudState& s);
+    static std::vector<std::string> _status_parts(const HudState& s);
+    void _fit_status(float room);
 
     // hud_start.cpp: the start screen.
     void _build_start_screen();
@@ -382,6 +383,11 @@ class GameHUD {
     ui::Panel* _status_pill = nullptr;
     ui::PictureRect* _status_avatar = nullptr;
     ui::Label* _status_label = nullptr;
+    // The status's parts (realm and child, eggs, villains, mode, badge), its whole text on one
+    // line (what the dump reads, however the pill breaks it) and the room it was last fitted to.
+    std::vector<std::string> _status_pieces;
+    std::string _status_line;
+    float _status_room = -1.0f;
     ui::Panel* _hearts_pill = nullptr;
     ui::Label* _hearts_label = nullptr;
     ui::Panel* _banner = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/picture_rect.h"
+#include "engine/ui/text_layout.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
@@ -78,6 +79,17 @@ constexpr MapDot MAP_LANDMARKS[] = {
 constexpr MapDot TEMPLE_DOT = {104, 86, 0xffd54f, 3};
 constexpr MapDot ALTAR_DOT = {104, 72, 0xffd54f, 2};
 
+constexpr int STATUS_SIZE = 15;
+// The status may shrink this far to stay on one line; a child still reads it.
+constexpr int STATUS_MIN_SIZE = 13;
+constexpr const char* STATUS_SEPARATOR = "  |  ";
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+}
+
 void draw_dot(Image& img, int x, int z, int r, Color c) {
     img.fill_rect(x - r, z - r, 2 * r + 1, 2 * r + 1, c);
 }
@@ -90,7 +102,10 @@ void GameHUD::_build_status() {
     _status_pill->name = "status";
     auto* row = _status_pill->add<ui::BoxContainer>(false, 8.0f);
     _status_avatar = _make_picture(*row, _avatar_for("boy"), glm::vec2(28));
-    _status_label = _make_label(*row, "小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造", 15);
+    _status_pieces = {"小棠的世界", "🥚 0/6", "🦹 0/3", "创造"};
+    _status_line = joined(_status_pieces, STATUS_SEPARATOR);
+    _status_label = _make_label(*row, _status_line, STATUS_SIZE);
+    _status_label->name = "status_text";
     _hearts_pill =
         _make_pill(*_ingame, Color(0.04f, 0.1f, 0.16f, 0.58f), Color(1, 1, 1, 0.22f), 14);
     _hearts_pill->name = "hearts";
@@ -125,20 +140,45 @@ void GameHUD::update_state(const HudState& s) {
     _apply_quick_slots(s);
 }
 
-std::string GameHUD::_status_text(const HudState& s) {
+std::vector<std::string> GameHUD::_status_parts(const HudState& s) {
     std::string eggs = s.eggs >= 6 ? "👑 6/6" : count_of("🥚 %d/6", s.eggs);
     std::string villains =
         s.villains_reformed >= 3 ? "🦸 反派克星" : count_of("🦹 %d/3", s.villains_reformed);
     std::string mode = s.survival ? "生存" : s.flying ? "飞行" : "创造";
     std::string realm(REALM_NAMES[realm_index(s.realm)].status_prefix);
     std::string him = s.him_mode ? "⚡ HIM觉醒 · " : "";
-    std::string badge = s.temple_badge ? "  |  🗡️24" : "";
-    return him + realm + s.profile_name + "的世界  |  " + eggs + "  |  " + villains + "  |  " +
-           mode + badge;
+    std::vector<std::string> parts = {him + realm + s.profile_name + "的世界", eggs, villains,
+                                      mode};
+    if (s.temple_badge) parts.push_back("🗡️24");
+    return parts;
+}
+
+// The pill shares the top row with the round buttons: on a narrow screen its text first gets a
+// little smaller to stay on one line, and past that it breaks between its parts into even lines,
+// never inside a word (a lone "造" under "创" reads as nothing).
+void GameHUD::_fit_status(float room) {
+    if (room == _status_room) return;
+    _status_room = room;
+    _status_label->max_width = room;
+    for (int size = STATUS_SIZE; size >= STATUS_MIN_SIZE; --size) {
+        if (_fonts.measure(_status_line, size, 0).width > room) continue;
+        _status_label->font.size = size;
+        _status_label->set_text(_status_line);
+        return;
+    }
+    _status_label->font.size = STATUS_SIZE;
+    std::vector<std::string> lines =
+        ui::break_between_parts(_status_pieces, STATUS_SEPARATOR, room, STATUS_SIZE, 0, _fonts);
+    _status_label->set_text(joined(lines, "\n"));
 }
 
 void GameHUD::_apply_status(const HudState& s) {
-    _status_label->set_text(_status_text(s));
+    std::vector<std::string> parts = _status_parts(s);
+    if (parts != _status_pieces) {
+        _status_pieces = std::move(parts);
+        _status_line = joined(_status_pieces, STATUS_SEPARATOR);
+        _status_room = -1.0f;  // fitted afresh at the next layout
+    }
     _status_avatar->texture = _avatar_for(s.him_mode ? "him" : _cur_skin);
     _hearts_pill->visible = s.survival;
     std::string hearts = "生存 ";

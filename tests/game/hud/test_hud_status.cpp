@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,41 @@ TEST(HudStatus, LineNamesTheChildProgressModeRealmAndBadge) {
         rig.frames(1);
         EXPECT_EQ(rig.hud.texts().status, c.line) << c.name;
     }
+}
+
+// The status pill shares the top row with the round buttons. It keeps clear of them on every
+// screen: on a narrow one its text gets a little smaller first, and where one line still cannot
+// hold it, it breaks between its parts, never inside a word. The dump keeps the whole line.
+TEST(HudStatus, PillKeepsClearOfTheTopBarAndBreaksOnlyBetweenItsParts) {
+    const std::string line = "🐉 末地 · 小棠的世界  |  🥚 0/6  |  🦹 0/3  |  创造";
+    struct Screen {
+        int width, height;
+    };
+    std::set<std::string> seen;
+    for (Screen screen : {Screen{800, 360}, Screen{844, 390}, Screen{1000, 560},
+                          Screen{1100, 620}, Screen{1280, 720}, Screen{1920, 1080}}) {
+        std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        HudRig rig(true, screen.width, screen.height);
+        rig.state.realm = Realm::END;
+        rig.frames(1);
+        EXPECT_EQ(rig.hud.texts().status, line) << name;
+        ui::Rect pill = rig.widget("status").global_rect();
+        ui::Rect bar = rig.widget("top_bar").global_rect();
+        EXPECT_LT(pill.end().x, bar.pos.x) << name;
+        auto* label = dynamic_cast<ui::Label*>(&rig.widget("status_text"));
+        ASSERT_NE(label, nullptr);
+        const std::vector<std::string>& lines = label->lines();
+        std::string rejoined;
+        for (const std::string& l : lines) rejoined += (rejoined.empty() ? "" : "  |  ") + l;
+        EXPECT_EQ(rejoined, line) << name << ": a line broke inside a part";
+        EXPECT_GE(label->font.size, 13) << name;
+        if (lines.size() > 1) {
+            EXPECT_EQ(label->font.size, 15) << name << ": broken, so at full size";
+        }
+        seen.insert(lines.size() > 1 ? "broken" : label->font.size < 15 ? "smaller" : "whole");
+    }
+    // The screens above show every case: a break, a smaller line and the line at full size.
+    EXPECT_EQ(seen, (std::set<std::string>{"broken", "smaller", "whole"}));
 }
 
 TEST(HudStatus, HeartsShowInSurvivalOnly) {
