@@ -1,9 +1,11 @@
-// The CPU side of one play frame in the overworld: everything Main does in a frame (mesher
-// budget, movement, sky, targeting, mining, camera, HUD snapshot and layout, audio synthesis),
-// on the headless backend so no GL time is counted.
+// The CPU side of one play frame: everything Main does in a frame (mesher budget, movement, sky,
+// targeting, mining, camera, creatures, HUD snapshot and layout, audio synthesis), on the
+// headless backend so no GL time is counted. In the overworld, in the ancient city with the
+// warden hunting, and in the end's dragon fight.
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
+#include "dragon_fight.h"
 #include "game/entities/entities.h"
 
 namespace {
@@ -54,5 +56,26 @@ void BM_PlayFrameWardenHunting(benchmark::State& state) {
     state.counters["warden_up"] = game.entities->warden.active;
 }
 BENCHMARK(BM_PlayFrameWardenHunting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A frame of the end's boss fight: the dragon circling and swooping, two crystals spinning and
+// healing it, snowballs thrown at it, its strikes at a survival child and the particles of all
+// of it, with the banner's hit points and the HUD.
+void BM_PlayFrameDragonFight(benchmark::State& state) {
+    BenchGame bench("dragon");
+    DragonFight fight(bench.game);
+    if (!fight.ready()) state.SkipWithError("the dragon is not flying");
+    for (auto _ : state) {
+        fight.step();
+        bench.device.advance_ms(1000.0 / 60.0);
+        bench.game.frame(1.0 / 60.0);
+    }
+    state.counters["dragon_hp"] = bench.game.entities->dragon.hp;
+    state.counters["crystals"] = bench.game.entities->dragon.alive_crystals();
+}
+BENCHMARK(BM_PlayFrameDragonFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
