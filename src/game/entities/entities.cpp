@@ -329,7 +329,6 @@ void EntityMgr::update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survi
     _anim_t += dt;
     pet.assist_cd = std::max(0.0f, pet.assist_cd - dt);
     collectibles.cool_down(dt);
-    // LATER(bosses): the dragon and the warden read the player's fall too.
     collectibles.update(dt, _anim_t, ppos, pvel_y, temple_summoned, eggs_collected, particles,
                         on_event);
     if (_world) pet.follow(dt, ppos, _anim_t, *_world);
