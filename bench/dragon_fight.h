@@ -36,8 +36,7 @@ class DragonFight {
         glm::vec3 to = dragon.pos - eye;
         _game.pyaw = std::atan2(-to.x, -to.z);
         _game.ppitch = std::atan2(to.y, std::hypot(to.x, to.z));
-        if (++_frames % THROW_EVERY == 0)
-            _game.entities->throw_snowball(eye, glm::normalize(to));
+        if (++_frames % THROW_EVERY == 0) _game.entities->throw_snowball(eye, glm::normalize(to));
         if (dragon.hp < KEEP_ABOVE) dragon.hp = EnderDragon::MAX_HP;
         _game.health = 10;
     }

@@ -74,16 +74,20 @@ TEST_P(BreakBetweenParts, KeepsEveryPartWholeInTheFewestEvenLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BreakBetweenParts,
     ::testing::Values(
-        PartsCase{"OneLineWhenItFits", {"小棠的世界", "🥚 0/6", "创造"}, 14,
+        PartsCase{"OneLineWhenItFits",
+                  {"小棠的世界", "🥚 0/6", "创造"},
+                  14,
                   {"小棠的世界 | 🥚 0/6 | 创造"}},
-        PartsCase{"NeverInsideAPart", {"小棠的世界", "🥚 0/6", "创造"}, 12,
+        PartsCase{"NeverInsideAPart",
+                  {"小棠的世界", "🥚 0/6", "创造"},
+                  12,
                   {"小棠的世界", "🥚 0/6 | 创造"}},
         PartsCase{"EvenLinesRatherThanAShortLastOne",
-                  {"末地", "小棠的世界", "🥚 0/6", "🦹 0/3", "创造"}, 13,
+                  {"末地", "小棠的世界", "🥚 0/6", "🦹 0/3", "创造"},
+                  13,
                   {"末地 | 小棠的世界", "🥚 0/6 | 🦹 0/3 | 创造"}},
         PartsCase{"APartTooWideStandsAlone", {"一二三四五六", "创造"}, 4, {"一二三四五六", "创造"}},
-        PartsCase{"OnePart", {"创造"}, 1, {"创造"}},
-        PartsCase{"NoParts", {}, 5, {""}}),
+        PartsCase{"OnePart", {"创造"}, 1, {"创造"}}, PartsCase{"NoParts", {}, 5, {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -188,8 +188,8 @@ int count_breaks(unsigned breaks) {
 }  // namespace
 
 std::vector<std::string> break_between_parts(const std::vector<std::string>& parts,
-                                             std::string_view separator, float max_width,
-                                             int size, int outline, const FontMetrics& metrics) {
+                                             std::string_view separator, float max_width, int size,
+                                             int outline, const FontMetrics& metrics) {
     if (parts.empty()) return {std::string()};
     std::vector<PartLine> best;
     int best_breaks = std::numeric_limits<int>::max();

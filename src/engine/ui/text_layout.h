@@ -21,7 +21,7 @@ std::vector<std::string> wrap_text(std::string_view text, float max_width, int s
 // too wide for any line stays whole on a line of its own, for the label to wrap. Every way of
 // breaking is tried, which suits a handful of parts (a status line), not a paragraph.
 std::vector<std::string> break_between_parts(const std::vector<std::string>& parts,
-                                             std::string_view separator, float max_width,
-                                             int size, int outline, const FontMetrics& metrics);
+                                             std::string_view separator, float max_width, int size,
+                                             int outline, const FontMetrics& metrics);
 
 }  // namespace ui

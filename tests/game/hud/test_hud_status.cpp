@@ -78,8 +78,8 @@ TEST(HudStatus, PillKeepsClearOfTheTopBarAndBreaksOnlyBetweenItsParts) {
         int width, height;
     };
     std::set<std::string> seen;
-    for (Screen screen : {Screen{800, 360}, Screen{844, 390}, Screen{1000, 560},
-                          Screen{1100, 620}, Screen{1280, 720}, Screen{1920, 1080}}) {
+    for (Screen screen : {Screen{800, 360}, Screen{844, 390}, Screen{1000, 560}, Screen{1100, 620},
+                          Screen{1280, 720}, Screen{1920, 1080}}) {
         std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         HudRig rig(true, screen.width, screen.height);
         rig.state.realm = Realm::END;
