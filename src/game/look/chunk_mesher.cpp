@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -181,16 +182,20 @@ std::array<std::uint8_t, CELL_VALUES> make_flags() {
 
 const std::array<std::uint8_t, CELL_VALUES> FLAGS = make_flags();
 
-int opaque(std::uint8_t id) {
-    return FLAGS[id] & F_OPAQUE;
-}
-
 // ---- scanning rows ----------------------------------------------------------------------
 
 bool any_block(const std::uint8_t* row) {
     std::uint64_t half[2];
     std::memcpy(half, row, sizeof half);
     return (half[0] | half[1]) != 0;
+}
+
+// How many layers from the bottom hold a block among the column's own cells.
+int column_height(const WorldData& world, int x0, int z0) {
+    for (int y = WorldData::H - 1; y >= 0; --y)
+        for (int z = z0; z < z0 + WorldData::CHUNK; ++z)
+            if (any_block(&world.blocks[WorldData::idx(x0, y, z)])) return y + 1;
+    return 0;
 }
 
 // Rows of a single block, solid rock or open sky, are most of a column.
@@ -338,8 +343,8 @@ void write_plant(ChunkMesher::VertexRun& out, const BlockLook& look, int x, int 
 }
 
 // A pane runs along x when a frame or another pane sits beside it in x, otherwise along z.
-void write_pane(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
-                int x, int y, int z) {
+void write_pane(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell, int x,
+                int y, int z) {
     const int id = *cell;
     auto holds_frame = [&](int nb) {
         return nb == id || nb == look.frame || nb == Blocks::REINFORCED_DEEPSLATE;
@@ -398,7 +403,7 @@ struct SliceAxes {
 
     // A point in x, y, z from its place along the three axes, made in registers: writing the
     // parts of a vector by a varying index would stall the read that follows.
-    glm::ivec3 place(int on_normal, int on_row, int on_along) const {
+    constexpr glm::ivec3 place(int on_normal, int on_row, int on_along) const {
         auto on = [&](int axis) {
             return axis == normal ? on_normal : axis == row ? on_row : on_along;
         };
@@ -415,9 +420,9 @@ constexpr SliceAxes AXES[FACE_COUNT] = {
 constexpr int TILE_U_AXIS[FACE_COUNT] = {0, 0, 0, 0, 2, 2};
 constexpr int TILE_V_AXIS[FACE_COUNT] = {2, 2, 1, 1, 1, 1};
 
-// Every slice of one direction holds WorldData::CHUNK × H × CHUNK keys.
-constexpr int FACE_SLOTS = WorldData::CHUNK * WorldData::H * WorldData::CHUNK;
-constexpr int FACE_ROWS = FACE_SLOTS / WorldData::CHUNK;
+// The slices of one direction hold WorldData::CHUNK × H rows of faces in all.
+constexpr int FACE_ROWS = WorldData::CHUNK * WorldData::H;
+constexpr int TOP_KEYS = FACE_ROWS * WorldData::CHUNK;  // a key per cell: layer, depth, x
 
 // The colour of every face key, as half floats, worked out once; grass tops are tinted per cell
 // on top of their entry. Indexed by key without the grass flag, then by face.
@@ -441,16 +446,26 @@ const std::vector<std::array<HalfColour, FACE_COUNT>> KEY_COLOURS = [] {
     return out;
 }();
 
-// Grass tops for every place and each of the five shades of the cell above, the shades of one
-// place side by side so a column's tops lie close together.
+// Grass tops for every place and each of the five shades of the cell above, the places of one
+// chunk column together and the shades of one place side by side: a column's tops are read
+// from a few kilobytes instead of rows strewn over half a megabyte.
 constexpr int SHADE_LEVELS = 5;
+
+int grass_slot(int x, int z) {
+    constexpr int C = WorldData::CHUNK;
+    const int column = (z / C) * WorldData::CHUNKS + x / C;
+    return ((column * C + z % C) * C + x % C) * SHADE_LEVELS;
+}
+
 const std::vector<HalfColour> GRASS_TOPS = [] {
     std::vector<HalfColour> out(SHADE_LEVELS * WorldData::W * WorldData::W);
     for (int shade = 0; shade < SHADE_LEVELS; ++shade) {
         const float v =
             (1.0f - AO_STEP * static_cast<float>(shade)) * LOOKS[Blocks::GRASS].top_shade;
-        for (int at = 0; at < WorldData::W * WorldData::W; ++at)
-            out[at * SHADE_LEVELS + shade] = half_colour(v * grass_tints()[at]);
+        for (int z = 0; z < WorldData::W; ++z)
+            for (int x = 0; x < WorldData::W; ++x)
+                out[grass_slot(x, z) + shade] =
+                    half_colour(v * grass_tints()[z * WorldData::W + x]);
     }
     return out;
 }();
@@ -458,7 +473,7 @@ const std::vector<HalfColour> GRASS_TOPS = [] {
 HalfColour key_colour(int face, std::uint16_t key, int x, int z) {
     if (!(key & KEY_ALONE)) return KEY_COLOURS[key & (COLOUR_KEYS - 1)][face];
     const int shade_count = (key >> KEY_SHADE_SHIFT) & 7;
-    return GRASS_TOPS[(z * WorldData::W + x) * SHADE_LEVELS + shade_count];
+    return GRASS_TOPS[grass_slot(x, z) + shade_count];
 }
 
 // The unit cube's corners in whole numbers, for faces written without any rounding.
@@ -498,8 +513,9 @@ ChunkMesher::ChunkMesher()
       _drawn_rows(PADDED_ROWS),
       _cube_rows(PADDED_ROWS),
       _self_cull_rows(PADDED_ROWS),
-      _face_keys(FACE_COUNT * FACE_SLOTS),
-      _face_rows(FACE_COUNT * FACE_ROWS) {
+      _low_rows(PADDED_ROWS),
+      _face_rows(FACE_COUNT * FACE_ROWS),
+      _top_keys(TOP_KEYS) {
     constexpr float HALF_CHUNK = WorldData::CHUNK / 2.0f;
     for (int i = 0; i < COLUMNS; ++i) {
         const float cx = static_cast<float>(i % WorldData::CHUNKS) * WorldData::CHUNK + HALF_CHUNK;
@@ -570,24 +586,25 @@ void ChunkMesher::_build_column(int cx, int cz) {
     for (int p = 0; p < PARTS; ++p) _commit(*holders[p], _parts[p], *materials[p]);
 }
 
-// Copies the column and its rim out of the grid; returns how many layers from the bottom hold
-// a block, so the open sky above the column is never scanned.
+// Copies the column and its rim out of the grid, up to the layer above its highest block: the
+// open sky above is never scanned, and nothing reads higher. Returns how many layers from the
+// bottom hold a block.
 int ChunkMesher::_load_column(int cx, int cz) {
-    std::fill(_cells.begin(), _cells.end(), Blocks::AIR);
     const int x0 = cx * WorldData::CHUNK, z0 = cz * WorldData::CHUNK;
     const bool west = x0 > 0, east = x0 + WorldData::CHUNK < WorldData::W;
-    int layers = 0;
-    for (int y = 0; y < WorldData::H; ++y) {
+    const int layers = column_height(*world, x0, z0);
+    for (int y = 0; y <= std::min(layers, WorldData::H - 1); ++y) {
         for (int pz = 0; pz < PAD_Z; ++pz) {
+            std::uint8_t* dst = &_cells[(y + 1) * STEP_Y + pz * STEP_Z];
             const int z = z0 - 1 + pz;
-            if (z < 0 || z >= WorldData::W) continue;
+            if (z < 0 || z >= WorldData::W) {
+                std::memset(dst, Blocks::AIR, PAD_X);
+                continue;
+            }
             const std::uint8_t* src = &world->blocks[WorldData::idx(x0, y, z)];
-            std::uint8_t* dst = &_cells[(y + 1) * STEP_Y + pz * STEP_Z + 1];
-            std::memcpy(dst, src, WorldData::CHUNK);
-            if (west) dst[-1] = src[-1];
-            if (east) dst[WorldData::CHUNK] = src[WorldData::CHUNK];
-            const bool core = pz > 0 && pz <= WorldData::CHUNK;
-            if (core && layers <= y && any_block(dst)) layers = y + 1;
+            std::memcpy(dst + 1, src, WorldData::CHUNK);
+            dst[0] = west ? src[-1] : std::uint8_t{Blocks::AIR};
+            dst[PAD_X - 1] = east ? src[WorldData::CHUNK] : std::uint8_t{Blocks::AIR};
         }
     }
     return layers;
@@ -620,7 +637,8 @@ void ChunkMesher::_mask_rows(int layers) {
             _self_cull_rows[row] = flags.bits(F_SELF_CULL);
             low_tops = flags.bits(F_LOW_TOP);
         }
-        _side_rows[row] = _opaque_rows[row] & ~(low_tops & ~drawn_above);
+        _low_rows[row] = low_tops & ~drawn_above;
+        _side_rows[row] = _opaque_rows[row] & ~_low_rows[row];
     }
 }
 
@@ -654,112 +672,135 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
 void ChunkMesher::_gather_cube_faces(int row, int y, int z) {
     const std::uint8_t* cells = &_cells[row * STEP_Z];
     const std::uint32_t side = _side_rows[row], cull = _self_cull_rows[row];
-    auto own_kind = [&](std::ptrdiff_t offset) { return cull ? cull & same_as(cells, offset) : 0u; };
-    const std::uint32_t beside = own_kind(1);
-    const std::uint32_t hidden[FACE_COUNT] = {
-        _opaque_rows[row + PAD_Z] | own_kind(STEP_Y),
-        _opaque_rows[row - PAD_Z] | own_kind(-STEP_Y),
-        _side_rows[row + 1] | own_kind(STEP_Z),
-        _side_rows[row - 1] | own_kind(-STEP_Z),
-        (side >> 1) | beside,
-        (side << 1) | (beside << 1),
+    auto own_kind = [&](std::ptrdiff_t offset) {
+        return cull ? cull & same_as(cells, offset) : 0u;
     };
+    const std::uint32_t beside = own_kind(1);
     const std::uint32_t cubes = _cube_rows[row] & CORE_BITS;
-    for (int face = 0; face < FACE_COUNT; ++face) {
-        for (std::uint32_t faces = cubes & ~hidden[face]; faces; faces &= faces - 1) {
-            const int px = std::countr_zero(faces);
-            _add_face(face, cells + px, {px - 1, y, z});
-        }
+    // Named one by one rather than kept in an array: the compiler turned such an array into
+    // stores read back as a vector at once, which waits on every store.
+    auto shown = [&](std::uint32_t hidden) { return (cubes & ~hidden) >> 1; };
+    const std::uint32_t tops = shown(_opaque_rows[row + PAD_Z] | own_kind(STEP_Y));
+    if (tops) _key_tops(row, y, z, tops);
+    _mark_row(TOP, y, z, tops);
+    _mark_row(BOTTOM, y, z, shown(_opaque_rows[row - PAD_Z] | own_kind(-STEP_Y)));
+    _mark_row(POS_Z, z, y, shown(_side_rows[row + 1] | own_kind(STEP_Z)));
+    _mark_row(NEG_Z, z, y, shown(_side_rows[row - 1] | own_kind(-STEP_Z)));
+    // Sideways faces lie across the row: each lands in a slice of its own.
+    const std::uint32_t sideways[2] = {shown((side >> 1) | beside),
+                                       shown((side << 1) | (beside << 1))};
+    for (int k = 0; k < 2; ++k)
+        for (std::uint32_t faces = sideways[k]; faces; faces &= faces - 1)
+            _mark_row(POS_X + k, std::countr_zero(faces), y, 1u << z);
+}
+
+// The keys of the tops that show in one row: the block, how many opaque blocks stand around
+// the cell above (they shade the top), and whether a liquid's top sinks.
+void ChunkMesher::_key_tops(int row, int y, int z, std::uint32_t tops) {
+    const std::uint8_t* cells = &_cells[row * STEP_Z + 1];
+    const int above = row + PAD_Z;
+    const std::uint32_t level = _opaque_rows[above];
+    const std::uint32_t around = _opaque_rows[above - 1], beyond = _opaque_rows[above + 1];
+    const std::uint32_t low = _low_rows[row] >> 1;
+    std::uint16_t* keys = &_top_keys[(y * WorldData::CHUNK + z) * WorldData::CHUNK];
+    for (; tops; tops &= tops - 1) {
+        const int x = std::countr_zero(tops), px = x + 1;
+        const auto shade_count =
+            static_cast<int>(((level >> (px - 1)) & 1) + ((level >> (px + 1)) & 1) +
+                             ((around >> px) & 1) + ((beyond >> px) & 1));
+        auto key = static_cast<std::uint16_t>(cells[x] | shade_count << KEY_SHADE_SHIFT);
+        if ((low >> x) & 1) key |= KEY_LOW;
+        if (LOOKS[cells[x]].grass) key |= KEY_ALONE;
+        keys[x] = key;
     }
 }
 
-void ChunkMesher::_add_face(int face, const std::uint8_t* cell, const glm::ivec3& at) {
-    const BlockLook& look = LOOKS[*cell];
-    auto key = static_cast<std::uint16_t>(*cell);
-    if (face == TOP) {
-        const std::uint8_t* above = cell + STEP_Y;
-        const int shade_count =
-            opaque(above[-1]) + opaque(above[1]) + opaque(above[-STEP_Z]) + opaque(above[STEP_Z]);
-        key |= static_cast<std::uint16_t>(shade_count << KEY_SHADE_SHIFT);
-        if (look.low_top && LOOKS[*above].shape == Shape::NONE) key |= KEY_LOW;
-        if (look.grass) key |= KEY_ALONE;
+void ChunkMesher::_mark_row(int face, int slice, int row, std::uint32_t faces) {
+    _face_rows[face * FACE_ROWS + slice * AXES[face].rows + row] |=
+        static_cast<std::uint16_t>(faces);
+    _rows_used[face * SLICES + slice] |= std::uint64_t{faces != 0} << row;
+}
+
+void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
+    [&]<int... FACE>(std::integer_sequence<int, FACE...>) {
+        (_merge_direction<FACE>(origin), ...);
     }
-    const SliceAxes& axes = AXES[face];
-    const int row = at[axes.normal] * axes.rows + at[axes.row];
-    _face_keys[face * FACE_SLOTS + row * WorldData::CHUNK + at[axes.along]] = key;
-    _face_rows[face * FACE_ROWS + row] |= static_cast<std::uint16_t>(1u << at[axes.along]);
-    _rows_used[face * SLICES + at[axes.normal]] |= std::uint64_t{1} << at[axes.row];
-    _face_slices[face] |= std::uint64_t{1} << at[axes.normal];
+    (std::make_integer_sequence<int, FACE_COUNT>{});
 }
 
 // Greedy merging: in each slice, the first face left starts a run along its row as long as the
 // key holds, then the run grows over the following rows while they hold the same run. The
-// row masks are cleared as faces are taken, so every slice is empty again afterwards.
-void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
-    for (int face = 0; face < FACE_COUNT; ++face) {
-        const SliceAxes& axes = AXES[face];
-        std::uint16_t* rows = &_face_rows[face * FACE_ROWS];
-        const std::uint16_t* keys = &_face_keys[face * FACE_SLOTS];
-        for (std::uint64_t slices = _face_slices[face]; slices; slices &= slices - 1) {
-            const int slice = std::countr_zero(slices);
-            std::uint64_t& used = _rows_used[face * SLICES + slice];
-            for (; used; used &= used - 1) {
-                const int r = std::countr_zero(used);
-                const int row = slice * axes.rows + r;
-                while (rows[row]) {
-                    const int start = std::countr_zero(rows[row]);
-                    const std::uint16_t key = keys[row * WorldData::CHUNK + start];
-                    const bool alone = key & KEY_ALONE;
-                    auto same = [&](int at_row, int at) {
-                        return (rows[at_row] >> at & 1) &&
-                               keys[at_row * WorldData::CHUNK + at] == key;
-                    };
-                    int width = 1;
-                    while (!alone && start + width < WorldData::CHUNK && same(row, start + width))
-                        ++width;
-                    const auto run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
-                    int height = 1;
-                    while (!alone && r + height < axes.rows) {
-                        const int next = row + height;
-                        bool whole = (rows[next] & run) == run;
-                        for (int a = start; whole && a < start + width; ++a)
-                            whole = keys[next * WorldData::CHUNK + a] == key;
-                        if (!whole) break;
-                        ++height;
-                    }
-                    for (int k = 0; k < height; ++k)
-                        rows[row + k] &= static_cast<std::uint16_t>(~run);
-                    _write_merged(face, key, origin + axes.place(slice, r, start),
-                                  axes.place(1, height, width));
+// row masks are cleared as faces are taken, so every slice is empty again afterwards. One
+// direction at a time, so where a key lies and how a quad is placed are known when compiling.
+template <int FACE>
+void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
+    constexpr SliceAxes axes = AXES[FACE];
+    constexpr int slices = axes.normal == 1 ? WorldData::H : WorldData::CHUNK;
+    std::uint16_t* rows = &_face_rows[FACE * FACE_ROWS];
+    const std::uint8_t* cells = &_cells[STEP_Y + STEP_Z + 1];
+    auto key_at = [&](int slice, int r, int along) -> std::uint16_t {
+        const glm::ivec3 p = axes.place(slice, r, along);
+        if constexpr (FACE == TOP)
+            return _top_keys[(p.y * WorldData::CHUNK + p.z) * WorldData::CHUNK + p.x];
+        else
+            return cells[p.y * STEP_Y + p.z * STEP_Z + p.x];
+    };
+    for (int slice = 0; slice < slices; ++slice) {
+        std::uint64_t& used = _rows_used[FACE * SLICES + slice];
+        for (; used; used &= used - 1) {
+            const int r = std::countr_zero(used);
+            std::uint16_t* row = &rows[slice * axes.rows + r];
+            while (*row) {
+                const int start = std::countr_zero(*row);
+                const std::uint16_t key = key_at(slice, r, start);
+                const bool alone = FACE == TOP && (key & KEY_ALONE);
+                int width = 1;
+                while (!alone && start + width < WorldData::CHUNK &&
+                       ((*row >> (start + width)) & 1) && key_at(slice, r, start + width) == key)
+                    ++width;
+                const auto run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
+                int height = 1;
+                while (!alone && r + height < axes.rows) {
+                    bool whole = (row[height] & run) == run;
+                    for (int a = start; whole && a < start + width; ++a)
+                        whole = key_at(slice, r + height, a) == key;
+                    if (!whole) break;
+                    ++height;
                 }
+                for (int k = 0; k < height; ++k) row[k] &= static_cast<std::uint16_t>(~run);
+                _write_merged<FACE>(key, origin + axes.place(slice, r, start),
+                                    axes.place(1, height, width));
             }
         }
-        _face_slices[face] = 0;
     }
 }
 
 // A merged cube face, in whole hundredths of a cell: corners at cell edges, or at 0.88 of the
 // cell for a top that sinks (a top is one cell thick, so only its height changes).
-void ChunkMesher::_write_merged(int face, std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
+template <int FACE>
+void ChunkMesher::_write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
     const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
     const int extent[3] = {size.x * UNIT, key & KEY_LOW ? LOW_TOP_UNITS : size.y * UNIT,
                            size.z * UNIT};
     const int origin[3] = {at.x * UNIT, at.y * UNIT, at.z * UNIT};
-    const HalfColour colour = key_colour(face, key, at.x, at.z);
-    const int tiles_u = size[TILE_U_AXIS[face]];
-    const int tiles_v = size[TILE_V_AXIS[face]];
-    const std::uint8_t tile = look.tile[std::min(face, 2)];
+    const HalfColour colour = key_colour(FACE, key, at.x, at.z);
+    const int tiles_u = size[TILE_U_AXIS[FACE]];
+    const int tiles_v = size[TILE_V_AXIS[FACE]];
+    const std::uint8_t tile = look.tile[std::min(FACE, 2)];
     TiledVertex* out = _parts[look.part].extend(4);
     for (int i = 0; i < 4; ++i) {
-        const auto& corner = CORNERS[face][i];
-        TiledVertex& v = out[i];
-        for (int k = 0; k < 3; ++k)
-            v.pos[k] = static_cast<std::int16_t>(origin[k] + corner[k] * extent[k]);
-        v.face = static_cast<std::uint8_t>(face);
-        v.tile = tile;
-        v.uv[0] = static_cast<std::uint8_t>(UV_CORNERS[i][0] * tiles_u);
-        v.uv[1] = static_cast<std::uint8_t>(UV_CORNERS[i][1] * tiles_v);
-        for (int k = 0; k < 3; ++k) v.col[k] = colour[k];
+        const auto& corner = CORNERS[FACE][i];
+        auto at_corner = [&](int k) {
+            return static_cast<std::int16_t>(origin[k] + corner[k] * extent[k]);
+        };
+        // Made whole, then stored at once: the parts of a vertex written one by one cost more
+        // stores than the rest of the quad's work.
+        out[i] = TiledVertex{{at_corner(0), at_corner(1), at_corner(2)},
+                             static_cast<std::uint8_t>(FACE),
+                             tile,
+                             {static_cast<std::uint8_t>(UV_CORNERS[i][0] * tiles_u),
+                              static_cast<std::uint8_t>(UV_CORNERS[i][1] * tiles_v)},
+                             {colour[0], colour[1], colour[2]}};
     }
 }
 
@@ -783,8 +824,7 @@ TiledVertex* ChunkMesher::VertexRun::extend(std::size_t count) {
 // so a rebuilt column mostly fits into the piece of heap its last mesh left. Made to the exact
 // size, each new mesh was a little larger than the hole before it and the heap grew a trail of
 // such holes over a long session of edits and loads.
-void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads,
-                          const MaterialRef& material) {
+void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material) {
     holder.material = material;
     if (quads.size == 0) {
         if (!holder.mesh) return;

@@ -57,21 +57,23 @@ class ChunkMesher {
     static constexpr int PARTS = 3;  // opaque, plant, transparent
 
     // The column being built with a one-cell rim, and per row of it one bit per cell: opaque,
-    // hiding the faces beside it, holding anything to draw, a cube, and a cube that shows no
-    // face toward its own kind. Sized once, reused.
+    // hiding the faces beside it, holding anything to draw, a cube, a cube that shows no face
+    // toward its own kind, and a liquid whose top sinks under open air. Sized once, reused.
     std::vector<std::uint8_t> _cells;
     std::vector<std::uint32_t> _opaque_rows;
     std::vector<std::uint32_t> _side_rows;
     std::vector<std::uint32_t> _drawn_rows;
     std::vector<std::uint32_t> _cube_rows;
     std::vector<std::uint32_t> _self_cull_rows;
-    // Cube faces waiting to be merged, per direction: a key per slot of its slices, one bit per
-    // slot in use for each row, one bit per slice in use. Empty again after every column.
-    std::vector<std::uint16_t> _face_keys;
+    std::vector<std::uint32_t> _low_rows;
+    // Cube faces waiting to be merged, per direction: one bit per face in each row of its
+    // slices, and per slice one bit per row in use. A top's key (block, shade, sinking) is kept
+    // here; every other face's key is its block, read from the column copy. The rows are empty
+    // again after every column.
     std::vector<std::uint16_t> _face_rows;
+    std::vector<std::uint16_t> _top_keys;
     static constexpr int SLICES = 48;  // the most slices of a direction: one per layer
-    std::array<std::uint64_t, 6 * SLICES> _rows_used{};  // per slice, one bit per row in use
-    std::array<std::uint64_t, 6> _face_slices{};
+    std::array<std::uint64_t, 6 * SLICES> _rows_used{};
     // The three meshes of the column being built.
     std::array<VertexRun, PARTS> _parts;
 
@@ -80,9 +82,12 @@ class ChunkMesher {
     void _mask_rows(int layers);
     void _gather_faces(const glm::ivec3& origin, int layers);
     void _gather_cube_faces(int row, int y, int z);
-    void _add_face(int face, const std::uint8_t* cell, const glm::ivec3& at);
+    void _key_tops(int row, int y, int z, std::uint32_t tops);
+    void _mark_row(int face, int slice, int row, std::uint32_t faces);
     void _merge_faces(const glm::ivec3& origin);
-    void _write_merged(int face, std::uint16_t key, glm::ivec3 at, glm::ivec3 size);
-    void _commit(MeshHolder& holder, const VertexRun& quads,
-                 const MaterialRef& material);
+    template <int FACE>
+    void _merge_direction(const glm::ivec3& origin);
+    template <int FACE>
+    void _write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size);
+    void _commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material);
 };

@@ -373,6 +373,21 @@ TEST_F(ChunkMesherTest, TopAmbientOcclusionCountsOpaqueBlocksAroundTheCellAbove)
     }
 }
 
+// A column is copied only up to the layer above its highest block, and the columns are built
+// one after another into the same copy: that layer must still be the column's own, rim and all,
+// even after a far taller column was built just before it.
+TEST_F(ChunkMesherTest, TheLayerAboveAColumnsHighestBlockStillShadesItsTop) {
+    for (int y = 0; y < WorldData::H; ++y) put(15, y, 40, Blocks::STONE);  // column 2 × 8 + 0
+    const glm::ivec3 low(16, 0, 40);                                       // column 2 × 8 + 1
+    put(low.x, low.y, low.z, Blocks::STONE);
+    build();
+    auto top = face(Part::OPAQUE, low, UP);
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(near_colour(top->c, glm::vec3(0.92f * 0.9f)));  // the pillar beside the cell above
+    EXPECT_FALSE(face(Part::OPAQUE, low, NEG_X));
+    EXPECT_EQ(quads_of(mesher.opaque_nodes[column_of(low)]).size(), 4u);  // no bottom at the floor
+}
+
 TEST_F(ChunkMesherTest, EmissiveBlocksGlow) {
     struct Case {
         int id;
@@ -415,7 +430,8 @@ TEST_F(ChunkMesherTest, GrassTopIsTintedAcrossTheLand) {
         SCOPED_TRACE(cell.x);
         auto top = face(Part::OPAQUE, cell, UP);
         ASSERT_TRUE(top);
-        EXPECT_TRUE(near_colour(top->c, expected(static_cast<float>(cell.x), static_cast<float>(cell.z))));
+        EXPECT_TRUE(
+            near_colour(top->c, expected(static_cast<float>(cell.x), static_cast<float>(cell.z))));
         tops.push_back(top->c);
     }
     // Toward the desert the grass goes from green to warm.
