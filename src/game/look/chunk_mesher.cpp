@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -167,7 +168,14 @@ std::array<BlockLook, CELL_VALUES> make_looks() {
 const std::array<BlockLook, CELL_VALUES> LOOKS = make_looks();
 
 // The few bits the scan tests for every cell, packed into one small table that stays in cache.
-enum : std::uint8_t { F_OPAQUE = 1, F_SELF_CULL = 2, F_DRAWN = 4, F_LOW_TOP = 8, F_CUBE = 16 };
+enum : std::uint8_t {
+    F_OPAQUE = 1,
+    F_SELF_CULL = 2,
+    F_DRAWN = 4,
+    F_LOW_TOP = 8,
+    F_CUBE = 16,
+    F_GRASS = 32,  // looked up for tops only, never turned into rows
+};
 
 std::array<std::uint8_t, CELL_VALUES> make_flags() {
     std::array<std::uint8_t, CELL_VALUES> flags{};
@@ -175,7 +183,7 @@ std::array<std::uint8_t, CELL_VALUES> make_flags() {
         const BlockLook& look = LOOKS[id];
         flags[id] = (look.opaque ? F_OPAQUE : 0) | (look.self_cull ? F_SELF_CULL : 0) |
                     (look.shape != Shape::NONE ? F_DRAWN : 0) | (look.low_top ? F_LOW_TOP : 0) |
-                    (look.shape == Shape::CUBE ? F_CUBE : 0);
+                    (look.shape == Shape::CUBE ? F_CUBE : 0) | (look.grass ? F_GRASS : 0);
     }
     return flags;
 }
@@ -209,26 +217,52 @@ bool uniform_row(const std::uint8_t* row) {
     return words[0] == same && words[1] == same && tail == static_cast<std::uint16_t>(same);
 }
 
-// The flags of one padded row, one byte per cell, turned into one bit per cell eight cells at
-// a time: each byte's 0/1 is moved into place by a single multiply.
+// Each cell value's flags spread one to a field of 12 bits, so the flags of nine cells side by
+// side add up in one word without touching.
+constexpr int FLAG_FIELD = 12, CELLS_PER_WORD = 9;
+static_assert(PAD_X == 2 * CELLS_PER_WORD && F_CUBE < 1 << 5 && 5 * FLAG_FIELD <= 64);
+
+std::array<std::uint64_t, CELL_VALUES> make_spread_flags() {
+    std::array<std::uint64_t, CELL_VALUES> spread{};
+    for (int id = 0; id < CELL_VALUES; ++id)
+        for (int flag = 0; flag < 5; ++flag)
+            if (FLAGS[id] >> flag & 1) spread[id] |= std::uint64_t{1} << (FLAG_FIELD * flag);
+    return spread;
+}
+
+const std::array<std::uint64_t, CELL_VALUES> SPREAD_FLAGS = make_spread_flags();
+
+// Whether the sixteen cells of a padded row between its rim cells hold one block.
+bool uniform_core(const std::uint8_t* row) {
+    const std::uint64_t same = row[1] * 0x0101010101010101ull;
+    std::uint64_t words[2];
+    std::memcpy(words, row + 1, sizeof words);
+    return words[0] == same && words[1] == same;
+}
+
+// The flags of one padded row turned into one bit per cell: a table read, a shift and an or
+// per cell, then one shift and mask per flag for each half of the row. A row whose own sixteen
+// cells hold one block (rock with another block at the rim, say) takes three table reads.
 struct RowFlags {
-    static constexpr int WORDS = 3;
-    std::uint64_t words[WORDS] = {};
+    std::uint64_t halves[2] = {};
 
     explicit RowFlags(const std::uint8_t* row) {
+        if (uniform_core(row)) {
+            // The core's flags copied to places 1–8 of the first half and 0–7 of the second.
+            const std::uint64_t core = SPREAD_FLAGS[row[1]];
+            halves[0] = core * 0x1fe | SPREAD_FLAGS[row[0]];
+            halves[1] = core * 0xff | SPREAD_FLAGS[row[PAD_X - 1]] << (CELLS_PER_WORD - 1);
+            return;
+        }
         for (int px = 0; px < PAD_X; ++px)
-            words[px / 8] |= std::uint64_t{FLAGS[row[px]]} << (8 * (px % 8));
+            halves[px / CELLS_PER_WORD] |= SPREAD_FLAGS[row[px]] << (px % CELLS_PER_WORD);
     }
 
     std::uint32_t bits(std::uint8_t flag) const {
-        constexpr std::uint64_t LOW_BITS = 0x0101010101010101ull, GATHER = 0x0102040810204080ull;
-        const int shift = std::countr_zero(flag);
-        std::uint32_t out = 0;
-        for (int w = 0; w < WORDS; ++w) {
-            const std::uint64_t ones = (words[w] >> shift) & LOW_BITS;
-            out |= static_cast<std::uint32_t>((ones * GATHER) >> 56) << (8 * w);
-        }
-        return out;
+        constexpr std::uint64_t FIELD_BITS = (1u << CELLS_PER_WORD) - 1;
+        const int shift = FLAG_FIELD * std::countr_zero(flag);
+        return static_cast<std::uint32_t>((halves[0] >> shift) & FIELD_BITS) |
+               static_cast<std::uint32_t>((halves[1] >> shift) & FIELD_BITS) << CELLS_PER_WORD;
     }
 };
 
@@ -238,7 +272,7 @@ struct RowFlags {
 std::uint32_t same_as(const std::uint8_t* row, std::ptrdiff_t offset) {
     constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, GATHER = 0x0102040810204080ull;
     std::uint32_t out = 0;
-    for (int w = 0; w < RowFlags::WORDS; ++w) {
+    for (int w = 0; w < 3; ++w) {  // 24 bytes, a little past the row's 18
         std::uint64_t a, b;
         std::memcpy(&a, row + 8 * w, sizeof a);
         std::memcpy(&b, row + offset + 8 * w, sizeof b);
@@ -386,7 +420,8 @@ void write_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::
 // Cube faces are gathered per direction into slices one cell thick, then merged into rectangles
 // of faces that look the same. A face's key says what it looks like: the block, and for tops
 // the shade of the cell above and whether the top sinks. Grass tops change colour from cell to
-// cell, so they are never merged.
+// cell, so they are never merged: they are written as they are found, their colour read by
+// place (the ALONE bit).
 enum : std::uint16_t {
     KEY_ID_BITS = 7,
     KEY_SHADE_SHIFT = 7,
@@ -487,6 +522,11 @@ constexpr auto CORNERS = [] {
 
 // Where each corner A, B, C, D sits across a quad, in whole tiles of its width and height.
 constexpr int UV_CORNERS[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+// Vertices are written as two words in the order the fields are laid out.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(TiledVertex, face) == 6 && offsetof(TiledVertex, tile) == 7 &&
+              offsetof(TiledVertex, uv) == 8 && offsetof(TiledVertex, col) == 10);
 
 constexpr int UNIT = 100;  // hundredths per cell
 static_assert(TiledVertex::POSITION_UNIT * UNIT == 1.0f);
@@ -655,7 +695,7 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
                                          _side_rows[row - 1] & _side_rows[row + 1];
             const std::uint32_t shown = _drawn_rows[row] & ~buried & CORE_BITS;
             if (!shown) continue;
-            if (shown & _cube_rows[row]) _gather_cube_faces(row, y, z);
+            if (shown & _cube_rows[row]) _gather_cube_faces(origin, row, y, z);
             for (std::uint32_t cells = shown & ~_cube_rows[row]; cells; cells &= cells - 1) {
                 const int x = std::countr_zero(cells) - 1;
                 const std::uint8_t* cell = &_cells[row * STEP_Z + x + 1];
@@ -669,7 +709,7 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
 // The faces of the cubes in one row that show: toward a neighbour that hides nothing there,
 // and, for water, lava and glass, not toward their own kind. The floor never shows its bottom,
 // since below it counts as opaque.
-void ChunkMesher::_gather_cube_faces(int row, int y, int z) {
+void ChunkMesher::_gather_cube_faces(const glm::ivec3& origin, int row, int y, int z) {
     const std::uint8_t* cells = &_cells[row * STEP_Z];
     const std::uint32_t side = _side_rows[row], cull = _self_cull_rows[row];
     auto own_kind = [&](std::ptrdiff_t offset) {
@@ -681,8 +721,7 @@ void ChunkMesher::_gather_cube_faces(int row, int y, int z) {
     // stores read back as a vector at once, which waits on every store.
     auto shown = [&](std::uint32_t hidden) { return (cubes & ~hidden) >> 1; };
     const std::uint32_t tops = shown(_opaque_rows[row + PAD_Z] | own_kind(STEP_Y));
-    if (tops) _key_tops(row, y, z, tops);
-    _mark_row(TOP, y, z, tops);
+    if (tops) _mark_row(TOP, y, z, _key_tops(origin, row, y, z, tops));
     _mark_row(BOTTOM, y, z, shown(_opaque_rows[row - PAD_Z] | own_kind(-STEP_Y)));
     _mark_row(POS_Z, z, y, shown(_side_rows[row + 1] | own_kind(STEP_Z)));
     _mark_row(NEG_Z, z, y, shown(_side_rows[row - 1] | own_kind(-STEP_Z)));
@@ -695,14 +734,17 @@ void ChunkMesher::_gather_cube_faces(int row, int y, int z) {
 }
 
 // The keys of the tops that show in one row: the block, how many opaque blocks stand around
-// the cell above (they shade the top), and whether a liquid's top sinks.
-void ChunkMesher::_key_tops(int row, int y, int z, std::uint32_t tops) {
+// the cell above (they shade the top), and whether a liquid's top sinks. Grass tops are written
+// at once; returns the tops left to merge.
+std::uint32_t ChunkMesher::_key_tops(const glm::ivec3& origin, int row, int y, int z,
+                                     std::uint32_t tops) {
     const std::uint8_t* cells = &_cells[row * STEP_Z + 1];
     const int above = row + PAD_Z;
     const std::uint32_t level = _opaque_rows[above];
     const std::uint32_t around = _opaque_rows[above - 1], beyond = _opaque_rows[above + 1];
     const std::uint32_t low = _low_rows[row] >> 1;
     std::uint16_t* keys = &_top_keys[(y * WorldData::CHUNK + z) * WorldData::CHUNK];
+    std::uint32_t merged = tops;
     for (; tops; tops &= tops - 1) {
         const int x = std::countr_zero(tops), px = x + 1;
         const auto shade_count =
@@ -710,9 +752,14 @@ void ChunkMesher::_key_tops(int row, int y, int z, std::uint32_t tops) {
                              ((around >> px) & 1) + ((beyond >> px) & 1));
         auto key = static_cast<std::uint16_t>(cells[x] | shade_count << KEY_SHADE_SHIFT);
         if ((low >> x) & 1) key |= KEY_LOW;
-        if (LOOKS[cells[x]].grass) key |= KEY_ALONE;
-        keys[x] = key;
+        if (FLAGS[cells[x]] & F_GRASS) {
+            _write_merged<TOP>(key | KEY_ALONE, origin + glm::ivec3(x, y, z), glm::ivec3(1));
+            merged &= ~(1u << x);
+        } else {
+            keys[x] = key;
+        }
     }
+    return merged;
 }
 
 void ChunkMesher::_mark_row(int face, int slice, int row, std::uint32_t faces) {
@@ -753,14 +800,13 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
             while (*row) {
                 const int start = std::countr_zero(*row);
                 const std::uint16_t key = key_at(slice, r, start);
-                const bool alone = FACE == TOP && (key & KEY_ALONE);
                 int width = 1;
-                while (!alone && start + width < WorldData::CHUNK &&
-                       ((*row >> (start + width)) & 1) && key_at(slice, r, start + width) == key)
+                while (start + width < WorldData::CHUNK && ((*row >> (start + width)) & 1) &&
+                       key_at(slice, r, start + width) == key)
                     ++width;
                 const auto run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
                 int height = 1;
-                while (!alone && r + height < axes.rows) {
+                while (r + height < axes.rows) {
                     bool whole = (row[height] & run) == run;
                     for (int a = start; whole && a < start + width; ++a)
                         whole = key_at(slice, r + height, a) == key;
@@ -776,47 +822,45 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
 }
 
 // A merged cube face, in whole hundredths of a cell: corners at cell edges, or at 0.88 of the
-// cell for a top that sinks (a top is one cell thick, so only its height changes).
+// cell for a top that sinks (a top is one cell thick, so only its height changes). Each corner
+// is stored as the two words a vertex is made of: its position in three 16-bit lanes with the
+// face and the tile above them, then its place across the quad and the colour. A corner's
+// lanes are the origin's plus the quad's extent along the axes it lies across; no lane ever
+// carries into the next, as positions stay within 0 … 12 800.
 template <int FACE>
 void ChunkMesher::_write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
     const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
-    const int extent[3] = {size.x * UNIT, key & KEY_LOW ? LOW_TOP_UNITS : size.y * UNIT,
-                           size.z * UNIT};
-    const int origin[3] = {at.x * UNIT, at.y * UNIT, at.z * UNIT};
+    const std::uint64_t extent[3] = {std::uint64_t(size.x * UNIT),
+                                     std::uint64_t(key & KEY_LOW ? LOW_TOP_UNITS : size.y * UNIT)
+                                         << 16,
+                                     std::uint64_t(size.z * UNIT) << 32};
+    const std::uint64_t origin = std::uint64_t(at.x * UNIT) | std::uint64_t(at.y * UNIT) << 16 |
+                                 std::uint64_t(at.z * UNIT) << 32 | std::uint64_t{FACE} << 48 |
+                                 std::uint64_t{look.tile[std::min(FACE, 2)]} << 56;
     const HalfColour colour = key_colour(FACE, key, at.x, at.z);
-    const int tiles_u = size[TILE_U_AXIS[FACE]];
-    const int tiles_v = size[TILE_V_AXIS[FACE]];
-    const std::uint8_t tile = look.tile[std::min(FACE, 2)];
+    const std::uint64_t paint = std::uint64_t{colour[0]} << 16 | std::uint64_t{colour[1]} << 32 |
+                                std::uint64_t{colour[2]} << 48;
+    const auto tiles_u = static_cast<std::uint64_t>(size[TILE_U_AXIS[FACE]]);
+    const auto tiles_v = static_cast<std::uint64_t>(size[TILE_V_AXIS[FACE]]) << 8;
     TiledVertex* out = _parts[look.part].extend(4);
     for (int i = 0; i < 4; ++i) {
-        const auto& corner = CORNERS[FACE][i];
-        auto at_corner = [&](int k) {
-            return static_cast<std::int16_t>(origin[k] + corner[k] * extent[k]);
-        };
-        // Made whole, then stored at once: the parts of a vertex written one by one cost more
-        // stores than the rest of the quad's work.
-        out[i] = TiledVertex{{at_corner(0), at_corner(1), at_corner(2)},
-                             static_cast<std::uint8_t>(FACE),
-                             tile,
-                             {static_cast<std::uint8_t>(UV_CORNERS[i][0] * tiles_u),
-                              static_cast<std::uint8_t>(UV_CORNERS[i][1] * tiles_v)},
-                             {colour[0], colour[1], colour[2]}};
+        std::uint64_t words[2] = {origin, paint};
+        for (int k = 0; k < 3; ++k)
+            if (CORNERS[FACE][i][k]) words[0] += extent[k];
+        if (UV_CORNERS[i][0]) words[1] |= tiles_u;
+        if (UV_CORNERS[i][1]) words[1] |= tiles_v;
+        std::memcpy(&out[i], words, sizeof words);
     }
 }
 
-TiledVertex* ChunkMesher::VertexRun::extend(std::size_t count) {
-    if (size + count > capacity) {
-        const std::size_t grown = std::max<std::size_t>(4096, 2 * (size + count));
-        // Left unfilled, as every vertex is written before it is read (the web build's standard
-        // library has no make_unique_for_overwrite yet).
-        std::unique_ptr<TiledVertex[]> more(new TiledVertex[grown]);
-        std::copy_n(vertices.get(), size, more.get());
-        vertices = std::move(more);
-        capacity = grown;
-    }
-    TiledVertex* at = vertices.get() + size;
-    size += count;
-    return at;
+void ChunkMesher::VertexRun::grow(std::size_t needed) {
+    const std::size_t grown = std::max<std::size_t>(4096, 2 * needed);
+    // Left unfilled, as every vertex is written before it is read (the web build's standard
+    // library has no make_unique_for_overwrite yet).
+    std::unique_ptr<TiledVertex[]> more(new TiledVertex[grown]);
+    std::copy_n(vertices.get(), size, more.get());
+    vertices = std::move(more);
+    capacity = grown;
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.

@@ -26,7 +26,13 @@ class ChunkMesher {
         std::unique_ptr<TiledVertex[]> vertices;
         std::size_t size = 0, capacity = 0;
         // Room for `count` more vertices at the end, which the caller writes.
-        TiledVertex* extend(std::size_t count);
+        TiledVertex* extend(std::size_t count) {
+            if (size + count > capacity) grow(size + count);
+            TiledVertex* at = vertices.get() + size;
+            size += count;
+            return at;
+        }
+        void grow(std::size_t needed);
         void push_back(const TiledVertex& v) { *extend(1) = v; }
     };
 
@@ -81,8 +87,8 @@ class ChunkMesher {
     int _load_column(int cx, int cz);
     void _mask_rows(int layers);
     void _gather_faces(const glm::ivec3& origin, int layers);
-    void _gather_cube_faces(int row, int y, int z);
-    void _key_tops(int row, int y, int z, std::uint32_t tops);
+    void _gather_cube_faces(const glm::ivec3& origin, int row, int y, int z);
+    std::uint32_t _key_tops(const glm::ivec3& origin, int row, int y, int z, std::uint32_t tops);
     void _mark_row(int face, int slice, int row, std::uint32_t faces);
     void _merge_faces(const glm::ivec3& origin);
     template <int FACE>
