@@ -402,7 +402,7 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_border;
 layout(location = 4) in vec2 a_local;
 layout(location = 5) in vec2 a_half;
-layout(location = 6) in vec3 a_shape;
+layout(location = 6) in vec2 a_shape;
 layout(location = 7) in vec4 a_widths;
 uniform vec2 u_size;  // the interface in its own pixels, y down
 out vec2 v_uv;
@@ -410,7 +410,7 @@ out vec4 v_color;
 flat out vec4 v_border;
 out vec2 v_local;
 flat out vec2 v_half;
-flat out vec3 v_shape;
+flat out vec2 v_shape;
 flat out vec4 v_widths;
 void main() {
     v_uv = a_uv;
@@ -431,7 +431,7 @@ in vec4 v_color;
 flat in vec4 v_border;
 in vec2 v_local;
 flat in vec2 v_half;
-flat in vec3 v_shape;   // corner radius, edge softness, mode (0 textured, 1 box)
+flat in vec2 v_shape;   // corner radius, edge softness
 flat in vec4 v_widths;  // border left, top, right, bottom
 out vec4 o_color;
 
@@ -445,13 +445,14 @@ vec3 to_srgb(vec3 c) {
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
 
+// Boxes (UI_BOX) and pictures are drawn by two programs: a software rasteriser would run both
+// kinds of work for every pixel of one program that branched between them.
 void main() {
-    if (v_shape.z < 0.5) {
-        // Textures are stored as sRGB and read back linear; the interface blends as painted.
-        vec4 t = texture(u_texture, v_uv);
-        o_color = vec4(to_srgb(t.rgb), t.a) * v_color;
-        return;
-    }
+#ifndef UI_BOX
+    // Textures are stored as sRGB and read back linear; the interface blends as painted.
+    vec4 t = texture(u_texture, v_uv);
+    o_color = vec4(to_srgb(t.rgb), t.a) * v_color;
+#else
     float r = min(v_shape.x, min(v_half.x, v_half.y));
     float soft = v_shape.y;
     float outside = rounded_box(v_local, v_half, r);
@@ -465,6 +466,7 @@ void main() {
         c = mix(v_color, v_border, clamp(0.5 + inner / soft, 0.0, 1.0));
     }
     o_color = vec4(c.rgb, c.a * cover);
+#endif
 }
 )";
 

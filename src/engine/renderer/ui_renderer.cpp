@@ -22,9 +22,13 @@ void set_color(float* out, Color c) {
 }  // namespace
 
 bool UiRenderer::create(const std::string& header, std::string& error) {
-    if (!_program.build(header, shaders::UI_VS, shaders::UI_FS)) {
-        error = _program.error();
-        return false;
+    const std::string box_fragment = std::string("#define UI_BOX\n") + shaders::UI_FS;
+    for (auto [program, fragment] :
+         {std::pair{&_pictures, shaders::UI_FS}, std::pair{&_boxes, box_fragment.c_str()}}) {
+        if (!program->build(header, shaders::UI_VS, fragment)) {
+            error = program->error();
+            return false;
+        }
     }
     gl::GenVertexArrays(1, &_vao);
     gl::GenBuffers(1, &_vbo);
@@ -39,7 +43,7 @@ bool UiRenderer::create(const std::string& header, std::string& error) {
         {POS, 2, offsetof(Vertex, pos)},     {UV, 2, offsetof(Vertex, uv)},
         {COLOR, 4, offsetof(Vertex, color)}, {BORDER, 4, offsetof(Vertex, border)},
         {LOCAL, 2, offsetof(Vertex, local)}, {HALF, 2, offsetof(Vertex, half)},
-        {SHAPE, 3, offsetof(Vertex, shape)}, {WIDTHS, 4, offsetof(Vertex, widths)},
+        {SHAPE, 2, offsetof(Vertex, shape)}, {WIDTHS, 4, offsetof(Vertex, widths)},
     };
     for (const Attribute& a : attributes) {
         gl::EnableVertexAttribArray(a.slot);
@@ -54,21 +58,24 @@ bool UiRenderer::create(const std::string& header, std::string& error) {
 void UiRenderer::release() {
     if (_vao) gl::DeleteVertexArrays(1, &_vao);
     if (_vbo) gl::DeleteBuffers(1, &_vbo);
-    _program.release();
+    _pictures.release();
+    _boxes.release();
     forget();
 }
 
 void UiRenderer::forget() {
     _vao = _vbo = 0;
     _capacity = 0;
-    _program.forget();
+    _pictures.forget();
+    _boxes.forget();
 }
 
-void UiRenderer::_begin(GLuint texture, const std::optional<ui::Rect>& clip) {
+void UiRenderer::_begin(GLuint texture, const std::optional<ui::Rect>& clip, bool box) {
     int next = static_cast<int>(_vertices.size());
-    if (!_batches.empty() && _batches.back().texture == texture && _batches.back().clip == clip)
+    if (!_batches.empty() && _batches.back().texture == texture && _batches.back().clip == clip &&
+        _batches.back().box == box)
         return;
-    _batches.push_back({texture, clip, next, 0});
+    _batches.push_back({texture, clip, box, next, 0});
 }
 
 void UiRenderer::_add_quad(const glm::vec2 corners[4], Vertex base) {
@@ -84,7 +91,7 @@ void UiRenderer::_add_quad(const glm::vec2 corners[4], Vertex base) {
 }
 
 void UiRenderer::_add_box(const ui::BoxCmd& box) {
-    _begin(_textures.white(), _clip);
+    _begin(_textures.white(), _clip, true);
     // The quad reaches past the box by the soft edge, which fades out on both sides of it.
     float pad = box.softness * 0.5f + 1.0f / _pixels_per_unit;
     glm::vec2 lo = box.rect.pos - glm::vec2(pad), hi = box.rect.end() + glm::vec2(pad);
@@ -94,7 +101,7 @@ void UiRenderer::_add_box(const ui::BoxCmd& box) {
     set_color(base.color, box.fill);
     set_color(base.border, box.border);
     set(base.half, {box.rect.size.x * 0.5f, box.rect.size.y * 0.5f});
-    set(base.shape, {box.radius, std::max(box.softness, 1.0f / _pixels_per_unit), 1.0f});
+    set(base.shape, {box.radius, std::max(box.softness, 1.0f / _pixels_per_unit)});
     set(base.widths,
         {box.border_width.x, box.border_width.y, box.border_width.z, box.border_width.w});
     std::size_t first = _vertices.size();
@@ -150,7 +157,7 @@ void UiRenderer::_add_triangles(const ui::TrianglesCmd& triangles) {
 }
 
 void UiRenderer::draw(const ui::DrawList& list, int width, int height, std::uint64_t frame) {
-    if (!_program.valid() || list.size.x <= 0 || list.size.y <= 0 || list.commands.empty()) return;
+    if (!_pictures.valid() || list.size.x <= 0 || list.size.y <= 0 || list.commands.empty()) return;
     _pixels_per_unit = static_cast<float>(width) / list.size.x;
     _vertices.clear();
     _batches.clear();
@@ -185,13 +192,20 @@ void UiRenderer::draw(const ui::DrawList& list, int width, int height, std::uint
                        GL_DYNAMIC_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
-    _program.use();
-    _program.set("u_size", list.size);
-    _program.set("u_texture", 0);
+    for (ShaderProgram* program : {&_boxes, &_pictures}) {
+        program->use();
+        program->set("u_size", list.size);
+        program->set("u_texture", 0);
+    }
+    bool box_program = false;  // the pictures' program is bound
     gl::ActiveTexture(GL_TEXTURE0);
     float scale_y = static_cast<float>(height) / list.size.y;
     for (const Batch& b : _batches) {
         if (b.count == 0) continue;
+        if (b.box != box_program) {
+            box_program = b.box;
+            (b.box ? _boxes : _pictures).use();
+        }
         if (b.clip) {
             gl::Enable(GL_SCISSOR_TEST);
             auto x = static_cast<GLint>(std::floor(b.clip->pos.x * _pixels_per_unit));

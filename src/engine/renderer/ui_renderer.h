@@ -11,7 +11,7 @@
 
 // Draws the 2D interface over the finished 3D picture: rounded boxes with borders and soft
 // shadows from a distance field, pictures, text and flat triangles, in the draw list's order.
-// Neighbouring commands that share a texture and a clip go out as one draw.
+// Neighbouring commands that share a program, a texture and a clip go out as one draw.
 class UiRenderer {
   public:
     UiRenderer(GpuTextureCache& textures, LabelCache& labels)
@@ -34,12 +34,13 @@ class UiRenderer {
         float border[4];  // border colour of a box
         float local[2];   // box: position from the box's centre
         float half[2];    // box: half its size
-        float shape[3];   // box: corner radius, edge softness; mode (0 textured, 1 box)
+        float shape[2];   // box: corner radius, edge softness
         float widths[4];  // box: border widths left, top, right, bottom
     };
     struct Batch {
         GLuint texture = 0;
         std::optional<ui::Rect> clip;
+        bool box = false;  // drawn by the box program, else by the picture one
         int first = 0, count = 0;
     };
 
@@ -48,11 +49,11 @@ class UiRenderer {
     void _add_text(const ui::TextCmd& text, std::uint64_t frame);
     void _add_triangles(const ui::TrianglesCmd& triangles);
     void _add_quad(const glm::vec2 corners[4], Vertex base);
-    void _begin(GLuint texture, const std::optional<ui::Rect>& clip);
+    void _begin(GLuint texture, const std::optional<ui::Rect>& clip, bool box = false);
 
     GpuTextureCache& _textures;
     LabelCache& _labels;
-    ShaderProgram _program;
+    ShaderProgram _pictures, _boxes;  // pictures, text and flat triangles; distance-field boxes
     GLuint _vao = 0, _vbo = 0;
     std::size_t _capacity = 0;
     std::vector<Vertex> _vertices;
