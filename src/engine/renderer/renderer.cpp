@@ -7,6 +7,12 @@
 
 namespace {
 
+int lights_in(unsigned mask) {
+    int count = 0;
+    for (; mask != 0; mask &= mask - 1) ++count;
+    return count;
+}
+
 float srgb_to_linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
@@ -309,7 +315,9 @@ void Renderer::_set_lights(ShaderProgram& world, unsigned mask) {
     }
 }
 
-bool Renderer::_use_world(WorldPrograms::Features features, unsigned mask) {
+bool Renderer::_use_world(bool cut, bool tiled, unsigned mask) {
+    const WorldPrograms::Features features{
+        cut, _shadows_on, WorldPrograms::Features::room_for(lights_in(mask)), tiled};
     WorldPrograms::Variant* world = _worlds.get(features);
     if (!world) {
         _error = _worlds.error();
@@ -325,7 +333,7 @@ bool Renderer::_use_world(WorldPrograms::Features features, unsigned mask) {
         world->frame = _frame;
         world->lights = ALL_LIGHTS;  // none set yet this frame
     }
-    if (features.lights && world->lights != mask) {
+    if (features.lights > 0 && world->lights != mask) {
         _set_lights(world->program, mask);
         world->lights = mask;
     }

@@ -181,7 +181,7 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, bool cut) {
             continue;
         }
         unsigned lights = _lights_reaching(lo, hi);
-        if (!_use_world({cut, _shadows_on, lights != 0, e->tiled}, lights)) continue;
+        if (!_use_world(cut, e->tiled, lights)) continue;
         ++_stats.meshes_drawn;
         _use_material(*draw.material, _mesh_transform(draw, *e));
         _world_now->program.set("u_tiled", e->tiled ? 1.0f : 0.0f);
@@ -195,7 +195,7 @@ void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
     _world_now = nullptr;
     _set_cull(true);
     for (const BoxRun& run : runs) {
-        if (!_use_world({false, _shadows_on, run.lights != 0, false}, run.lights)) continue;
+        if (!_use_world(false, false, run.lights)) continue;
         // Boxes take their colours from their instances; the surface is the same for all.
         _bound_material = nullptr;
         ShaderProgram& world = _world_now->program;

@@ -183,7 +183,8 @@ void main() {
             color += u_sky_reflection * (u_metallic * mix(0.2, 1.0, fresnel) * (1.0 - u_roughness));
         }
 #ifdef POINT_LIGHTS
-        for (int i = 0; i < MAX_LIGHTS; ++i) {
+        // Unrolled to the room the draw needs: the rasteriser runs every unrolled step.
+        for (int i = 0; i < POINT_LIGHTS; ++i) {
             if (i >= u_light_count) break;
             vec3 to_light = u_light_pos[i].xyz - v_world;
             float d = length(to_light);

@@ -1,9 +1,19 @@
 #include "engine/renderer/world_programs.h"
 
+#include <string>
+
 #include "engine/renderer/shader_sources.h"
 
+int WorldPrograms::Features::room_for(int count) {
+    int room = 0;
+    while (room < count && room < 8) room = room == 0 ? 1 : room * 2;
+    return room;
+}
+
 std::size_t WorldPrograms::_index(Features f) {
-    return (f.cut ? 1u : 0u) | (f.shadows ? 2u : 0u) | (f.lights ? 4u : 0u) | (f.tiled ? 8u : 0u);
+    std::size_t light_step = 0;
+    for (int room = f.lights; room > 0; room /= 2) ++light_step;
+    return (f.cut ? 1u : 0u) | (f.shadows ? 2u : 0u) | (f.tiled ? 4u : 0u) | light_step * 8u;
 }
 
 WorldPrograms::Variant* WorldPrograms::get(Features f) {
@@ -13,7 +23,7 @@ WorldPrograms::Variant* WorldPrograms::get(Features f) {
     std::string defines;
     if (f.cut) defines += "#define ALPHA_CUT\n";
     if (f.shadows) defines += "#define SUN_SHADOWS\n";
-    if (f.lights) defines += "#define POINT_LIGHTS\n";
+    if (f.lights > 0) defines += "#define POINT_LIGHTS " + std::to_string(f.lights) + "\n";
     if (f.tiled) defines += "#define TILED\n";
     const std::string fragment = defines + shaders::WORLD_FS;
     if (!slot->program.build(_header, shaders::WORLD_VS, fragment.c_str())) {

@@ -9,15 +9,19 @@
 // The world's shading program in the variants its draws need. A software rasteriser pays for
 // every instruction of a fragment shader, the branches a pixel does not take included, so parts
 // a draw does not use are left out of its program rather than skipped at run time: the alpha
-// cut-out, the sun's shadow lookups, the point lights, the tiled atlas lookup of chunk meshes.
+// cut-out, the sun's shadow lookups, the tiled atlas lookup of chunk meshes, and the point
+// lights past those that reach the draw (the light loop is unrolled to 0, 1, 2, 4 or 8 lights).
 // Each variant is built the first time a draw asks for it.
 class WorldPrograms {
   public:
     struct Features {
         bool cut = false;      // alpha cut-out: fragments below the material's cut are dropped
         bool shadows = false;  // the sun's shadow map is read
-        bool lights = false;   // at least one point light reaches the draw
+        int lights = 0;        // the point lights the loop has room for: 0, 1, 2, 4 or 8
         bool tiled = false;    // a chunk mesh of tiled quads
+
+        // Room for `count` lights.
+        static int room_for(int count);
     };
     // A built variant, with what the renderer last set in it.
     struct Variant {
@@ -35,7 +39,8 @@ class WorldPrograms {
     const std::string& error() const { return _error; }
 
   private:
-    static constexpr std::size_t COUNT = 16;
+    static constexpr std::size_t LIGHT_STEPS = 5;  // 0, 1, 2, 4, 8
+    static constexpr std::size_t COUNT = 8 * LIGHT_STEPS;
     static std::size_t _index(Features f);
 
     std::string _header;
