@@ -467,6 +467,29 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
     EXPECT_GT(ink_at(shots[2], far_place), 0.02f);
 }
 
+// The floor is drawn with a light loop unrolled only as far as the lights that reach it need:
+// one, three or five torches, every one of them warms the floor under it, and a spot out of
+// every torch's reach stays as the sun leaves it.
+TEST_F(RendererTest, EveryTorchThatReachesTheFloorWarmsIt) {
+    for (int torches : {1, 3, 5}) {
+        Scene scene;
+        plain_stage(scene);
+        std::vector<glm::vec3> spots;
+        for (int i = 0; i < torches; ++i) {
+            glm::vec3 spot{-3.0f + 1.5f * float(i), 0.0f, 0.0f};
+            Node* torch = scene.root.add_child(Node::make_light(Color::hex(0xffab40), 1.7f, 1.2f));
+            torch->position = spot + glm::vec3(0, 0.6f, 0);
+            spots.push_back(spot);
+        }
+        Image shot = draw(scene, "torches_" + std::to_string(torches));
+        Color open = pixel_at(shot, on_screen(scene, {0.0f, 0.0f, 3.5f}));
+        for (glm::vec3 spot : spots) {
+            Color lit = pixel_at(shot, on_screen(scene, spot));
+            EXPECT_GT(lit.r - lit.b, open.r - open.b + 0.05f) << torches << " at " << spot.x;
+        }
+    }
+}
+
 TEST_F(RendererTest, SunShadowsAndPointLightsShadeTheFloor) {
     // Moving things cast in both cascades: drawn fresh in the near one, over the kept picture
     // of the world in the wide one (here the only one).
