@@ -27,6 +27,12 @@ window.Module = {
   onAbort: (what) => showFailure(String(what)),
 };
 
+// A phone may scroll the page to show the focused name input above its keyboard; the game is
+// the whole page and lays itself out in what is left, so the page stays where it is.
+window.addEventListener('scroll', () => {
+  if (window.scrollX || window.scrollY) window.scrollTo(0, 0);
+});
+
 // For tests and the curious: script lines as the script runner takes them, what they print, and
 // the game's state as the same JSON object that `dump` prints.
 window.blockworld = {

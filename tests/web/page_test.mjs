@@ -1,6 +1,7 @@
 // Plays the web build in the system's Chromium, headless, as a child on a phone and a tablet
-// would: taps through the start screen, walks with one thumb while looking with the other, breaks
-// and places a block, reloads and finds the edit, goes offline and starts again.
+// would: types a new player's name, taps through the start screen, walks with one thumb while
+// looking with the other, breaks and places a block, reloads and finds the edit, goes offline and
+// starts again.
 //
 //   node page_test.mjs SITE_DIR DEPS_DIR SHOTS_DIR
 //
@@ -181,6 +182,18 @@ async function holdUntil(page, cdp, viewport, where, done, what, arg) {
   }
 }
 
+// Opens the new player's name field with a tap on 新玩家 and one on the field: the page's hidden
+// input element takes the focus, as a phone's keyboard needs. Returns the state with the field.
+async function openNameField(page, viewport) {
+  await tapButton(page, viewport, 'new_player');
+  const field = await waitForState(page, (s) => s.hud.fields.length === 1, 'the name field');
+  const [x, y, w, h] = field.hud.fields[0].rect;
+  const centre = at(viewport, [x + w / 2, y + h / 2]);
+  await page.touchscreen.tap(centre.x, centre.y);
+  await waitFor(page, () => document.activeElement.id === 'typing', 'the input element to be focused');
+  return field;
+}
+
 async function launch() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -213,6 +226,44 @@ async function playOnPhone(browser, url, served) {
     const png = await shot(page, 'phone_start');
     const [r, g, b] = await averageColour(page, png, [0, 0, 1, 0.08]);
     expect(b > 120 && b > r + 40 && b > g, `top of the page is rgb(${r}, ${g}, ${b})`);
+  });
+
+  await check('a name typed on the phone keyboard, pinyin composed into Chinese, adds a player', async () => {
+    const field = (await openNameField(page, viewport)).hud.fields[0].rect;
+    // The input element lies over the field the game draws, where the candidate list belongs.
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('typing').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height];
+    });
+    const want = [...Object.values(at(viewport, field.slice(0, 2))),
+                  ...Object.values(at(viewport, field.slice(2)))];
+    expect(box.every((v, i) => Math.abs(v - want[i]) <= 1), `input at ${box}, field at ${want}`);
+    // The input method composes pinyin, then commits the characters it stood for.
+    await cdp.send('Input.imeSetComposition', { text: 'duo', selectionStart: 3, selectionEnd: 3 });
+    await waitForState(page, (s) => s.hud.fields[0].composition === 'duo', 'the pinyin in the field');
+    await shot(page, 'phone_composing');
+    await cdp.send('Input.insertText', { text: '朵朵' });
+    // Keys typed as a keyboard sends them: each letter once, and Backspace takes the last away.
+    await page.keyboard.type('Mix');
+    await page.keyboard.press('Backspace');
+    await waitForState(page, (s) => s.hud.fields[0].text === '朵朵Mi' &&
+                       s.hud.fields[0].composition === '', 'the typed name');
+    const still = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+    expect(still.join() === '0,0,1', `the page scrolled or zoomed: ${still}`);
+    await page.keyboard.press('Enter');
+    const added = await waitForState(page, (s) => s.profiles.includes('朵朵Mi'), 'the new player');
+    expect(added.hud.fields.length === 0, 'the name field stayed open');
+    await waitFor(page, () => document.activeElement.id !== 'typing', 'the input element to let go');
+    await shot(page, 'phone_named');
+  });
+
+  await check('a tap on 用这个名字 adds the name the keyboard was still composing', async () => {
+    await openNameField(page, viewport);
+    // A phone's keyboard composes a word of letters until a space or another tap.
+    await cdp.send('Input.imeSetComposition', { text: 'Tom', selectionStart: 3, selectionEnd: 3 });
+    await waitForState(page, (s) => s.hud.fields[0].composition === 'Tom', 'the word in the field');
+    await tapButton(page, viewport, 'use_name');
+    await waitForState(page, (s) => s.profiles.includes('Tom'), 'the player Tom');
   });
 
   await check('a tap on the start button starts the game', async () => {

@@ -45,6 +45,75 @@ mergeInto(LibraryManager.library, {
     window.focus();
   },
 
+  // The page's hidden input element (#typing) takes what is typed into a name field: a phone's
+  // on-screen keyboard opens only for a real input element, and an input method composes into
+  // one. What it commits goes to the game through bw_typed, what it composes through
+  // bw_composing (empty when the composing ends). The element is emptied after every commit, so
+  // its value never holds anything already sent.
+  bw_typing_attach: function(platform) {
+    const el = document.getElementById('typing');
+    if (!el) return;
+    const send = (to, text) => Module.ccall(to, null, ['number', 'string'], [platform, text]);
+    const commit = () => {
+      const text = el.value;
+      el.value = '';
+      if (text) send('bw_typed', text);
+    };
+    let composing = false;
+    el.addEventListener('compositionstart', () => { composing = true; });
+    el.addEventListener('compositionupdate', (e) => send('bw_composing', e.data || ''));
+    el.addEventListener('compositionend', () => {
+      composing = false;
+      send('bw_composing', '');
+      commit();
+    });
+    // Some browsers send one more input event after the composition ends; by then the value is
+    // empty and nothing is sent twice.
+    el.addEventListener('input', (e) => {
+      if (!composing && !e.isComposing) commit();
+    });
+    Module.bwTyping = {
+      el,
+      composing: () => composing,
+    };
+  },
+
+  // Focused without scrolling the page to it; again at a finger's lift while the field has the
+  // keyboard, since some phones open their keyboard only for a focus made during a touch.
+  bw_typing_start: function() {
+    const typing = Module.bwTyping;
+    if (typing && document.activeElement !== typing.el) typing.el.focus({preventScroll: true});
+  },
+
+  bw_typing_stop: function() {
+    const typing = Module.bwTyping;
+    if (!typing) return;
+    if (document.activeElement === typing.el) typing.el.blur();
+    typing.el.value = '';
+  },
+
+  // Over the field the game draws (CSS pixels), so an input method's candidate list opens beside
+  // it.
+  bw_typing_place: function(x, y, w, h) {
+    const typing = Module.bwTyping;
+    if (!typing) return;
+    const style = typing.el.style;
+    style.left = `${x}px`;
+    style.top = `${y}px`;
+    style.width = `${Math.max(1, w)}px`;
+    style.height = `${Math.max(1, h)}px`;
+  },
+
+  // A touch elsewhere ends the composing as it stands, as it would in the phone's own fields:
+  // a name composed on a phone's keyboard and not yet committed is not lost to the button that
+  // adds it. Leaving the element commits; the focus comes straight back.
+  bw_typing_settle: function() {
+    const typing = Module.bwTyping;
+    if (!typing || !typing.composing() || document.activeElement !== typing.el) return;
+    typing.el.blur();
+    typing.el.focus({preventScroll: true});
+  },
+
   // One hidden canvas measures and draws every label. Sizes are whole pixels: the widest line,
   // the lines at the font's own height, the first line's ascent; the outline adds to each side.
   // out: width, height, ascent, line height.

@@ -15,6 +15,11 @@ void bw_vibrate(int ms);
 void bw_flush_storage();
 void bw_canvas_corner(const char* selector, double* out);
 void bw_focus_page();
+void bw_typing_attach(void* platform);
+void bw_typing_start();
+void bw_typing_stop();
+void bw_typing_place(int x, int y, int w, int h);
+void bw_typing_settle();
 }
 
 namespace platform {
@@ -78,6 +83,7 @@ WebPlatform::WebPlatform() : _store(DATA_DIR) {
     fit_canvas();
     _store.set_on_change([] { bw_flush_storage(); });
     _register_callbacks();
+    bw_typing_attach(this);
 }
 
 WebPlatform::~WebPlatform() {
@@ -158,6 +164,7 @@ void WebPlatform::_touch(InputEvent::Kind kind, int finger, float x, float y) {
 
 bool WebPlatform::handle_touch(int type, const EmscriptenTouchEvent& event) {
     using Kind = InputEvent::Kind;
+    _typing_at_touch(type == EMSCRIPTEN_EVENT_TOUCHSTART);
     for (int i = 0; i < event.numTouches; ++i) {
         const EmscriptenTouchPoint& t = event.touches[i];
         if (!t.isChanged) continue;
@@ -186,6 +193,7 @@ bool WebPlatform::handle_mouse(int type, const EmscriptenMouseEvent& event) {
     float x = static_cast<float>(event.targetX), y = static_cast<float>(event.targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (event.button != 0 || _mouse_finger >= 0) return false;
+        _typing_at_touch(true);
         _mouse_finger = _claim_finger();
         _touch(Kind::TouchPress, _mouse_finger, x, y);
         return true;
@@ -202,6 +210,7 @@ bool WebPlatform::handle_mouse(int type, const EmscriptenMouseEvent& event) {
         return false;
     }
     if (type == EMSCRIPTEN_EVENT_MOUSEUP && event.button == 0) {
+        _typing_at_touch(false);
         _touch(Kind::TouchRelease, _mouse_finger, x, y);
         _fingers_in_use.erase(_mouse_finger);
         _mouse_finger = -1;
@@ -242,34 +251,61 @@ Key WebPlatform::key_from_code(const std::string& code) {
     return it == keys.end() ? Key::Unknown : it->second;
 }
 
+// While a name is typed the hidden input element takes the letters, and an input method the
+// keys it composes with (keyCode 229): only the keys that edit the field reach the game, and the
+// letters never walk or fly. Otherwise a key is the game's and the browser does nothing with it.
 bool WebPlatform::handle_key(int type, const EmscriptenKeyboardEvent& event) {
     if (event.ctrlKey || event.metaKey || event.altKey) return false;  // the browser's shortcuts
     bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     Key key = key_from_code(event.code);
-    if (key != Key::Unknown) {
-        if (down)
-            _held_keys.insert(key);
-        else
-            _held_keys.erase(key);
-        InputEvent e;
-        e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        e.key = key;
-        e.repeat = event.repeat != 0;
-        _events.push_back(e);
-    }
-    // A printable key is also typed text (a name on the start screen): `key` holds one character.
-    // LATER(text-input): an input element, so a phone's keyboard and Chinese input methods work.
-    std::string typed = event.key;
-    bool printable = down && !typed.empty() && typed.size() <= 4 &&
-                     static_cast<unsigned char>(typed[0]) >= 0x20 && typed != "Dead" &&
-                     (typed.size() == 1 || static_cast<unsigned char>(typed[0]) >= 0x80);
-    if (printable) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::TextInput;
-        e.text = typed;
-        _events.push_back(e);
-    }
-    return key != Key::Unknown || printable;
+    if (key == Key::Unknown) return false;
+    if (down && _typing && (!edits_field(key) || event.keyCode == IME_KEY_CODE)) return false;
+    if (down)
+        _held_keys.insert(key);
+    else
+        _held_keys.erase(key);
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.key = key;
+    e.repeat = event.repeat != 0;
+    _events.push_back(e);
+    return true;
+}
+
+bool WebPlatform::edits_field(Key key) {
+    return key == Key::Enter || key == Key::Backspace || key == Key::Escape || key == Key::Tab;
+}
+
+void WebPlatform::start_text_input() {
+    _typing = true;
+    bw_typing_start();
+}
+
+void WebPlatform::stop_text_input() {
+    _typing = false;
+    bw_typing_stop();
+}
+
+void WebPlatform::set_text_input_rect(int x, int y, int w, int h) {
+    bw_typing_place(x, y, w, h);
+}
+
+void WebPlatform::handle_typed(InputEvent::Kind kind, const std::string& text) {
+    if (!_typing) return;
+    InputEvent e;
+    e.kind = kind;
+    e.text = text;
+    _events.push_back(e);
+}
+
+// A finger going down ends a composition first, so its text comes before the touch; a finger
+// lifting focuses the input element again, inside the touch, where phones open their keyboard.
+void WebPlatform::_typing_at_touch(bool down) {
+    if (!_typing) return;
+    if (down)
+        bw_typing_settle();
+    else
+        bw_typing_start();
 }
 
 void WebPlatform::handle_hidden() {
@@ -326,3 +362,14 @@ void WebPlatform::log(const std::string& message) {
 }
 
 }  // namespace platform
+
+// Called by the page's input element (web_library.js): text committed, and what the input method
+// is composing.
+extern "C" EMSCRIPTEN_KEEPALIVE void bw_typed(void* platform, const char* text) {
+    static_cast<platform::WebPlatform*>(platform)->handle_typed(
+        platform::InputEvent::Kind::TextInput, text);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void bw_composing(void* platform, const char* text) {
+    static_cast<platform::WebPlatform*>(platform)->handle_typed(
+        platform::InputEvent::Kind::TextEditing, text);
+}

@@ -53,6 +53,10 @@ class WebPlatform : public Platform {
     bool is_key_down(Key key) const override;
     void inject_event(const InputEvent& event) override { _events.push_back(event); }
     void inject_key(Key key, bool down) override;
+    // A name field has the keyboard: the page's hidden input element is focused over it.
+    void start_text_input() override;
+    void stop_text_input() override;
+    void set_text_input_rect(int x, int y, int w, int h) override;
 
     AudioStream& music_stream() override { return _audio.music(); }
     AudioStream& effects_stream() override { return _audio.effects(); }
@@ -74,6 +78,12 @@ class WebPlatform : public Platform {
 
     // KeyboardEvent.code ("KeyW", "ArrowUp", ...) to the game's keys; Unknown for the rest.
     static Key key_from_code(const std::string& code);
+    // The keys the game still hears while a name is typed; the rest go to the input element.
+    static bool edits_field(Key key);
+
+    // What the input element sends: committed text (TextInput) or what the input method is
+    // composing (TextEditing, empty when it ends); heard only while a field has the keyboard.
+    void handle_typed(InputEvent::Kind kind, const std::string& text);
 
     // The page's event callbacks (html5.h calls them with this platform as user data).
     bool handle_touch(int type, const EmscriptenTouchEvent& event);
@@ -86,6 +96,9 @@ class WebPlatform : public Platform {
     void _register_callbacks();
     void _touch(InputEvent::Kind kind, int finger, float x, float y);
     int _claim_finger();
+    void _typing_at_touch(bool down);
+
+    static constexpr unsigned long IME_KEY_CODE = 229;  // a key the input method is composing with
 
     int _context = 0;
     std::string _error;
@@ -99,6 +112,7 @@ class WebPlatform : public Platform {
     std::set<int> _fingers_in_use;
     int _mouse_finger = -1;
     std::function<void(const InputEvent&)> _urgent;
+    bool _typing = false;  // a name field has the keyboard
 
     FileStore _store;
     WebText _text;

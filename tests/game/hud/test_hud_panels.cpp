@@ -161,21 +161,23 @@ TEST_F(HudAddPlayer, FieldTakesTheKeyboardAndEnterAddsToo) {
     EXPECT_FALSE(rig.hud.wants_keyboard());
 }
 
+// A finger's tap on a shown widget, through the script runner, in window pixels.
+void tap_widget(GameHarness& h, const std::string& name) {
+    vec2 c = h.game.hud->find_widget(name)->global_rect().center() * h.game.hud->ui_scale();
+    std::ostringstream s;
+    s << "touch 0 press " << c.x << " " << c.y << "\ntouch 0 release " << c.x << " " << c.y
+      << "\nframes 1\n";
+    h.script(s.str());
+}
+
 // Pinyin being typed shows where the caret is, and the device hears where the field is (in
 // window pixels) so the candidate list opens beside it.
 TEST(HudAddPlayerScripted, TheComposingPinyinShowsInTheFieldAndTheDeviceKnowsWhereItIs) {
     GameHarness h;
     h.device.set_size(2560, 1440);  // twice the layout size
     h.frames(1);
-    auto tap = [&](const std::string& name) {
-        vec2 c = h.game.hud->find_widget(name)->global_rect().center() * h.game.hud->ui_scale();
-        std::ostringstream s;
-        s << "touch 0 press " << c.x << " " << c.y << "\ntouch 0 release " << c.x << " " << c.y
-          << "\nframes 1\n";
-        h.script(s.str());
-    };
-    tap("new_player");
-    tap("name_field");
+    tap_widget(h, "new_player");
+    tap_widget(h, "name_field");
     ui::Rect r = h.game.hud->find_widget("name_field")->global_rect();
     std::array<int, 4> expected{
         static_cast<int>(std::lround(r.pos.x * 2)), static_cast<int>(std::lround(r.pos.y * 2)),
@@ -191,23 +193,37 @@ TEST(HudAddPlayerScripted, TheComposingPinyinShowsInTheFieldAndTheDeviceKnowsWhe
     EXPECT_EQ(d["hud"]["fields"][0]["composition"], "duo");
 }
 
+// The candidate list stays by the field whatever the window: at each size the device is told
+// the field's rectangle as the dump shows it, turned into window pixels.
+TEST(HudAddPlayerScripted, TheDeviceHearsTheDumpedFieldRectAtEverySize) {
+    GameHarness h;
+    h.frames(1);
+    tap_widget(h, "new_player");
+    tap_widget(h, "name_field");
+    for (auto [w, h_px] : {std::pair{1280, 720}, {2560, 1440}, {844, 390}, {1180, 820}}) {
+        h.device.set_size(w, h_px);
+        h.frames(1);
+        json d = h.dump();
+        ASSERT_EQ(d["hud"]["fields"].size(), 1u) << w << "x" << h_px;
+        float scale = d["ui_scale"].get<float>();
+        std::array<int, 4> expected{};
+        for (int i = 0; i < 4; ++i)
+            expected[i] = static_cast<int>(
+                std::lround(d["hud"]["fields"][0]["rect"][i].get<float>() * scale));
+        EXPECT_EQ(h.device.text_input_rect, expected) << w << "x" << h_px;
+    }
+}
+
 TEST(HudAddPlayerScripted, EightCodePointsOfChineseBecomeTheNewPlayer) {
     GameHarness h;
-    auto tap = [&](const std::string& name) {
-        vec2 c = h.game.hud->find_widget(name)->global_rect().center();
-        std::ostringstream s;
-        s << "touch 0 press " << c.x << " " << c.y << "\ntouch 0 release " << c.x << " " << c.y
-          << "\nframes 1\n";
-        h.script(s.str());
-    };
-    tap("new_player");
-    tap("name_field");
+    tap_widget(h, "new_player");
+    tap_widget(h, "name_field");
     platform::InputEvent typed;
     typed.kind = platform::InputEvent::Kind::TextInput;
     typed.text = "小棠的好朋友朵朵呀";  // nine: the ninth does not fit
     h.device.inject_event(typed);
     h.frames(1);
-    tap("use_name");
+    tap_widget(h, "use_name");
     json d = h.dump();
     EXPECT_EQ(d["active_profile"], "小棠的好朋友朵朵");
     EXPECT_EQ(utf8::length(d["active_profile"].get<std::string>()), 8u);
