@@ -13,11 +13,6 @@ namespace {
 
 using B = Blocks;
 
-constexpr float FAR_FROM_TEMPLE = 28.0f;
-constexpr const char* SUMMONED_FAR_TEXT =
-    "🕛 11+13=24！24 "
-    "号神殿在东南沙漠升起金色光柱啦（点🗺️地图可一键过去）！";
-
 }  // namespace
 
 // Every temple event happens at the temple: its blast bursts one above the chamber's floor.
