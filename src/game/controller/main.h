@@ -242,6 +242,11 @@ class Main {
     // Portals (main_portals.cpp): lighting a frame kind at a cell, with its feedback.
     void _light_portal(const PortalFrameKind& kind, glm::ivec3 cell);
     void _show_portal_lit(const PortalFrameKind& kind, const PortalLit& lit);
+    // A reinforced deepslate frame built anywhere: the break button shows 激 while it aims at
+    // one whose inside is not all lit, and lights it.
+    bool _aims_at_unlit_realm_frame() const;
+    void _light_realm_frame();
+    void _show_realm_portal_lit(glm::vec3 centre);
     void _refresh_held_mesh();  // main_held_item.cpp
     // Creatures and effects (main_creatures.cpp).
     EntitySetup _entity_setup() const;

@@ -1,6 +1,5 @@
 // The ancient city: what its sculk sensors hear of the player, what the alarm and the warden
 // report back, and the warden's defeat.
-#include <algorithm>
 
 #include <glm/geometric.hpp>
 
@@ -84,15 +83,7 @@ bool Main::_at_ancient_altar() const {
 void Main::_light_ancient_realm_portal() {
     progress.ancient_portal_lit = true;
     ancient_city::fill_monument_portal(*world, true);
-    entities->spawn_portal_fx(PortalGlow::Realm, REALM_PORTAL_CENTRE);
-    audio->play_sfx("portal_ignite");
-    audio->play_sfx("victory");
-    audio->buzz(180);
-    shake = std::max(shake, 0.6f);
-    _mark_save_dirty();
-    _notify(
-        "⛰️ 轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 · "
-        "山海大陆』！");
+    _show_realm_portal_lit(REALM_PORTAL_CENTRE);
 }
 
 void Main::_on_warden_defeated(const char* toast) {

@@ -117,6 +117,10 @@ Main::BreakHold Main::_do_break() {
         _light_ancient_realm_portal();
         return Hold::Spent;
     }
+    if (_aims_at_unlit_realm_frame()) {
+        _light_realm_frame();
+        return Hold::Spent;
+    }
     if (_try_hatch_star_egg()) return Hold::Spent;
     if (_try_shoo_villain()) return Hold::Spent;
     if (_open_nearby_chest()) return Hold::Spent;

@@ -1,11 +1,14 @@
 // Portals: lighting a frame and what the player sees and hears when it lights or does not.
+#include <algorithm>
+
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
+#include "game/world/blocks.h"
 
 namespace {
 
-// What lighting each kind of frame says and does; the realm frame is lit by the ancient city.
+// What lighting each kind of frame says and does; the realm frame has its own, below.
 struct PortalFeedback {
     const PortalFrameKind* kind;
     PortalGlow glow;
@@ -50,4 +53,28 @@ void Main::_show_portal_lit(const PortalFrameKind& kind, const PortalLit& lit) {
     shake = f.shake;
     _notify(f.lit_toast);
     _mark_save_dirty();
+}
+
+bool Main::_aims_at_unlit_realm_frame() const {
+    return current_hit.hit && current_hit.id == Blocks::REINFORCED_DEEPSLATE &&
+           PortalFrames::unlit_frame_at(*world, PortalFrames::REALM, current_hit.pos);
+}
+
+void Main::_light_realm_frame() {
+    PortalLit lit = PortalFrames::try_ignite(*world, PortalFrames::REALM, current_hit.pos);
+    if (lit.ok) _show_realm_portal_lit(lit.center);
+}
+
+// The ancient city's gate and a frame built anywhere light alike.
+void Main::_show_realm_portal_lit(glm::vec3 centre) {
+    entities->spawn_portal_fx(PortalGlow::Realm, centre);
+    audio->play_sfx("portal_ignite");
+    audio->play_sfx("victory");
+    audio->buzz(180);
+    shake = std::max(shake, 0.6f);
+    _mark_save_dirty();
+    _notify(
+        "⛰️ 轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 "
+        "· "
+        "山海大陆』！");
 }

@@ -281,6 +281,7 @@ const char* Main::_pick_action_verb() const {
     if (!near_fun_play.empty()) return near_fun_play.verb.c_str();
     if (entities->can_hatch_star_egg(ppos)) return "孵";
     if (_at_ancient_altar()) return "激";
+    if (_aims_at_unlit_realm_frame()) return "激";
     if (entities->find_nearby_villain(ppos) >= 0) return "赶";
     if (_find_nearby_chest() >= 0) return "开";
     if (!near_kid_egg.empty()) return near_kid_egg.verb.c_str();

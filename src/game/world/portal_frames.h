@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
@@ -24,6 +25,15 @@ struct PortalLit {
     int new_cells = 0;
 };
 
+// The inside of a frame that holds: `corner` is its lowest cell at the low end of the width,
+// from which it runs `width` cells along `step` and `height` cells up.
+struct PortalInside {
+    glm::ivec3 corner{0};
+    glm::ivec3 step{1, 0, 0};
+    int width = 0, height = 0;
+    glm::ivec3 at(int along, int up) const { return corner + step * along + glm::ivec3(0, up, 0); }
+};
+
 // The shared rule of every portal: an upright rectangle of one frame block, standing in a plane
 // of constant z (axis 0, width along x) or of constant x (axis 1, width along z), whose
 // non-solid inside is filled with the portal's sheet. Works on whichever realm's grid it is
@@ -44,6 +54,12 @@ class PortalFrames {
     // One plane test from a non-solid seed; a failed test changes nothing.
     static PortalLit check_and_fill_plane(WorldData& w, const PortalFrameKind& kind,
                                           glm::ivec3 seed, int axis);
+    // The same test without the fill: the frame's inside, or nothing when no frame holds.
+    static std::optional<PortalInside> find_inside(const WorldData& w, const PortalFrameKind& kind,
+                                                   glm::ivec3 seed, int axis);
+    // Whether try_ignite at `cell` would light a frame with some of its inside not yet lit;
+    // changes nothing.
+    static bool unlit_frame_at(const WorldData& w, const PortalFrameKind& kind, glm::ivec3 cell);
     // Removes the whole sheet touching `cell` (the cell itself or a face neighbour), following
     // face contact in all three directions, as recorded edits. Returns the cells removed.
     static int break_around(WorldData& w, const PortalFrameKind& kind, glm::ivec3 cell);

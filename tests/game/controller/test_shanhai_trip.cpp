@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/blocks.h"
+#include "game/world/portal_frames.h"
 #include "game/world/shanhai.h"
 #include "harness/game_harness.h"
 
@@ -17,11 +18,22 @@ constexpr const char* ARRIVAL_TOAST =
     "⛰️ 嗡——！欢迎来到山界 · "
     "山海大陆！前方白玉石阶直通昆仑仙山神殿，东有蓬莱九尾白狐，北有沧海巨鲲遨游！";
 constexpr const char* HOME_TOAST = "🌍 已离开山界 · 山海大陆，安全回到青禾街道主世界！";
+constexpr const char* LIT_TOAST =
+    "⛰️ "
+    "轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 "
+    "· "
+    "山海大陆』！";
 constexpr int FRAMES_TO_TRAVEL = 53;  // 1.15 of the meter a second
 constexpr int COOLDOWN_FRAMES = 160;  // a little over the arrival's 2.6 s
 
 glm::vec3 vec(const json& v) {
     return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+}
+
+bool has(const json& list, const json& value) {
+    for (const json& v : list)
+        if (v == value) return true;
+    return false;
 }
 
 std::string stand(glm::vec3 at) {
@@ -217,4 +229,49 @@ TEST_F(ShanhaiTest, TheFoxAndTheBaizeWatchAChildWhoComesNearAndGreetOneWhoComesC
         EXPECT_EQ(out.dumps[2]["particles"], 0) << s.kind;
         EXPECT_EQ(out.dumps[3]["particles"], s.sparkles) << s.kind;  // six seconds on
     }
+}
+
+// A child who knocks out the return gate's sheet can light it again with 激 on the break button,
+// and a reinforced deepslate frame built at home leads into the realm the same way.
+TEST_F(ShanhaiTest, AReinforcedDeepslateFrameLightsWith激AndLeadsBetweenTheRealmAndHome) {
+    h.run("event teleport_requested shanhai\nframes 1");
+    WorldData& realm = h.game.grid(Realm::SHANHAI);
+    ASSERT_EQ(PortalFrames::break_around(realm, PortalFrames::REALM, {61, 18, 45}), 25);
+    // Facing the gate's left post from the plaza.
+    std::string at_the_post = stand({61.5f, 16.0f, 49.5f}) + "set pyaw 0\nset ppitch 0\n";
+    auto out = h.run(at_the_post + "frames 2\ndump");
+    ASSERT_EQ(out.last()["current_hit"]["id"], B::REINFORCED_DEEPSLATE);
+    EXPECT_EQ(out.last()["action_label"], "激");
+    out =
+        h.run("event action_break_pressed\nframes 1\nevent action_break_released\nframes 1\ndump");
+    EXPECT_EQ(realm.get_block(64, 19, 45), B::REALM_PORTAL);
+    EXPECT_EQ(out.last()["hud"]["toast"], LIT_TOAST);
+    EXPECT_TRUE(has(out.last()["sfx"], "portal_ignite"));
+    EXPECT_NE(out.last()["action_label"], "激");  // lit, it is a frame block again
+    EXPECT_TRUE(h.game.save_dirty);
+    // Once the arrival's cooldown has run down, through it and home.
+    out =
+        h.run("frames " + std::to_string(COOLDOWN_FRAMES) + "\n" + stand({64.5f, 16.001f, 45.5f}) +
+              "frames " + std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
+    EXPECT_EQ(out.last()["realm"], "overworld");
+
+    // At home, on a platform high over the south-east, away from every attraction: a frame
+    // 2 wide and 3 tall inside, in the plane z = 112.
+    WorldData& home = h.game.overworld;
+    for (int z = 110; z <= 118; ++z)
+        for (int x = 98; x <= 105; ++x) home.set_block(x, 29, z, B::STONE);
+    for (int x = 100; x <= 103; ++x)
+        for (int y = 30; y <= 34; ++y) {
+            bool rim = x == 100 || x == 103 || y == 30 || y == 34;
+            home.set_block(x, y, 112, rim ? B::REINFORCED_DEEPSLATE : B::AIR);
+        }
+    out = h.run(stand({100.5f, 30.001f, 115.5f}) + "set pyaw 0\nset ppitch 0\nframes 2\ndump");
+    ASSERT_EQ(out.last()["current_hit"]["id"], B::REINFORCED_DEEPSLATE);
+    EXPECT_EQ(out.last()["action_label"], "激");
+    h.run("event action_break_pressed\nframes 1\nevent action_break_released\nframes 1");
+    EXPECT_EQ(home.get_block(101, 32, 112), B::REALM_PORTAL);
+    out = h.run("frames " + std::to_string(COOLDOWN_FRAMES) + "\n" +
+                stand({101.5f, 31.001f, 112.5f}) + "frames " + std::to_string(FRAMES_TO_TRAVEL) +
+                "\ndump");
+    EXPECT_EQ(out.last()["realm"], "shanhai");
 }

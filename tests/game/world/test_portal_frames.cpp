@@ -129,11 +129,33 @@ TEST(PortalFrames, FramesThatDoNotHoldChangeNothing) {
             f.build(w);
             if (c.spoil) c.spoil(w, f);
             std::vector<std::uint8_t> before = w.blocks;
+            EXPECT_FALSE(PortalFrames::unlit_frame_at(w, PortalFrames::NETHER, f.inside()))
+                << c.what << " axis " << axis;
             PortalLit lit = PortalFrames::try_ignite(w, PortalFrames::NETHER, f.inside());
             EXPECT_FALSE(lit.ok) << c.what << " axis " << axis;
             EXPECT_TRUE(w.blocks == before) << c.what;
             EXPECT_TRUE(w.edits.empty()) << c.what;
         }
+    }
+}
+
+TEST(PortalFrames, AskingWhetherAFrameWouldLightChangesNothingAndSeesWhatIsNotLitYet) {
+    for (int axis : {0, 1}) {
+        WorldData w = open_ground();
+        Frame f{axis, 3, 4};
+        f.frame_id = B::REINFORCED_DEEPSLATE;
+        f.build(w);
+        glm::ivec3 side = f.cell(-1, 2), corner = f.cell(-1, 0);
+        std::vector<std::uint8_t> before = w.blocks;
+        EXPECT_TRUE(PortalFrames::unlit_frame_at(w, PortalFrames::REALM, side)) << axis;
+        EXPECT_FALSE(PortalFrames::unlit_frame_at(w, PortalFrames::REALM, corner)) << axis;
+        EXPECT_FALSE(PortalFrames::unlit_frame_at(w, PortalFrames::NETHER, side)) << axis;
+        EXPECT_TRUE(w.blocks == before);
+        ASSERT_TRUE(PortalFrames::try_ignite(w, PortalFrames::REALM, side).ok);
+        EXPECT_FALSE(PortalFrames::unlit_frame_at(w, PortalFrames::REALM, side)) << axis;
+        glm::ivec3 gap = f.inside(2, 4);  // a sheet cell taken out
+        w.set_block(gap.x, gap.y, gap.z, B::AIR);
+        EXPECT_TRUE(PortalFrames::unlit_frame_at(w, PortalFrames::REALM, side)) << axis;
     }
 }
 

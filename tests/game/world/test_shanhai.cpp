@@ -134,8 +134,12 @@ TEST(ShanhaiGenerate, TheSummitIsFlatExactlyWithinItsReachAndThePalaceStandsOnIt
             bool waterfall = x == 71 && (z == 78 || z == 79);
             if (d > 17.5 || under_the_eaves || stair || waterfall) continue;
             ASSERT_EQ(top_of(w, x, z) == 29, d <= 6.8) << x << ", " << z;
-            if (d <= 6.8) ASSERT_EQ(w.get_block(x, 29, z), B::HOLYSTONE) << x << ", " << z;
-            if (top_of(w, x, z) == 28) ASSERT_EQ(w.get_block(x, 28, z), B::SNOW_BLOCK);
+            if (d <= 6.8) {
+                ASSERT_EQ(w.get_block(x, 29, z), B::HOLYSTONE) << x << ", " << z;
+            }
+            if (top_of(w, x, z) == 28) {
+                ASSERT_EQ(w.get_block(x, 28, z), B::SNOW_BLOCK) << x << ", " << z;
+            }
         }
     for (int z = 75; z <= 85; ++z)
         for (int x = 59; x <= 69; ++x) {
