@@ -9,19 +9,11 @@
 #include "game/places/fun_play.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
+#include "harness/home_world.h"
 
 using B = Blocks;
 
 namespace {
-
-const WorldData& home() {
-    static const WorldData world = [] {
-        WorldData w;
-        w.generate(WorldData::DEFAULT_SEED);
-        return w;
-    }();
-    return world;
-}
 
 class FunPlay : public ::testing::Test {
   protected:

@@ -7,17 +7,9 @@
 #include "engine/rng.h"
 #include "game/places/kid_easter_eggs.h"
 #include "game/world/world.h"
+#include "harness/home_world.h"
 
 namespace {
-
-const WorldData& home() {
-    static const WorldData world = [] {
-        WorldData w;
-        w.generate(WorldData::DEFAULT_SEED);
-        return w;
-    }();
-    return world;
-}
 
 class EasterEggs : public ::testing::Test {
   protected:

@@ -3,19 +3,11 @@
 #include "game/world/blocks.h"
 #include "game/world/fun_structures.h"
 #include "game/world/world.h"
+#include "harness/home_world.h"
 
 using B = Blocks;
 
 namespace {
-
-const WorldData& home() {
-    static const WorldData world = [] {
-        WorldData w;
-        w.generate(WorldData::DEFAULT_SEED);
-        return w;
-    }();
-    return world;
-}
 
 struct Cell {
     int x, y, z, id;

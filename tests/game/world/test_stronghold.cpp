@@ -3,19 +3,11 @@
 #include "game/world/blocks.h"
 #include "game/world/stronghold.h"
 #include "game/world/world.h"
+#include "harness/home_world.h"
 
 using B = Blocks;
 
 namespace {
-
-const WorldData& home() {
-    static const WorldData world = [] {
-        WorldData w;
-        w.generate(WorldData::DEFAULT_SEED);
-        return w;
-    }();
-    return world;
-}
 
 // A bare ring of twelve frames around (x, y, z) on an empty grid.
 WorldData bare_ring(int x, int y, int z) {
