@@ -15,8 +15,6 @@ using namespace model_kit;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
-
 struct AnimalKind {
     const char* type;
     Color body, head;

@@ -12,7 +12,6 @@ using namespace model_kit;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
 constexpr float RING_SPIN = 3.6f;
 constexpr float BOB = 0.24f, BOB_RATE = 3.4f;
 constexpr float TURN_NEAR = 0.1f;

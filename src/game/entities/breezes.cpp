@@ -14,7 +14,6 @@ using namespace model_kit;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
 constexpr float SKIRT_SPIN = 7.5f, HOP_RATE = 3.8f;
 constexpr float SKIRT_ALPHA = 0.88f;
 

@@ -15,6 +15,9 @@
 
 namespace model_kit {
 
+// A full turn in radians: random headings and phases are drawn from 0..TWO_PI.
+constexpr float TWO_PI = 6.2831853f;
+
 // A box of `size` centred at `at` in the model's space.
 inline Node* add_box(Node& to, glm::vec3 size, glm::vec3 at, Color color, float emissive = 0.0f,
                      bool casts_shadow = true, float alpha = 1.0f) {

@@ -13,7 +13,6 @@ using namespace model_kit;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
 constexpr float TURN_NEAR = 0.1f;
 constexpr float WALK_CHANCE = 0.5f;
 constexpr float WANDER_TURN = 1.3f, TURN_AWAY = 1.8f;

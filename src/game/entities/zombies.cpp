@@ -14,7 +14,6 @@ using namespace model_kit;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831853f;
 constexpr int SPAWN_TRIES = 24;
 constexpr float SPAWN_NEAR = 14.0f, SPAWN_FAR = 22.0f;
 constexpr float EDGE_MARGIN = 6.0f;
