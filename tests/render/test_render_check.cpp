@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +489,102 @@ TEST_F(RendererTest, EveryTorchThatReachesTheFloorWarmsIt) {
             EXPECT_GT(lit.r - lit.b, open.r - open.b + 0.05f) << torches << " at " << spot.x;
         }
     }
+}
+
+// A white quad around `centre` reaching `right` and `up` each way, its front towards right × up
+// (clockwise seen from the front, as the chunk meshes are).
+std::shared_ptr<MeshData> white_quad(glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
+    auto mesh = std::make_shared<MeshData>();
+    glm::vec3 n = glm::normalize(glm::cross(right, up));
+    const glm::vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (glm::vec2 c : corners) {
+        glm::vec3 p = centre + c.x * right + c.y * up;
+        mesh->vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0, 0}, {1, 1, 1}});
+    }
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    return mesh;
+}
+
+MaterialRef surface(float roughness, float metallic, bool unshaded, bool two_sided = false) {
+    auto m = std::make_shared<Material>();
+    m->roughness = roughness;
+    m->metallic = metallic;
+    m->unshaded = unshaded;
+    m->cull_back = !two_sided;
+    m->albedo = Color::hex(0x7a7a7a);
+    return m;
+}
+
+TEST_F(RendererTest, SmoothSurfacesShowTheSunsGlintAndMirrorTheSky) {
+    // A wide floor seen where it mirrors the sun: water's smoothness shows the sun there and the
+    // sky further off; a rough floor shows neither, and an unshaded one only its own colour.
+    struct Case {
+        const char* name;
+        float roughness, metallic;
+        bool unshaded;
+    };
+    const Case cases[] = {{"rough", 0.88f, 0.0f, false},    {"smooth", 0.14f, 0.0f, false},
+                          {"mirror", 0.14f, 0.25f, false},  {"unshaded_rough", 0.88f, 0, true},
+                          {"unshaded_mirror", 0.14f, 0.25f, true}};
+    std::map<std::string, std::pair<Color, Color>> seen;  // at the glint and off it
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.environment.fog_enabled = false;
+        scene.sun.shadows = false;
+        const glm::vec3 to_sun = -scene.sun.direction;
+        // The sun's mirror image in the floor lies at the origin.
+        scene.camera.position = 6.0f * glm::vec3(-to_sun.x, to_sun.y, -to_sun.z);
+        scene.camera.look_at({0, 0, 0});
+        scene.root.add_child(Node::make_mesh(white_quad({0, 0, 0}, {0, 0, 30}, {30, 0, 0}),
+                                             surface(c.roughness, c.metallic, c.unshaded)));
+        Image shot = draw(scene, std::string("surface_") + c.name);
+        const glm::vec2 off_glint(0.06f * WIDTH, 0.5f * HEIGHT);  // beyond the glint's halo
+        seen[c.name] = {mean_around(shot, on_screen(scene, {0, 0, 0}), 1),
+                        mean_around(shot, off_glint, 1)};
+    }
+    auto blueness = [](Color c) { return c.b - c.r; };
+    EXPECT_GT(luma(seen["smooth"].first), luma(seen["rough"].first) + 0.15f);  // the glint
+    EXPECT_NEAR(luma(seen["smooth"].second), luma(seen["rough"].second), 0.02f);
+    // The mirrored sky is lighter and bluer than the floor's own grey.
+    EXPECT_GT(luma(seen["mirror"].second), luma(seen["smooth"].second) + 0.02f);
+    EXPECT_GT(blueness(seen["mirror"].second), blueness(seen["smooth"].second) + 0.02f);
+    for (int at : {0, 1}) {
+        auto pick = [at](const std::pair<Color, Color>& p) { return at ? p.second : p.first; };
+        EXPECT_NEAR(luma(pick(seen["unshaded_mirror"])), luma(pick(seen["unshaded_rough"])), 0.01f);
+    }
+}
+
+TEST_F(RendererTest, TwoSidedSurfacesAreLitOnTheSideSeen) {
+    // An upright two-sided quad between the sun and the shade: from the sun's side it is as
+    // bright as a one-sided quad facing the sun, whichever way its own front faces; from the
+    // other side it is darker.
+    const glm::vec3 to_sun = -SunLight().direction;
+    const glm::vec3 sunward = glm::normalize(glm::vec3(to_sun.x, 0, to_sun.z));
+    const glm::vec3 across = glm::cross(glm::vec3(0, 1, 0), sunward);  // its front faces the sun
+    struct Case {
+        const char* name;
+        bool two_sided, front_to_sun, seen_from_sun;
+    };
+    const Case cases[] = {{"one_sided_sunny", false, true, true},
+                          {"two_sided_front_sunny", true, true, true},
+                          {"two_sided_back_sunny", true, false, true},
+                          {"two_sided_back_shade", true, true, false}};
+    std::map<std::string, float> brightness;
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.environment.fog_enabled = false;
+        scene.sun.shadows = false;
+        scene.camera.position = (c.seen_from_sun ? 5.0f : -5.0f) * sunward + glm::vec3(0, 1, 0);
+        scene.camera.look_at({0, 1, 0});
+        glm::vec3 right = c.front_to_sun ? across : -across;
+        scene.root.add_child(Node::make_mesh(white_quad({0, 1, 0}, right, {0, 1, 0}),
+                                             surface(0.9f, 0.0f, false, c.two_sided)));
+        Image shot = draw(scene, std::string("quad_") + c.name);
+        brightness[c.name] = luma(mean_around(shot, on_screen(scene, {0, 1, 0}), 3));
+    }
+    EXPECT_NEAR(brightness["two_sided_front_sunny"], brightness["one_sided_sunny"], 0.02f);
+    EXPECT_NEAR(brightness["two_sided_back_sunny"], brightness["one_sided_sunny"], 0.02f);
+    EXPECT_LT(brightness["two_sided_back_shade"], brightness["one_sided_sunny"] - 0.1f);
 }
 
 TEST_F(RendererTest, SunShadowsAndPointLightsShadeTheFloor) {

@@ -17,6 +17,14 @@ float srgb_to_linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
+// The fog's share at a distance d is clamp(d * x + y, 0, 1): nothing before its beginning, all
+// from its end on, and nothing anywhere when it is off.
+glm::vec2 fog_line(const Environment& env) {
+    if (!env.fog_enabled) return glm::vec2(0.0f);
+    float per_unit = 1.0f / std::max(env.fog_end - env.fog_begin, 1e-3f);
+    return {per_unit, -env.fog_begin * per_unit};
+}
+
 }  // namespace
 
 glm::vec3 linear_rgb(Color c) {
@@ -239,8 +247,6 @@ void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
     const SunLight& sun = scene.sun;
     glm::vec3 to_sun = -glm::normalize(sun.direction);
     glm::vec3 sun_color = linear_rgb(sun.color) * sun.energy;
-    glm::vec3 fog(env.fog_begin, env.fog_end, env.fog_enabled ? 1.0f : 0.0f);
-    glm::vec3 fog_color = linear_rgb(env.fog_color);
     float scale = _post.output_scale();
 
     world.use();
@@ -250,8 +256,8 @@ void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
     world.set("u_to_sun", to_sun);
     world.set("u_sun_color", sun_color);
     world.set("u_ambient", linear_rgb(env.ambient_color) * env.ambient_energy);
-    world.set("u_fog", fog);
-    world.set("u_fog_color", fog_color);
+    world.set("u_fog", fog_line(env));
+    world.set("u_fog_color", linear_rgb(env.fog_color));
     world.set("u_sky_reflection", linear_rgb(env.sky_horizon));
     world.set("u_output_scale", scale);
     world.set("u_texture", 0);
@@ -315,9 +321,9 @@ void Renderer::_set_lights(ShaderProgram& world, unsigned mask) {
     }
 }
 
-bool Renderer::_use_world(bool cut, bool tiled, unsigned mask) {
+bool Renderer::_use_world(bool cut, bool tiled, bool shiny, unsigned mask) {
     const WorldPrograms::Features features{
-        cut, _shadows_on, WorldPrograms::Features::room_for(lights_in(mask)), tiled};
+        cut, _shadows_on, WorldPrograms::Features::room_for(lights_in(mask)), tiled, shiny};
     WorldPrograms::Variant* world = _worlds.get(features);
     if (!world) {
         _error = _worlds.error();
@@ -363,16 +369,12 @@ unsigned Renderer::_lights_reaching(glm::vec3 lo, glm::vec3 hi) const {
 
 void Renderer::_set_frame_uniforms(const Scene& scene) {
     const Environment& env = scene.environment;
-    glm::vec3 fog(env.fog_begin, env.fog_end, env.fog_enabled ? 1.0f : 0.0f);
-    glm::vec3 fog_color = linear_rgb(env.fog_color);
-    float scale = _post.output_scale();
-
     _label.use();
     _label.set("u_view_proj", _view_proj);
     _label.set("u_camera_pos", scene.camera.position);
-    _label.set("u_fog", fog);
-    _label.set("u_fog_color", fog_color);
-    _label.set("u_output_scale", scale);
+    _label.set("u_fog", fog_line(env));
+    _label.set("u_fog_color", linear_rgb(env.fog_color));
+    _label.set("u_output_scale", _post.output_scale());
     _label.set("u_texture", 0);
 }
 

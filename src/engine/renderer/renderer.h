@@ -97,10 +97,10 @@ class Renderer {
     void _add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxRun>& runs);
     void _set_frame_uniforms(const Scene& scene);
     void _set_world_uniforms(ShaderProgram& world, const Scene& scene);
-    // Binds the world program for a draw with or without the alpha cut-out, tiled or not, that
-    // the lights in `mask` reach (its frame's uniforms set the first time this frame) and gives
-    // it those lights; false if that program does not build.
-    bool _use_world(bool cut, bool tiled, unsigned mask);
+    // Binds the world program for a draw with or without the alpha cut-out, tiled or not, shiny
+    // or not, that the lights in `mask` reach (its frame's uniforms set the first time this
+    // frame) and gives it those lights; false if that program does not build.
+    bool _use_world(bool cut, bool tiled, bool shiny, unsigned mask);
     // The point lights in linear light; a mesh's fragments only loop over the lights whose
     // reach touches its bounds (bit i: light i).
     static constexpr unsigned ALL_LIGHTS = ~0u;

@@ -181,10 +181,10 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, bool cut) {
             continue;
         }
         unsigned lights = _lights_reaching(lo, hi);
-        if (!_use_world(cut, e->tiled, lights)) continue;
+        const bool shiny = WorldPrograms::Features::shiny_at(draw.material->roughness);
+        if (!_use_world(cut, e->tiled, shiny, lights)) continue;
         ++_stats.meshes_drawn;
         _use_material(*draw.material, _mesh_transform(draw, *e));
-        _world_now->program.set("u_tiled", e->tiled ? 1.0f : 0.0f);
         gl::BindVertexArray(e->vao);
         gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
     }
@@ -195,13 +195,14 @@ void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
     _world_now = nullptr;
     _set_cull(true);
     for (const BoxRun& run : runs) {
-        if (!_use_world(false, false, run.lights)) continue;
         // Boxes take their colours from their instances; the surface is the same for all.
+        constexpr float BOX_ROUGHNESS = 0.76f;
+        if (!_use_world(false, false, WorldPrograms::Features::shiny_at(BOX_ROUGHNESS), run.lights))
+            continue;
         _bound_material = nullptr;
         ShaderProgram& world = _world_now->program;
-        world.set("u_roughness", 0.76f);
+        world.set("u_roughness", BOX_ROUGHNESS);
         world.set("u_metallic", 0.0f);
-        world.set("u_tiled", 0.0f);
         gl::BindTexture(GL_TEXTURE_2D, _textures.get(*run.texture, _frame));
         _boxes.draw(run.first, run.count);
     }

@@ -21,38 +21,77 @@ in vec4 a_albedo;
 in vec4 a_emission;
 
 uniform mat4 u_view_proj;
-uniform float u_tiled;  // 1: a chunk mesh of tiled quads (face and tile in a_normal)
+uniform vec3 u_camera_pos;
+uniform vec3 u_to_sun;           // unit vector towards the sun
+uniform vec3 u_ambient;          // linear, times energy
+uniform float u_roughness;
+uniform float u_metallic;
+uniform vec3 u_sky_reflection;   // linear horizon colour, what smooth surfaces mirror
 
-// Normals, colours and materials are the same at every corner of a face (meshes here are flat
-// shaded), so they skip interpolation.
+// Normals, colours, materials and the sun's light are the same at every corner of a face (meshes
+// here are flat shaded), so they skip interpolation and are worked out once a corner rather than
+// once a pixel. Unshaded surfaces have no normal, no sun and an ambient light of 1.
 out vec3 v_world;
 flat out vec3 v_normal;
 out vec2 v_uv;
-flat out vec2 v_tile;  // tiled quads: the tile's column and row
+flat out vec2 v_tile;  // tiled quads: where the tile's repeats start in the atlas
 flat out vec3 v_color;
 flat out vec4 v_albedo;
-flat out vec4 v_emission;
+flat out vec3 v_emission;
+flat out vec3 v_base_light;   // the ambient light, or 1 unshaded
+flat out float v_sun_facing;  // the front side's cosine towards the sun
+#ifdef SHINY
+flat out float v_mirror_strength;
+#else
+out vec3 v_mirror;  // the sky that a rough, faintly metallic surface mirrors
+#endif
 
+#ifdef TILED
 const vec3 FACE_NORMALS[6] = vec3[6](vec3(0.0, 1.0, 0.0), vec3(0.0, -1.0, 0.0),
     vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0), vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0));
+// Each repeat of a tile shows it inset by a fifth of a pixel, its bottom row at the start of the
+// repeat.
+const float ATLAS_TILES = 16.0;
+const float TILE_INSET = 0.2 / 16.0;
+#endif
+
+// The sky a surface mirrors: the more, the flatter it is seen.
+vec3 mirrored_sky(float facing) {
+    float fresnel = pow(1.0 - facing, 5.0);
+    return u_sky_reflection * (u_metallic * mix(0.2, 1.0, fresnel) * (1.0 - u_roughness));
+}
 
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     mat3 m = mat3(a_model);
+#ifdef TILED
+    // The face and the tile come in the normal's slot.
+    vec3 normal = FACE_NORMALS[int(a_normal.x)];
+    vec2 tile = vec2(mod(a_normal.y, ATLAS_TILES), floor(a_normal.y / ATLAS_TILES));
+    v_tile = (tile + vec2(TILE_INSET, 1.0 - TILE_INSET)) / ATLAS_TILES;
+#else
     vec3 normal = a_normal;
     v_tile = vec2(0.0);
-    if (u_tiled > 0.5) {
-        normal = FACE_NORMALS[int(a_normal.x)];
-        v_tile = vec2(mod(a_normal.y, 16.0), floor(a_normal.y / 16.0));
-    }
+#endif
     // Rotation times scale: the inverse transpose is m divided by the squared axis lengths.
     vec3 axis_sq = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    v_normal = m * (normal / max(axis_sq, vec3(1e-12)));
+    vec3 n = normalize(m * (normal / max(axis_sq, vec3(1e-12))));
+    bool shaded = a_emission.a < 0.5;
+    v_normal = shaded ? n : vec3(0.0);
+    v_base_light = shaded ? u_ambient : vec3(1.0);
+    v_sun_facing = shaded ? dot(n, u_to_sun) : 0.0;
+#ifdef SHINY
+    v_mirror_strength = shaded ? u_metallic * (1.0 - u_roughness) : 0.0;
+#else
+    // Seen from either side, the side seen faces the eye.
+    float facing = abs(dot(n, normalize(u_camera_pos - world.xyz)));
+    v_mirror = shaded && u_metallic > 0.0 ? mirrored_sky(facing) : vec3(0.0);
+#endif
     v_world = world.xyz;
     v_uv = a_uv;
     v_color = a_color;
     v_albedo = a_albedo;
-    v_emission = a_emission;
+    v_emission = a_emission.rgb;
     gl_Position = u_view_proj * world;
 }
 )";
@@ -63,16 +102,14 @@ const int MAX_LIGHTS = 8;
 uniform sampler2D u_texture;
 uniform float u_alpha_cut;       // cut-out materials (ALPHA_CUT): below it a fragment is not drawn
 uniform float u_roughness;
-uniform float u_metallic;
 uniform vec3 u_sky_reflection;   // linear horizon colour, what smooth surfaces mirror
 uniform vec3 u_camera_pos;
 uniform vec3 u_to_sun;           // unit vector towards the sun
 uniform vec3 u_sun_color;        // linear, times energy
-uniform vec3 u_ambient;          // linear, times energy
 uniform int u_light_count;
 uniform vec4 u_light_pos[MAX_LIGHTS];    // xyz, w = range
 uniform vec4 u_light_color[MAX_LIGHTS];  // linear, times energy
-uniform vec3 u_fog;              // begin, end, on (1) or off (0)
+uniform vec2 u_fog;              // fog = clamp(distance * x + y, 0, 1); both 0 without fog
 uniform vec3 u_fog_color;
 uniform float u_output_scale;
 
@@ -92,22 +129,26 @@ in vec2 v_uv;
 flat in vec2 v_tile;
 flat in vec3 v_color;
 flat in vec4 v_albedo;
-flat in vec4 v_emission;
+flat in vec3 v_emission;
+flat in vec3 v_base_light;
+flat in float v_sun_facing;
+#ifdef SHINY
+flat in float v_mirror_strength;
+#else
+in vec3 v_mirror;
+#endif
 
 out vec4 o_color;
 
-// Tiled quads repeat their tile once per cell: each repeat shows the tile inset by a fifth of a
-// pixel, its bottom row at the start of the repeat. The level of detail follows the unwrapped
-// place, so the seams between repeats do not pick the smallest level.
-const float ATLAS_TILES = 16.0;
-const float TILE_INSET = 0.2 / 16.0;
+// Tiled quads repeat their tile once per cell. The level of detail follows the unwrapped place,
+// so the seams between repeats do not pick the smallest level.
+const float TILE_SPAN = (1.0 - 2.0 * 0.2 / 16.0) / 16.0;  // a repeat's width in the atlas
 vec4 surface_texel() {
 #ifndef TILED
     return texture(u_texture, v_uv);
 #else
-    vec2 across = fract(v_uv) * (1.0 - 2.0 * TILE_INSET) + TILE_INSET;
-    vec2 uv = (v_tile + vec2(across.x, 1.0 - across.y)) / ATLAS_TILES;
-    vec2 per_tile = vec2(1.0, -1.0) * ((1.0 - 2.0 * TILE_INSET) / ATLAS_TILES);
+    vec2 per_tile = vec2(TILE_SPAN, -TILE_SPAN);
+    vec2 uv = v_tile + fract(v_uv) * per_tile;
     return textureGrad(u_texture, uv, dFdx(v_uv) * per_tile, dFdy(v_uv) * per_tile);
 #endif
 }
@@ -146,10 +187,6 @@ float sun_visibility(vec3 normal) {
     float fade = clamp((dist - u_shadow_params.x) / (u_shadow_params.y - u_shadow_params.x), 0.0, 1.0);
     return 1.0 - u_shadow_params.z * (1.0 - lit) * (1.0 - fade);
 }
-#else
-float sun_visibility(vec3 normal) {
-    return 1.0;
-}
 #endif
 
 void main() {
@@ -157,49 +194,42 @@ void main() {
 #ifdef ALPHA_CUT
     if (albedo.a < u_alpha_cut) discard;
 #endif
-    vec3 color;
-    if (v_emission.a > 0.5) {
-        color = albedo.rgb;  // unshaded
-    } else {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        float n_dot_l = dot(n, u_to_sun);
-        vec3 light = u_ambient;
-        color = vec3(0.0);
-        if (n_dot_l > 0.0) {
-            float vis = sun_visibility(n);
-            light += u_sun_color * (n_dot_l * vis);
-            float shine = 1.0 - u_roughness;
-            if (shine > 0.3) {  // only smooth surfaces (water) show the sun's highlight
-                vec3 half_way = normalize(normalize(u_camera_pos - v_world) + u_to_sun);
-                float glint = pow(max(dot(n, half_way), 0.0), 8.0 + 248.0 * shine);
-                color = u_sun_color * (glint * shine * shine * shine * shine * vis);
-            }
-        }
-        if (u_metallic > 0.0) {
-            // Smooth metal-like surfaces mirror the sky, the more the flatter they are seen.
-            float facing = max(dot(n, normalize(u_camera_pos - v_world)), 0.0);
-            float fresnel = pow(1.0 - facing, 5.0);
-            color += u_sky_reflection * (u_metallic * mix(0.2, 1.0, fresnel) * (1.0 - u_roughness));
-        }
-#ifdef POINT_LIGHTS
-        // Unrolled to the room the draw needs: the rasteriser runs every unrolled step.
-        for (int i = 0; i < POINT_LIGHTS; ++i) {
-            if (i >= u_light_count) break;
-            vec3 to_light = u_light_pos[i].xyz - v_world;
-            float d = length(to_light);
-            float range = u_light_pos[i].w;
-            if (d >= range) continue;
-            float fall = 1.0 - (d * d) / (range * range);
-            float facing = max(dot(n, to_light / max(d, 1e-4)), 0.0);
-            light += u_light_color[i].rgb * (fall * fall * facing);
-        }
+    // Two-sided surfaces are lit on the side seen.
+    vec3 n = gl_FrontFacing ? v_normal : -v_normal;
+    float sun_facing = gl_FrontFacing ? v_sun_facing : -v_sun_facing;
+    float vis = 1.0;
+#ifdef SUN_SHADOWS
+    if (sun_facing > 0.0) vis = sun_visibility(n);
 #endif
-        color += albedo.rgb * light;
+    vec3 light = v_base_light + u_sun_color * (max(sun_facing, 0.0) * vis);
+#ifdef SHINY
+    // Smooth surfaces (water) show the sun's highlight and mirror the sky.
+    vec3 to_eye = normalize(u_camera_pos - v_world);
+    float shine = 1.0 - u_roughness;
+    vec3 half_way = normalize(to_eye + u_to_sun);
+    float glint = pow(max(dot(n, half_way), 0.0), 8.0 + 248.0 * shine);
+    vec3 color = sun_facing > 0.0
+        ? u_sun_color * (glint * shine * shine * shine * shine * vis) : vec3(0.0);
+    float fresnel = pow(1.0 - max(dot(n, to_eye), 0.0), 5.0);
+    color += u_sky_reflection * (v_mirror_strength * mix(0.2, 1.0, fresnel));
+#else
+    vec3 color = v_mirror;
+#endif
+#ifdef POINT_LIGHTS
+    // Unrolled to the room the draw needs: the rasteriser runs every unrolled step.
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        if (i >= u_light_count) break;
+        vec3 to_light = u_light_pos[i].xyz - v_world;
+        float d = length(to_light);
+        float range = u_light_pos[i].w;
+        if (d >= range) continue;
+        float fall = 1.0 - (d * d) / (range * range);
+        float facing = max(dot(n, to_light / max(d, 1e-4)), 0.0);
+        light += u_light_color[i].rgb * (fall * fall * facing);
     }
-    color += v_emission.rgb;
-    float dist = length(v_world - u_camera_pos);
-    float fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
+#endif
+    color += albedo.rgb * light + v_emission;
+    float fog = clamp(length(v_world - u_camera_pos) * u_fog.x + u_fog.y, 0.0, 1.0);
     color = mix(color, u_fog_color, fog);
     o_color = vec4(color * u_output_scale, albedo.a);
 }
@@ -221,17 +251,20 @@ void main() {}
 )";
 
 const char* const SKY_VS = R"(
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_camera_pos;
+// From the eye to the far plane. A point of the far plane moves in step with the screen, so the
+// corners' directions interpolate to every pixel's.
+out vec3 v_dir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = p;
+    vec4 far = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    v_dir = far.xyz / far.w - u_camera_pos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FS = R"(
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_camera_pos;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground_bottom;
@@ -241,24 +274,26 @@ uniform vec3 u_sun_color;    // linear, times energy
 uniform float u_sun_glow_cos;  // cosine of the glow's outer edge
 uniform float u_output_scale;
 
-in vec2 v_ndc;
+in vec3 v_dir;
 out vec4 o_color;
 
 void main() {
-    vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_camera_pos);
+    vec3 dir = normalize(v_dir);
     // Height above the horizon as the sine of the angle: the horizon colour hugs the horizon.
+    // The powers are products, cheaper than pow for every pixel of the sky.
     float h = dir.y;
-    vec3 color;
-    if (h >= 0.0) {
-        color = mix(u_horizon, u_top, 1.0 - pow(1.0 - h, 8.0));
-    } else {
-        color = mix(u_ground_horizon, u_ground_bottom, 1.0 - pow(1.0 + h, 3.0));
-    }
+    float below_top = 1.0 - h;
+    below_top *= below_top;
+    below_top *= below_top;
+    float above_bottom = 1.0 + h;
+    vec3 color = h >= 0.0
+        ? mix(u_horizon, u_top, 1.0 - below_top * below_top)
+        : mix(u_ground_horizon, u_ground_bottom, 1.0 - above_bottom * above_bottom * above_bottom);
     float c = dot(dir, u_to_sun);
     if (c > u_sun_glow_cos) {
         float t = (c - u_sun_glow_cos) / (1.0 - u_sun_glow_cos);
-        color += u_sun_color * (0.5 * pow(t, 6.0));
+        float t2 = t * t;
+        color += u_sun_color * (0.5 * t2 * t2 * t2);
         color = mix(color, u_sun_color * 2.4, smoothstep(0.99955, 0.99975, c));
     }
     o_color = vec4(color * u_output_scale, 1.0);
@@ -282,7 +317,7 @@ void main() {
 const char* const LABEL_FS = R"(
 uniform sampler2D u_texture;
 uniform vec3 u_camera_pos;
-uniform vec3 u_fog;
+uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1); both 0 without fog
 uniform vec3 u_fog_color;
 uniform float u_output_scale;
 in vec2 v_uv;
@@ -291,8 +326,7 @@ out vec4 o_color;
 void main() {
     vec4 c = texture(u_texture, v_uv);
     if (c.a < 0.02) discard;
-    float dist = length(v_world - u_camera_pos);
-    float fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
+    float fog = clamp(length(v_world - u_camera_pos) * u_fog.x + u_fog.y, 0.0, 1.0);
     o_color = vec4(mix(c.rgb, u_fog_color, fog) * u_output_scale, c.a);
 }
 )";

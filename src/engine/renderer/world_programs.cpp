@@ -13,7 +13,8 @@ int WorldPrograms::Features::room_for(int count) {
 std::size_t WorldPrograms::_index(Features f) {
     std::size_t light_step = 0;
     for (int room = f.lights; room > 0; room /= 2) ++light_step;
-    return (f.cut ? 1u : 0u) | (f.shadows ? 2u : 0u) | (f.tiled ? 4u : 0u) | light_step * 8u;
+    return (f.cut ? 1u : 0u) | (f.shadows ? 2u : 0u) | (f.tiled ? 4u : 0u) | (f.shiny ? 8u : 0u) |
+           light_step * 16u;
 }
 
 WorldPrograms::Variant* WorldPrograms::get(Features f) {
@@ -25,8 +26,10 @@ WorldPrograms::Variant* WorldPrograms::get(Features f) {
     if (f.shadows) defines += "#define SUN_SHADOWS\n";
     if (f.lights > 0) defines += "#define POINT_LIGHTS " + std::to_string(f.lights) + "\n";
     if (f.tiled) defines += "#define TILED\n";
+    if (f.shiny) defines += "#define SHINY\n";
+    const std::string vertex = defines + shaders::WORLD_VS;
     const std::string fragment = defines + shaders::WORLD_FS;
-    if (!slot->program.build(_header, shaders::WORLD_VS, fragment.c_str())) {
+    if (!slot->program.build(_header, vertex.c_str(), fragment.c_str())) {
         _error = slot->program.error();
         return nullptr;
     }

@@ -9,9 +9,10 @@
 // The world's shading program in the variants its draws need. A software rasteriser pays for
 // every instruction of a fragment shader, the branches a pixel does not take included, so parts
 // a draw does not use are left out of its program rather than skipped at run time: the alpha
-// cut-out, the sun's shadow lookups, the tiled atlas lookup of chunk meshes, and the point
-// lights past those that reach the draw (the light loop is unrolled to 0, 1, 2, 4 or 8 lights).
-// Each variant is built the first time a draw asks for it.
+// cut-out, the sun's shadow lookups, the tiled atlas lookup of chunk meshes, the sun's highlight
+// and the sky's mirror image worked out per pixel (only smooth surfaces such as water show them
+// sharp enough to need it), and the point lights past those that reach the draw (the light loop
+// is unrolled to 0, 1, 2, 4 or 8 lights). Each variant is built the first time a draw asks for it.
 class WorldPrograms {
   public:
     struct Features {
@@ -19,9 +20,12 @@ class WorldPrograms {
         bool shadows = false;  // the sun's shadow map is read
         int lights = 0;        // the point lights the loop has room for: 0, 1, 2, 4 or 8
         bool tiled = false;    // a chunk mesh of tiled quads
+        bool shiny = false;    // the sun's highlight and the mirrored sky per pixel
 
         // Room for `count` lights.
         static int room_for(int count);
+        // Whether a surface of this roughness shows the sun's highlight.
+        static bool shiny_at(float roughness) { return 1.0f - roughness > 0.3f; }
     };
     // A built variant, with what the renderer last set in it.
     struct Variant {
@@ -40,7 +44,7 @@ class WorldPrograms {
 
   private:
     static constexpr std::size_t LIGHT_STEPS = 5;  // 0, 1, 2, 4, 8
-    static constexpr std::size_t COUNT = 8 * LIGHT_STEPS;
+    static constexpr std::size_t COUNT = 16 * LIGHT_STEPS;
     static std::size_t _index(Features f);
 
     std::string _header;
