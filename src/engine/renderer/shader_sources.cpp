@@ -47,8 +47,13 @@ out vec3 v_mirror;  // the sky that a rough, faintly metallic surface mirrors
 #endif
 
 #ifdef TILED
-const vec3 FACE_NORMALS[6] = vec3[6](vec3(0.0, 1.0, 0.0), vec3(0.0, -1.0, 0.0),
-    vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0), vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0));
+// Faces 0–5 face +y, −y, +z, −z, +x, −x: worked out rather than looked up, which a software
+// rasteriser does for every corner.
+vec3 face_normal(float face) {
+    float axis = floor(face * 0.5);
+    float sign = 1.0 - 2.0 * (face - 2.0 * axis);
+    return sign * vec3(equal(vec3(axis), vec3(2.0, 0.0, 1.0)));
+}
 // Each repeat of a tile shows it inset by a fifth of a pixel, its bottom row at the start of the
 // repeat.
 const float ATLAS_TILES = 16.0;
@@ -57,7 +62,9 @@ const float TILE_INSET = 0.2 / 16.0;
 
 // The sky a surface mirrors: the more, the flatter it is seen.
 vec3 mirrored_sky(float facing) {
-    float fresnel = pow(1.0 - facing, 5.0);
+    float away = 1.0 - facing;
+    float away_sq = away * away;
+    float fresnel = away_sq * away_sq * away;
     return u_sky_reflection * (u_metallic * mix(0.2, 1.0, fresnel) * (1.0 - u_roughness));
 }
 
@@ -65,17 +72,17 @@ void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     mat3 m = mat3(a_model);
 #ifdef TILED
-    // The face and the tile come in the normal's slot.
-    vec3 normal = FACE_NORMALS[int(a_normal.x)];
+    // The face and the tile come in the normal's slot. Block meshes are only moved and scaled
+    // alike along every axis, so their normals turn with m as it is.
+    vec3 n = normalize(m * face_normal(a_normal.x));
     vec2 tile = vec2(mod(a_normal.y, ATLAS_TILES), floor(a_normal.y / ATLAS_TILES));
     v_tile = (tile + vec2(TILE_INSET, 1.0 - TILE_INSET)) / ATLAS_TILES;
 #else
-    vec3 normal = a_normal;
-    v_tile = vec2(0.0);
-#endif
     // Rotation times scale: the inverse transpose is m divided by the squared axis lengths.
     vec3 axis_sq = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vec3 n = normalize(m * (normal / max(axis_sq, vec3(1e-12))));
+    vec3 n = normalize(m * (a_normal / max(axis_sq, vec3(1e-12))));
+    v_tile = vec2(0.0);
+#endif
     bool shaded = a_emission.a < 0.5;
     v_normal = shaded ? n : vec3(0.0);
     v_base_light = shaded ? u_ambient : vec3(1.0);
