@@ -288,6 +288,7 @@ json take_state_dump(Main& m) {
          {{"kind", m.portal_kind}, {"charge", m.portal_charge}, {"cooldown", m.portal_cooldown}}},
         {"edits", logged_edits_json(m)},
         {"on_ground", m.on_ground},
+        {"camera", vec3_json(m.camera.pos)},  // where the view is drawn from
         {"flying", m.flying},
         {"cam_mode", m.cam_mode},
         {"in_water", m.in_water},

@@ -147,6 +147,9 @@ class Main {
     float elytra_glide_t = 0.0f;
     float speed_boost_t = 0.0f, _boost_spark_t = 0.0f;
     float walk_bob = 0.0f, swing_anim = 0.0f, shake = 0.0f;
+    // Cells the eye and the drawn body still trail the feet after a step up (below 0: down);
+    // back to 0 within a few frames, and at once when the player is put somewhere.
+    float step_ease = 0.0f;
     float _step_sound_t = 0.0f;
     bool jump_held = false, descend_held = false;
 
@@ -399,7 +402,11 @@ class Main {
     bool _advance_glide(float dt);
     float _move_speed(bool air_ride) const;
     void _update_velocity(glm::vec3 move, float dt);
-    bool _move_horizontally(float dt);  // true when an axis was blocked
+    // Moves along x, then z, taking a one-cell step up in stride when walking on the ground;
+    // true when an axis stayed blocked.
+    bool _move_horizontally(float dt);
+    void _step_down();
+    void _ease_step(float dt);
     void _move_vertically(float dt);
     // Puts the player somewhere at rest, in the air until the next frame says otherwise.
     void _put_player(glm::vec3 at);
@@ -408,6 +415,8 @@ class Main {
     // Camera (main_camera.cpp).
     void _setup_camera_and_held();
     void _place_camera();
+    // Where the eye and the body are drawn from: the feet, less what a step still trails.
+    glm::vec3 _shown_feet() const;
     void _place_front_camera(glm::vec3 eye);
     void _sway_held_item();
     // Aiming (main_targeting.cpp).

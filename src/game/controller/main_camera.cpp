@@ -38,12 +38,14 @@ void Main::_setup_camera_and_held() {
     // The held item's model itself is built under the root when an item is selected.
 }
 
+glm::vec3 Main::_shown_feet() const {
+    return ppos - glm::vec3(0.0f, step_ease, 0.0f);
+}
+
 void Main::_place_camera() {
     float bob = sneaking ? SNEAK_EYE_BOB : EYE_BOB;
-    glm::vec3 eye =
-        ppos + glm::vec3(0.0f,
-                         (sneaking ? SNEAK_EYE_HEIGHT : EYE_HEIGHT) + std::sin(walk_bob) * bob,
-                         0.0f);
+    float eye_height = (sneaking ? SNEAK_EYE_HEIGHT : EYE_HEIGHT) + std::sin(walk_bob) * bob;
+    glm::vec3 eye = _shown_feet() + glm::vec3(0.0f, eye_height, 0.0f);
     if (shake > SHAKE_VISIBLE) {
         eye.x += static_cast<float>(_rng.randf_range(-1.0, 1.0)) * shake * SHAKE_REACH;
         eye.y += static_cast<float>(_rng.randf_range(-1.0, 1.0)) * shake * SHAKE_REACH;
@@ -69,7 +71,7 @@ void Main::_place_front_camera(glm::vec3 eye) {
     glm::vec3 last_forward = camera.target - camera.pos;
     camera.pos =
         _safe_cam_pos(eye, eye + glm::vec3(0.0f, FRONT_LIFT, 0.0f) + front * FRONT_DISTANCE);
-    glm::vec3 face = ppos + glm::vec3(0.0f, FACE_HEIGHT, 0.0f);
+    glm::vec3 face = _shown_feet() + glm::vec3(0.0f, FACE_HEIGHT, 0.0f);
     // Right against the face there is no sensible direction, so the view keeps its last one.
     bool far_enough = glm::distance(camera.pos, face) > MIN_LOOK_DISTANCE;
     camera.target = far_enough ? face : camera.pos + last_forward;

@@ -44,7 +44,8 @@ void Main::_update_entities(float dt, bool walking) {
         dt, ppos, pvel.y, survival, is_night, temple.summoned, [this] { _on_explosion(); },
         [this](int damage) { _hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
-    entities->update_player_visual(ppos, pyaw, walking, walk_bob, swing_anim, cam_mode != 0);
+    entities->update_player_visual(_shown_feet(), pyaw, walking, walk_bob, swing_anim,
+                                   cam_mode != 0);
 }
 
 void Main::_hurt_player(int damage) {

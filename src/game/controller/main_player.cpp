@@ -44,8 +44,17 @@ constexpr float GRAVITY = 22.0f;
 constexpr float MAX_FALL_SPEED = 26.0f;
 constexpr float JUMP_SPEED = 8.4f;
 constexpr float HIM_JUMP_SPEED = 11.2f;
+// The tallest rise taken without a jump: one cell, walked up in stride on the ground, else hopped.
 constexpr float STEP_UP_HEIGHT = 1.05f;
 constexpr float STEP_HOP_SPEED = 7.9f;
+// Just under the feet, and a cell and a little under them: where the ground is looked for when
+// a walker may step down.
+constexpr float GROUND_PROBE = 0.05f, STEP_DOWN_PROBE = 1.05f;
+// After a step up or down the eye catches up with the feet at least this fast (cells per
+// second), and faster than the walker climbs a stair of one cell rise per cell, so it never
+// falls behind.
+constexpr float STEP_EASE_RATE = 6.5f;
+constexpr float STEP_EASE_PER_SPEED = 1.4f;
 constexpr float LANDING_GAP = 0.001f;
 constexpr float AERCLOUD_BOUNCE_SPEED = 10.2f;
 
@@ -93,7 +102,10 @@ bool Main::_update_player(float dt) {
     if (fun_play->riding_coaster) return false;
     _update_velocity(move, dt);
     bool blocked = _move_horizontally(dt);
-    // Hop onto a one-block step rather than lifting the player: it reads as a small jump.
+    _step_down();
+    _ease_step(dt);
+    // What no stride took, a small hop still may: a swimmer climbing out onto a bank, or feet
+    // caught inside a block.
     glm::vec3 step_up(pvel.x * dt, STEP_UP_HEIGHT, pvel.z * dt);
     if (blocked && !flying && (on_ground || in_water) && !_collides(ppos + step_up)) {
         pvel.y = STEP_HOP_SPEED;
@@ -202,17 +214,47 @@ void Main::_update_velocity(glm::vec3 move, float dt) {
 }
 
 bool Main::_move_horizontally(float dt) {
+    // A walker meets a one-cell step in stride: the feet go up onto it at once, in the same move,
+    // so a stair climbs at walking speed; the eye follows over a few frames (`step_ease`).
+    bool may_step = on_ground && !flying;
     bool blocked = false;
     for (int axis : {0, 2}) {
         glm::vec3 next = ppos;
         next[axis] += pvel[axis] * dt;
-        if (_collides(next)) {
-            blocked = true;
-        } else {
+        if (!_collides(next)) {
             ppos = next;
+            continue;
+        }
+        float rise = std::floor(ppos.y) + 1.0f + LANDING_GAP - ppos.y;
+        glm::vec3 onto_step = next + glm::vec3(0.0f, rise, 0.0f);
+        if (may_step && pvel[axis] != 0.0f && rise <= STEP_UP_HEIGHT && !_collides(onto_step)) {
+            ppos = onto_step;
+            step_ease += rise;
+        } else {
+            blocked = true;
         }
     }
     return blocked;
+}
+
+void Main::_step_down() {
+    // Walking off a one-cell drop keeps the feet on the ground, the way a stair goes down, with
+    // the eye following as it does going up. A sneaker still walks off an edge and falls.
+    bool walking_on_ground = on_ground && !flying && !sneaking && !in_water && !in_lava;
+    if (!walking_on_ground || fun_play->riding_ghast) return;
+    bool nothing_under = !_collides(ppos - glm::vec3(0.0f, GROUND_PROBE, 0.0f));
+    bool ground_a_cell_down = _collides(ppos - glm::vec3(0.0f, STEP_DOWN_PROBE, 0.0f));
+    if (!nothing_under || !ground_a_cell_down) return;
+    float feet = std::floor(ppos.y - STEP_DOWN_PROBE) + 1.0f + LANDING_GAP;
+    step_ease += feet - ppos.y;
+    ppos.y = feet;
+}
+
+void Main::_ease_step(float dt) {
+    float climb = std::hypot(pvel.x, pvel.z) * STEP_EASE_PER_SPEED;
+    float catch_up = std::max(STEP_EASE_RATE, climb) * dt;
+    step_ease = step_ease > 0.0f ? std::max(0.0f, step_ease - catch_up)
+                                 : std::min(0.0f, step_ease + catch_up);
 }
 
 void Main::_move_vertically(float dt) {
@@ -241,5 +283,6 @@ void Main::_move_vertically(float dt) {
 void Main::_put_player(glm::vec3 at) {
     ppos = at;
     pvel = glm::vec3(0.0f);
+    step_ease = 0.0f;
     on_ground = false;
 }

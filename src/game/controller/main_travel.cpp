@@ -115,6 +115,7 @@ void Main::_forget_old_realm() {
     near_door_idx = near_torch_idx = near_bed_idx = -1;
     sneaking = false;
     pvel = glm::vec3(0.0f);
+    step_ease = 0.0f;
     portal_charge = 0.0f;
     stack_anchor = glm::ivec3(-1, -1, -1);
 }

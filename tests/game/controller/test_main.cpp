@@ -72,7 +72,7 @@ TEST(MainStartUp, ScriptedDumpHasTheObservableState) {
                             "look_delta",     "modal",      "panels",        "hud",
                             "respawn_pos",    "time_auto",  "him_mode",      "events",
                             "doors",          "torches",    "beds",          "chests",
-                            "ui_scale"})
+                            "ui_scale",       "camera"})
         EXPECT_TRUE(d.contains(key)) << key;
     EXPECT_EQ(d["realm"], "overworld");
     EXPECT_EQ(d["playing"], false);

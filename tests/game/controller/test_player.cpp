@@ -32,17 +32,18 @@ bool played(const json& dump, const std::string& effect) {
 
 }  // namespace
 
-TEST_F(PlayerArena, OneBlockStepIsHoppedButTallerWallsAndFlyersStop) {
+TEST_F(PlayerArena, OneBlockStepIsWalkedUpButTallerWallsAndFlyersStop) {
     struct Case {
         const char* name;
         int wall_height;
-        bool flying;
+        bool flying, sneaking;
         bool climbs;
     };
     const Case cases[] = {
-        {"one-block step", 1, false, true},
-        {"two-block wall", 2, false, false},
-        {"flying into a step", 1, true, false},
+        {"one-block step", 1, false, false, true},
+        {"one-block step, sneaking", 1, false, true, true},
+        {"two-block wall", 2, false, false, false},
+        {"flying into a step", 1, true, false, false},
     };
     hold(Key::W);
     for (const Case& c : cases) {
@@ -52,20 +53,97 @@ TEST_F(PlayerArena, OneBlockStepIsHoppedButTallerWallsAndFlyersStop) {
         fill({40, 30, 35}, {60, 29 + c.wall_height, 47}, B::STONE);
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
         h.game.flying = c.flying;
+        h.game.sneaking = c.sneaking;
         float highest_rise = 0.0f;
         for (int i = 0; i < 90; ++i) {
             h.step();
             highest_rise = std::max(highest_rise, h.game.pvel.y);
         }
+        EXPECT_LE(highest_rise, 0.0f);  // taken in stride: never a hop
         if (c.climbs) {
-            EXPECT_FLOAT_EQ(highest_rise, 7.9f);  // a hop, not a lift
             EXPECT_NEAR(h.game.ppos.y, 31.001f, 1e-4f);
             EXPECT_LT(h.game.ppos.z, 47.0f);
+            EXPECT_TRUE(h.game.on_ground);
         } else {
-            EXPECT_LE(highest_rise, 0.0f);
             EXPECT_NEAR(h.game.ppos.y, FEET_Y, 1e-4f);
             expect_stopped_before(h.game.ppos.z, 47, c.flying ? 8.8f : 4.9f);
         }
+    }
+}
+
+// Six steps of one cell up to the north, the lowest at z = 47, the top one at z = 42: walked up
+// and down at the speed of the flat, on the ground all the way, with the view following smoothly.
+TEST_F(PlayerArena, AStairIsWalkedUpAndDownAtWalkingSpeedWithTheViewFollowingSmoothly) {
+    struct Case {
+        const char* name;
+        float from_z, yaw;
+        float to_y;
+    };
+    const Case cases[] = {
+        {"up", 50.5f, 0.0f, FEET_Y + 6.0f},
+        {"down", 42.5f, 3.14159265f, FEET_Y},
+    };
+    for (int s = 0; s < 6; ++s) fill({45, 30, 47 - s}, {55, 30 + s, 47 - s}, B::STONE);
+    std::string script = "key W down\n";
+    for (int i = 0; i < 100; ++i) script += "frames 1\ndump\n";
+    script += "key W up\nframes 30\ndump\n";
+    const float walk_step = 4.9f / 60.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float from_y = c.from_z > 45.0f ? FEET_Y : FEET_Y + 6.0f;
+        stand_at(50.5f, from_y, c.from_z, c.yaw);
+        auto out = h.run(script);
+        float z = c.from_z, camera_y = from_y + 1.62f;
+        for (std::size_t i = 0; i + 1 < out.dumps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const json& d = out.dumps[i];
+            float now_z = d["ppos"][2].get<float>(), now_camera_y = d["camera"][1].get<float>();
+            // Every frame covers a full walking step: no stall at any riser, no fall off a tread.
+            EXPECT_NEAR(std::abs(z - now_z), walk_step, 1e-3f);
+            EXPECT_TRUE(d["on_ground"].get<bool>());
+            // The feet go a whole step at once; the view follows by at most a small part of it.
+            EXPECT_LT(std::abs(now_camera_y - camera_y), 0.15f);
+            z = now_z;
+            camera_y = now_camera_y;
+        }
+        // 8.2 cells on, at the other end of the stair, and the view back at the eye.
+        const json& rest = out.last();
+        EXPECT_NEAR(rest["ppos"][1].get<float>(), c.to_y, 1e-4f);
+        EXPECT_NEAR(rest["camera"][1].get<float>(), c.to_y + 1.62f, 0.04f);
+    }
+}
+
+// Only a walker steps down, and only one cell: a taller drop is a fall, and a sneaker walks off
+// an edge and falls as before.
+TEST_F(PlayerArena, WalkingOffALedgeStepsDownOneCellButFallsFromHigherOrSneaking) {
+    struct Case {
+        const char* name;
+        int ledge_height;
+        bool sneaking;
+        bool steps_down;
+    };
+    const Case cases[] = {
+        {"one-cell ledge", 1, false, true},
+        {"two-cell ledge", 2, false, false},
+        {"one-cell ledge, sneaking", 1, true, false},
+    };
+    hold(Key::W);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A raised floor that ends at z = 48; walking −z leaves it.
+        fill({40, 30, 35}, {60, 33, 60}, B::AIR);
+        fill({40, 30, 48}, {60, 29 + c.ledge_height, 60}, B::STONE);
+        float top = FEET_Y + static_cast<float>(c.ledge_height);
+        stand_at(50.5f, top, 50.5f, 0.0f);
+        h.game.sneaking = c.sneaking;
+        bool left_the_ground = false;
+        for (int i = 0; i < 120; ++i) {
+            h.step();
+            left_the_ground = left_the_ground || !h.game.on_ground;
+        }
+        EXPECT_NE(left_the_ground, c.steps_down);
+        EXPECT_NEAR(h.game.ppos.y, FEET_Y, 1e-4f);  // down on the floor in the end, either way
+        EXPECT_LT(h.game.ppos.z, 47.5f);
     }
 }
 
