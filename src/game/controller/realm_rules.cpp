@@ -76,7 +76,7 @@ constexpr std::array<RealmRules, REALM_COUNT> RULES = {{
      RealmNight::DAY,
      {.pos = shanhai::SPAWN_POS,
       .yaw = PI,
-      .pitch = -0.04f,
+      .pitch = shanhai::SPAWN_PITCH,
       .cooldown = 2.6f,
       .buzz_ms = 170,
       .shake = 0.55f,

@@ -14,6 +14,7 @@
 #include "game/entities/model_kit.h"
 #include "game/world/ancient_city.h"
 #include "game/world/end_realm.h"
+#include "game/world/shanhai.h"
 #include "game/world/world.h"
 
 using model_kit::add_box;
@@ -40,7 +41,8 @@ constexpr Arrival ARRIVALS[] = {
     {Realm::ANCIENT, 64, 47, 15.1f},
     {Realm::END, static_cast<int>(end_realm::ARRIVAL.x), static_cast<int>(end_realm::ARRIVAL.z),
      end_realm::ARRIVAL.y},
-    {Realm::SHANHAI, 64, 50, 16.2f},
+    {Realm::SHANHAI, static_cast<int>(shanhai::SPAWN_POS.x), static_cast<int>(shanhai::SPAWN_POS.z),
+     shanhai::SPAWN_POS.y},
 };
 
 int lights_under(const Node& n) {

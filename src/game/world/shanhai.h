@@ -13,7 +13,11 @@ namespace shanhai {
 // The top water layer of the sea.
 inline constexpr int SEA_Y = 13;
 // Where a traveller arrives: on the plaza, in front of the gate, looking at the mountain (+z).
-inline constexpr glm::vec3 SPAWN_POS{64.5f, 16.2f, 50.5f};
+// Two cells back from the plaza's edge and looking a little up, so the welcome sign over the
+// plaza and the palace's sign on the summit stand whole in view rather than cut off at the top
+// (the welcome line itself is wider than any view from the plaza).
+inline constexpr glm::vec3 SPAWN_POS{64.5f, 16.2f, 48.5f};
+inline constexpr float SPAWN_PITCH = 0.34f;
 // The return gate's bottom row is centred here, in the plane z = RETURN_PORTAL_Z.
 inline constexpr int RETURN_PORTAL_X = 64, RETURN_PORTAL_Y = 16, RETURN_PORTAL_Z = 45;
 

@@ -8,6 +8,7 @@
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
+#include "harness/scene_search.h"
 
 using json = nlohmann::json;
 
@@ -19,13 +20,6 @@ std::string stand_at(glm::vec3 at) {
     std::snprintf(line, sizeof line, "set ppos %.3f %.3f %.3f\nset pvel 0 0 0\nframes 2\n", at.x,
                   at.y, at.z);
     return line;
-}
-
-const Node* find_named(const Node& node, const std::string& name) {
-    if (node.name == name) return &node;
-    for (const auto& child : node.children())
-        if (const Node* found = find_named(*child, name)) return found;
-    return nullptr;
 }
 
 struct CollectiblesRun : ::testing::Test {

@@ -1,12 +1,19 @@
 #include <cmath>
 #include <string>
+#include <string_view>
+
+#include <glm/mat4x4.hpp>
 
 #include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/node.h"
 
 #include "game/world/blocks.h"
 #include "game/world/portal_frames.h"
 #include "game/world/shanhai.h"
 #include "harness/game_harness.h"
+#include "harness/scene_search.h"
 
 using B = Blocks;
 using json = nlohmann::json;
@@ -162,6 +169,54 @@ TEST_F(ShanhaiTest, TheFourBeastsLiveInTheRealmAndNowhereElse) {
     out = h.run("event teleport_requested spawn\nframes 1\ndump");
     for (const char* kind : {"fox", "kun", "qinglong", "baize"})
         EXPECT_EQ(beast(out.last(), kind), nullptr) << kind;
+}
+
+// The two signs a child reads on arriving, the welcome over the plaza and the palace's on the
+// summit, stand whole from top to bottom in the first view, on a wide screen and on a phone,
+// and below the rows the HUD keeps at the top (the status bar and the banner take about the top
+// 30 % of a phone's screen).
+TEST_F(ShanhaiTest, TheArrivalViewShowsTheWelcomeAndPalaceSignsWhole) {
+    constexpr float BELOW_THE_HUD_ROWS = 0.4f;  // the top 30 % of the screen, as the GL sees it
+    h.run("event teleport_requested shanhai\nframes 1");
+    const Node* signs = find_named(h.game.scene.root, "signs");
+    ASSERT_NE(signs, nullptr);
+    const Camera& camera = h.game.scene.camera;
+    for (float aspect : {1280.0f / 720.0f, 844.0f / 390.0f}) {
+        SCOPED_TRACE(aspect);
+        glm::mat4 to_screen = camera.projection_matrix(aspect) * camera.view_matrix();
+        auto on_screen = [&](glm::vec3 p) {
+            glm::vec4 clip = to_screen * glm::vec4(p, 1.0f);
+            return glm::vec2(clip) / clip.w;
+        };
+        int seen = 0;
+        for (const auto& sign : signs->children()) {
+            const Label3D* label = sign->label();
+            std::string_view text = label ? std::string_view(label->text) : "";
+            if (!text.starts_with("⛰️ 欢迎") && !text.starts_with("🏯 ")) continue;
+            ++seen;
+            // A line of text with its outline above and below.
+            float half_height =
+                0.5f * (1.25f * label->font_size + 2.0f * label->outline_size) * label->pixel_size;
+            glm::vec3 up(0.0f, half_height, 0.0f);
+            EXPECT_LT(on_screen(sign->position + up).y, BELOW_THE_HUD_ROWS) << text;
+            EXPECT_GT(on_screen(sign->position - up).y, -1.0f) << text;
+            EXPECT_LT(std::abs(on_screen(sign->position).x), 1.0f) << text;
+        }
+        EXPECT_EQ(seen, 2);
+    }
+}
+
+// Straight ahead from the arrival, along the jade road and up the fourteen white-jade steps: the
+// child never slows, and stands on the summit when the distance at walking speed is covered.
+TEST_F(ShanhaiTest, TheWhiteJadeStairIsWalkedUpToThePalaceWithoutSlowingDown) {
+    constexpr int FRAMES = 340;
+    auto out = h.run("event teleport_requested shanhai\nframes 1\ndump\nkey W down\nframes " +
+                     std::to_string(FRAMES) + "\ndump");
+    glm::vec3 from = vec(out.dumps[0]["ppos"]), to = vec(out.last()["ppos"]);
+    EXPECT_NEAR(to.z - from.z, FRAMES * 4.9f / 60.0f, 0.05f);
+    EXPECT_NEAR(to.x, from.x, 1e-4f);
+    EXPECT_NEAR(to.y, 30.001f, 1e-3f);  // on the summit's floor, at the palace's door
+    EXPECT_EQ(h.game.world->get_block(64, 29, WorldData::cell_of(to.z)), B::HOLYSTONE);
 }
 
 TEST_F(ShanhaiTest, TheWhaleAndTheDragonCircleAtTheirOwnSpeedsFacingTheWayTheyFly) {
