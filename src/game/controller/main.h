@@ -432,6 +432,8 @@ class Main {
     glm::vec3 _return_position() const;
     void _forget_old_realm();
     void _arrive(Realm from, bool announce);
+    // The toast of a trip into the current realm from `from`, when it has one.
+    void _announce_arrival(Realm from);
 
     // Action handlers.
     void _on_start_game();

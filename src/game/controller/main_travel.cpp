@@ -137,9 +137,16 @@ void Main::_arrive(Realm from, bool announce) {
     if (realm != Realm::OVERWORLD) audio->temple_mood = false;
     // Every way into the ancient city starts its alarm again from silence.
     if (realm == Realm::ANCIENT) _start_ancient_alarm();
-    if (announce)
-        _notify(realm == Realm::OVERWORLD ? realm_rules(from).arrival.home_toast : a.arrive_toast);
+    if (announce) _announce_arrival(from);
     if (him_mode) _rebuild_body_and_pet();  // the realm's new body is never the powered one
+}
+
+void Main::_announce_arrival(Realm from) {
+    if (realm == Realm::OVERWORLD) return _notify(realm_rules(from).arrival.home_toast);
+    // The end's welcome sends the child after the crystals and the dragon: once they are beaten
+    // it says nothing, and the banner tells what is left to do there.
+    if (realm == Realm::END && end_dragon_defeated) return;
+    _notify(realm_rules(realm).arrival.arrive_toast);
 }
 
 // ---------------------------------------------------------------------------------------------

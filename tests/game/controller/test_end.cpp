@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/controller/realm_rules.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "game/world/stronghold.h"
@@ -243,6 +244,34 @@ TEST_F(DragonTest, TheVictoryIsKeptAfterARestartAndTheEndComesBackWithoutTheFigh
     EXPECT_EQ(out.last()["dragon"]["state"], "dead");
     EXPECT_EQ(out.last()["dragon"]["crystals"], 0);
     for (const auto& e : out.last()["entities"]) EXPECT_NE(e["kind"], "ender_dragon");
+}
+
+// The end's welcome sends the child after the crystals; once the dragon is beaten a trip back
+// says nothing of them, and the banner tells what is left to do.
+TEST_F(DragonTest, AfterTheVictoryATripBackToTheEndDoesNotSendTheChildAfterTheCrystals) {
+    const std::string welcome = realm_rules(Realm::END).arrival.arrive_toast;
+    ASSERT_NE(welcome.find("末影水晶"), std::string::npos);
+    break_crystals(4);
+    dragon().hp = 1;
+    swing_under_the_dragon();
+    ASSERT_TRUE(h.game.end_dragon_defeated);
+    for (bool through_the_portal : {false, true}) {
+        SCOPED_TRACE(through_the_portal ? "through the stronghold's portal" : "by the realm card");
+        h.run("event teleport_requested spawn\nframes 1\ndump");  // home, the logs emptied
+        std::string trip = "event realm_selected end\nframes 1\ndump";
+        if (through_the_portal) {
+            light_the_ring();
+            // Once the trip home's cooldown has run out, into the sheet.
+            trip = "frames 150\nset ppos 20.5 15.0 22.5\nset pvel 0 0 0\nframes " +
+                   std::to_string(FRAMES_TO_TRAVEL) + "\ndump";
+        }
+        const json there = h.run(trip).last();
+        ASSERT_EQ(there["realm"], "end");
+        for (const char* log : {"toasts", "spoken"})
+            for (const auto& said : there[log]) EXPECT_NE(said, welcome) << log;
+        EXPECT_EQ(there["status_line"],
+                  "🏆 末影龙已击败！点击中央『末影龙蛋』玩瞬移，跳进星空泉水凯旋回家！");
+    }
 }
 
 TEST_F(DragonTest, TheDragonStrikesAClosePlayerOnlyInSurvival) {
