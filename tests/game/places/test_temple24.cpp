@@ -176,11 +176,18 @@ TEST_F(TempleTest, EachChestOpensOnceAndTheFourthWinsTheSword) {
     summon();
     EXPECT_FALSE(temple.open_chest(w, -1, cb()));
     EXPECT_FALSE(temple.open_chest(w, 4, cb()));
-    const int order[] = {2, 0, 3};
-    for (int n = 0; n < 3; ++n) {
-        EXPECT_TRUE(temple.open_chest(w, order[n], cb()));
-        EXPECT_EQ(events.back().second,
-                  "💰 打开 24 号神殿宝箱（" + std::to_string(n + 1) + "/4）！");
+    // Any order: the toast counts the chests opened so far.
+    const struct {
+        int chest;
+        const char* toast;
+    } opened[] = {
+        {2, "💰 打开 24 号神殿宝箱（1/4）！"},
+        {0, "💰 打开 24 号神殿宝箱（2/4）！"},
+        {3, "💰 打开 24 号神殿宝箱（3/4）！"},
+    };
+    for (const auto& o : opened) {
+        EXPECT_TRUE(temple.open_chest(w, o.chest, cb()));
+        EXPECT_EQ(events.back().second, o.toast);
     }
     EXPECT_FALSE(temple.open_chest(w, 2, cb()));  // already open
     EXPECT_EQ(events.size(), 3u);
