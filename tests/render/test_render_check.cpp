@@ -351,6 +351,50 @@ TEST_F(RendererTest, GlowAgainstTheSkyOnlyBrightensInTheLampsOwnHue) {
     EXPECT_GT(halo_pixels, 3);  // there is a halo to judge
 }
 
+// Flat unlit colours come out of the final pass on the exact curves, from the darkest steps to
+// white, and the picture stretched from the cheapest rung's smaller size keeps them: the
+// encoding's shortcut and the stretch's own filter stay within a step of 1/255.
+TEST_F(RendererTest, FlatColoursComeOutOnTheExactCurvesAtEveryDrawingSize) {
+    Scene scene;
+    scene.camera.position = {0, 0, 4.0f};
+    scene.camera.look_at({0, 0, 0});
+    scene.environment.fog_enabled = false;
+    scene.environment.glow_enabled = false;
+    scene.environment.adjustment_enabled = false;
+    scene.sun.shadows = false;
+    Node* wall = scene.root.add_child(Node::make_box({40, 40, 0.1f}, Color(1, 1, 1)));
+    Material& paint = *wall->box()->material;
+    paint.unshaded = true;
+    auto filmic = [](float x) {
+        const float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
+        return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+    };
+    auto expected = [&](float painted) {
+        const Environment& env = scene.environment;
+        float c = linear_rgb(Color(painted, painted, painted)).r;
+        c = std::clamp(filmic(c * env.tonemap_exposure) / filmic(env.tonemap_white), 0.0f, 1.0f);
+        return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    };
+    const int bottom = int(QualityLadder::rungs().size()) - 1;
+    for (int rung : {0, bottom}) {
+        renderer->pin_quality(rung);
+        for (float painted : {0.02f, 0.08f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.95f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "rung " << rung << ", painted " << painted);
+            paint.albedo = Color(painted, painted, painted);
+            renderer->render(scene, WIDTH, HEIGHT);
+            Image shot = renderer->read_pixels();
+            for (glm::vec2 p : {glm::vec2(WIDTH / 2, HEIGHT / 2), glm::vec2(37, 23),
+                                glm::vec2(WIDTH - 2, HEIGHT - 2)}) {
+                Color got = pixel_at(shot, p);
+                EXPECT_NEAR(got.r, expected(painted), 1.5f / 255.0f) << p.x << ", " << p.y;
+                EXPECT_NEAR(got.b, got.r, 0.5f / 255.0f);
+            }
+        }
+    }
+    renderer->pin_quality(0);
+    renderer->pin_quality(-1);
+}
+
 TEST_F(RendererTest, WhiteWoolAtNoonIsLightGreyInShadeAndWhiteInTheSun) {
     // The game's own noon light on a white wool tower standing in open air: the faces turned
     // from the sun see only the sky's light, the others the sun as well.

@@ -6,20 +6,21 @@ namespace {
 
 constexpr int ALL_LEVELS = 16;  // halvings down to one pixel across for any texture GL takes
 
-void upload_level(int level, const Image& image) {
-    gl::TexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, image.width(), image.height(), 0, GL_RGBA,
+void upload_level(int level, const Image& image, GpuTextureCache::Reading reading) {
+    const GLint format = reading == GpuTextureCache::Reading::Linear ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    gl::TexImage2D(GL_TEXTURE_2D, level, format, image.width(), image.height(), 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, image.data());
 }
 
 }  // namespace
 
-GLuint GpuTextureCache::create(const Image& image, Filter filter,
+GLuint GpuTextureCache::create(const Image& image, Filter filter, Reading reading,
                                const std::vector<Image>& mip_levels) {
     GLuint id = 0;
     gl::GenTextures(1, &id);
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    upload_level(0, image);
+    upload_level(0, image, reading);
     // Smooth mipmaps are made here rather than by the driver: a software driver builds them by
     // drawing each level, and the first time it compiles programs for that.
     const std::vector<Image> made = filter == Filter::LinearMipmaps
@@ -29,7 +30,7 @@ GLuint GpuTextureCache::create(const Image& image, Filter filter,
     const bool own_levels =
         filter != Filter::Nearest && filter != Filter::Linear && !levels.empty();
     for (std::size_t i = 0; own_levels && i < levels.size(); ++i)
-        upload_level(static_cast<int>(i + 1), levels[i]);
+        upload_level(static_cast<int>(i + 1), levels[i], reading);
     GLint mag =
         filter == Filter::Linear || filter == Filter::LinearMipmaps ? GL_LINEAR : GL_NEAREST;
     GLint min = !own_levels                       ? mag
@@ -53,7 +54,7 @@ GLuint GpuTextureCache::get(const TextureRef& texture, std::uint64_t frame) {
         const Filter filter = !texture->nearest             ? Filter::Linear
                               : texture->mip_levels.empty() ? Filter::Nearest
                                                             : Filter::NearestOwnMipmaps;
-        e.id = create(texture->image, filter, texture->mip_levels);
+        e.id = create(texture->image, filter, _reading, texture->mip_levels);
         e.revision = texture->revision;
         e.source = texture;
     }
@@ -65,7 +66,7 @@ GLuint GpuTextureCache::white() {
     if (_white == 0) {
         Image pixel(1, 1);
         pixel.fill(Color(1, 1, 1, 1));
-        _white = create(pixel, Filter::Nearest);
+        _white = create(pixel, Filter::Nearest, _reading);
     }
     return _white;
 }

@@ -9,11 +9,16 @@
 #include "engine/texture.h"
 
 // The GPU copy of every texture in use, uploaded from the texture's own image and its own
-// smaller levels if it has any (sRGB), again when its revision changes, and after a lost context.
+// smaller levels if it has any, again when its revision changes, and after a lost context.
 // Also a plain white texture for untextured materials.
 class GpuTextureCache {
   public:
-    GpuTextureCache() = default;
+    // Linear: stored as sRGB and read back in linear light, for the world's shading, which adds
+    // and multiplies light. AsPainted: read as stored, for the interface, which blends in the
+    // painted colours and would only turn them back.
+    enum class Reading { Linear, AsPainted };
+
+    explicit GpuTextureCache(Reading reading = Reading::Linear) : _reading(reading) {}
     ~GpuTextureCache() { release(); }
     GpuTextureCache(const GpuTextureCache&) = delete;
     GpuTextureCache& operator=(const GpuTextureCache&) = delete;
@@ -27,7 +32,7 @@ class GpuTextureCache {
     // LinearMipmaps: smooth, on smaller levels made from the image (in linear light, by alpha).
     // NearestOwnMipmaps: nearest pixels on the texture's own smaller levels, blended between two.
     enum class Filter { Nearest, Linear, LinearMipmaps, NearestOwnMipmaps };
-    static GLuint create(const Image& image, Filter filter,
+    static GLuint create(const Image& image, Filter filter, Reading reading,
                          const std::vector<Image>& mip_levels = {});
 
   private:
@@ -38,6 +43,7 @@ class GpuTextureCache {
         std::uint64_t last_used = 0;
     };
 
+    Reading _reading;
     std::unordered_map<const Texture*, Entry> _entries;
     GLuint _white = 0;
 };

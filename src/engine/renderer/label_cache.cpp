@@ -33,10 +33,12 @@ const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t fra
             e.image = _rasterize(label.text, label.font_size, label.color, label.outline_size,
                                  label.outline_color);
     }
-    if (e.texture == 0 && !e.image.empty())
+    if (e.texture == 0 && !e.image.empty()) {
+        using Cache = GpuTextureCache;
         e.texture =
-            GpuTextureCache::create(e.image, _mipmaps ? GpuTextureCache::Filter::LinearMipmaps
-                                                      : GpuTextureCache::Filter::Linear);
+            _in_world ? Cache::create(e.image, Cache::Filter::LinearMipmaps, Cache::Reading::Linear)
+                      : Cache::create(e.image, Cache::Filter::Linear, Cache::Reading::AsPainted);
+    }
     return e;
 }
 

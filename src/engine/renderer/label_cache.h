@@ -16,9 +16,9 @@ using TextRasterizer = std::function<Image(const std::string& text, int size_px,
 
 // Label pictures, rasterised once per (text, size, colours) and kept on the CPU as well, so they
 // can be uploaded again after a lost context. A picture nobody has drawn for a while is dropped.
-// Labels in the world shrink with distance and get mipmaps; interface text is drawn at the size
-// it was rasterised for and needs none, which keeps the start free of a few hundred mipmap
-// builds.
+// Labels in the world shrink with distance and get mipmaps, and are read in linear light like
+// every surface there; interface text is drawn at the size it was rasterised for and needs no
+// mipmaps, which keeps the start free of a few hundred mipmap builds, and is read as painted.
 class LabelCache {
   public:
     static constexpr std::uint64_t KEEP_FRAMES = 600;
@@ -30,7 +30,7 @@ class LabelCache {
         bool rasterised = false;
     };
 
-    explicit LabelCache(bool mipmaps) : _mipmaps(mipmaps) {}
+    explicit LabelCache(bool in_world) : _in_world(in_world) {}
     ~LabelCache() { release(); }
     LabelCache(const LabelCache&) = delete;
     LabelCache& operator=(const LabelCache&) = delete;
@@ -50,7 +50,7 @@ class LabelCache {
   private:
     using Key = std::tuple<std::string, int, std::uint32_t, int, std::uint32_t>;
 
-    bool _mipmaps;
+    bool _in_world;
     int _new_per_frame = -1;
     std::uint64_t _counted_frame = 0;  // the frame `_new_this_frame` counts for
     int _new_this_frame = 0;

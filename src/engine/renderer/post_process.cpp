@@ -9,6 +9,10 @@ namespace {
 // The 10-bit fallback holds 0–4, which keeps glowing colours above the threshold.
 constexpr float FALLBACK_OUTPUT_SCALE = 0.25f;
 
+// GLES's BGRA texture format (EXT_texture_format_BGRA8888), the same enum as internal and pixel
+// format.
+constexpr GLenum BGRA = 0x80E1;
+
 // The final pass's filmic curve, for the white point's value, which is the same for every pixel.
 float filmic(float x) {
     const float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
@@ -24,24 +28,26 @@ bool PostProcess::create(const std::string& header, std::string& error) {
     };
     for (Build b : {Build{_bright, shaders::BRIGHT_FS}, Build{_blur_program, shaders::BLUR_FS},
                     Build{_final, shaders::FINAL_FS}, Build{_copy, shaders::COPY_FS}}) {
-        if (!b.program.build(header, shaders::SCREEN_VS, b.fragment)) {
+        const char* vertex = &b.program == &_copy ? shaders::SCREEN_QUAD_VS : shaders::SCREEN_VS;
+        if (!b.program.build(header, vertex, b.fragment)) {
             error = b.program.error();
             return false;
         }
     }
     gl::GenVertexArrays(1, &_empty_vao);
+    _finished_bgra = gl::has_extension("GL_EXT_texture_format_BGRA8888");
     return true;
 }
 
-PostProcess::Target PostProcess::_make_target(int width, int height, GLenum format, GLenum type,
+PostProcess::Target PostProcess::_make_target(int width, int height, Format format,
                                               bool with_depth) {
     Target t;
     t.width = std::max(1, width);
     t.height = std::max(1, height);
     gl::GenTextures(1, &t.texture);
     gl::BindTexture(GL_TEXTURE_2D, t.texture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t.width, t.height, 0, GL_RGBA,
-                   type, nullptr);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal), t.width, t.height, 0,
+                   format.pixels, format.type, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,7 +76,7 @@ void PostProcess::_resize(int width, int height) {
         _free(*t);
     if (_depth) gl::DeleteRenderbuffers(1, &_depth);
     _depth = 0;
-    _hdr = _make_target(width, height, _format, _type, true);
+    _hdr = _make_target(width, height, _format, true);
     if (!_format_chosen) {
         // Half floats need EXT_color_buffer_float (or _half_float) on ES; without it the 10-bit
         // format, which every ES 3.0 driver renders to, stores colours at a quarter.
@@ -79,17 +85,28 @@ void PostProcess::_resize(int width, int height) {
             _free(_hdr);
             gl::DeleteRenderbuffers(1, &_depth);
             _depth = 0;
-            _format = GL_RGB10_A2;
-            _type = GL_UNSIGNED_INT_2_10_10_10_REV;
+            _format = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV};
             _output_scale = FALLBACK_OUTPUT_SCALE;
-            _hdr = _make_target(width, height, _format, _type, true);
+            _hdr = _make_target(width, height, _format, true);
         }
     }
-    _half = _make_target(width / 2, height / 2, _format, _type, false);
-    _quarter = _make_target(width / 4, height / 4, _format, _type, false);
-    _quarter_scratch = _make_target(width / 4, height / 4, _format, _type, false);
-    _eighth = _make_target(width / 8, height / 8, _format, _type, false);
-    _eighth_scratch = _make_target(width / 8, height / 8, _format, _type, false);
+    _half = _make_target(width / 2, height / 2, _format, false);
+    _quarter = _make_target(width / 4, height / 4, _format, false);
+    _quarter_scratch = _make_target(width / 4, height / 4, _format, false);
+    _eighth = _make_target(width / 8, height / 8, _format, false);
+    _eighth_scratch = _make_target(width / 8, height / 8, _format, false);
+}
+
+void PostProcess::_make_finished() {
+    _free(_finished);
+    if (_finished_bgra) {
+        _finished = _make_target(_hdr.width, _hdr.height, {BGRA, BGRA, GL_UNSIGNED_BYTE}, false);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
+        // A driver may list the format and still not draw into it.
+        _free(_finished);
+        _finished_bgra = false;
+    }
+    _finished = _make_target(_hdr.width, _hdr.height, {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}, false);
 }
 
 void PostProcess::_finish_into(GLuint framebuffer, int width, int height, const Environment& env,
@@ -120,7 +137,10 @@ void PostProcess::_stretch(int width, int height) {
     _copy.use();
     _copy.set("u_source", 0);
     _bind_texture(0, _finished.texture);
-    gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    gl::draw_arrays(GL_TRIANGLES, 0, 6);
+    // Sent on its own: a software rasteriser takes its fast copy only for tiles where nothing
+    // else is drawn in the same batch, and the interface goes over every corner.
+    gl::Flush();
 }
 
 void PostProcess::begin_scene(int width, int height, bool glow_from_half) {
@@ -202,10 +222,7 @@ void PostProcess::finish(const Environment& env, int width, int height, PassCloc
     if (width == _hdr.width && height == _hdr.height) {
         _finish_into(0, width, height, env, glow);
     } else {
-        if (_finished.width != _hdr.width || _finished.height != _hdr.height) {
-            _free(_finished);
-            _finished = _make_target(_hdr.width, _hdr.height, GL_RGBA8, GL_UNSIGNED_BYTE, false);
-        }
+        if (_finished.width != _hdr.width || _finished.height != _hdr.height) _make_finished();
         _finish_into(_finished.fbo, _hdr.width, _hdr.height, env, glow);
         passes.mark(PassClock::FINISH);
         _stretch(width, height);

@@ -8,6 +8,9 @@
 // (bright parts, blurred at a quarter and an eighth of the size), exposure, the filmic curve, the
 // sRGB encoding and the colour adjustment. The target may be smaller than the window: then the
 // picture is finished at its own size and stretched to fill the window with a bilinear filter.
+// The finished picture is stored as 8-bit BGRA where the context allows it and stretched as a
+// window-aligned quad: a software rasteriser copies such a quad with its own filtered copy,
+// several times faster than running even the plainest program for every window pixel.
 class PostProcess {
   public:
     PostProcess() = default;
@@ -35,9 +38,15 @@ class PostProcess {
         GLuint fbo = 0, texture = 0;
         int width = 0, height = 0;
     };
+    // How a target's texels are stored: GL's internal format, and the pixel format and type
+    // that go with it.
+    struct Format {
+        GLenum internal, pixels, type;
+    };
 
     void _resize(int width, int height);
-    Target _make_target(int width, int height, GLenum format, GLenum type, bool with_depth);
+    Target _make_target(int width, int height, Format format, bool with_depth);
+    void _make_finished();
     void _free(Target& t);
     void _glow(const Environment& env);
     void _blur(Target& target, Target& scratch);
@@ -51,8 +60,9 @@ class PostProcess {
     Target _finished;   // the finished picture at the scene's size, when that is not the window's
     GLuint _depth = 0;  // renderbuffer of the HDR target
     GLuint _empty_vao = 0;
-    GLenum _format = GL_RGBA16F, _type = GL_HALF_FLOAT;
+    Format _format{GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
     float _output_scale = 1.0f;
     bool _format_chosen = false;
+    bool _finished_bgra = false;  // the context lists BGRA textures and draws into them
     bool _glow_from_half = true;
 };

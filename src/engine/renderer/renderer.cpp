@@ -94,6 +94,7 @@ void Renderer::_release_all() {
     _label.release();
     _meshes.release();
     _textures.release();
+    _ui_textures.release();
     _labels.release();
     _ui_labels.release();
     _boxes.release();
@@ -114,6 +115,7 @@ void Renderer::context_lost() {
     _label.forget();
     _meshes.forget();
     _textures.forget();
+    _ui_textures.forget();
     _labels.forget();
     _ui_labels.forget();
     _boxes.forget();
@@ -178,6 +180,7 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     // What neither the scene nor the interface drew last frame goes.
     _meshes.evict_unused(_frame - 1);
     _textures.evict_unused(_frame - 1);
+    _ui_textures.evict_unused(_frame - 1);
     _labels.evict_unused(_frame - 1);
     _ui_labels.evict_unused(_frame - 1);
     _width = width;

@@ -135,13 +135,14 @@ class Renderer {
     const Scene* _scene = nullptr;                 // the scene of the frame being drawn
     ShaderProgram _depth, _sky, _label;
     GpuMeshCache _meshes;
-    GpuTextureCache _textures;
-    LabelCache _labels{true};      // in the world
-    LabelCache _ui_labels{false};  // interface text
+    GpuTextureCache _textures;                                          // the world's
+    GpuTextureCache _ui_textures{GpuTextureCache::Reading::AsPainted};  // the interface's pictures
+    LabelCache _labels{true};                                           // in the world
+    LabelCache _ui_labels{false};                                       // interface text
     BoxBatch _boxes;
     ShadowMap _shadow_map;
     PostProcess _post;
-    UiRenderer _ui{_textures, _ui_labels};
+    UiRenderer _ui{_ui_textures, _ui_labels};
     ShadowCascades _cascades;
     GLuint _empty_vao = 0, _label_vao = 0, _label_vbo = 0;
 

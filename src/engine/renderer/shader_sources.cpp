@@ -347,6 +347,17 @@ void main() {
 }
 )";
 
+const char* const SCREEN_QUAD_VS = R"(
+out vec2 v_uv;
+void main() {
+    // Two triangles, (−1, −1) (1, −1) (1, 1) and (−1, −1) (1, 1) (−1, 1): texture 0–1 across.
+    int k = gl_VertexID;
+    vec2 p = vec2(k == 1 || k == 2 || k == 4 ? 1.0 : -1.0, k == 2 || k == 4 || k == 5 ? 1.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
 const char* const BRIGHT_FS = R"(
 uniform sampler2D u_source;
 uniform vec2 u_texel;          // one source texel
@@ -407,13 +418,19 @@ vec3 filmic(vec3 x) {
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
 }
 
+// The sRGB curve from three square roots (c to the ½, ¼ and ⅛), within a hundredth of a step
+// of 1/255 above the linear toe: pow() is a long polynomial on a software rasteriser, a square
+// root one instruction.
 vec3 to_srgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s = sqrt(c), q = sqrt(s), r = sqrt(q);
+    vec3 curve = 0.642368239 * s + 0.712107711 * q - 0.336868843 * r - 0.017564098 * c;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 
 void main() {
-    vec3 c = texture(u_hdr, v_uv).rgb * u_input_scale;
+    // Drawn at the scene's own size: each pixel reads its own texel, unfiltered.
+    vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb * u_input_scale;
     if (u_glow > 0.0) {
         vec3 glow = texture(u_glow_near, v_uv).rgb + texture(u_glow_wide, v_uv).rgb;
         c += glow * (u_glow * u_input_scale);
@@ -483,17 +500,12 @@ float rounded_box(vec2 p, vec2 h, float r) {
     return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
 }
 
-vec3 to_srgb(vec3 c) {
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-
 // Boxes (UI_BOX) and pictures are drawn by two programs: a software rasteriser would run both
 // kinds of work for every pixel of one program that branched between them.
 void main() {
 #ifndef UI_BOX
-    // Textures are stored as sRGB and read back linear; the interface blends as painted.
-    vec4 t = texture(u_texture, v_uv);
-    o_color = vec4(to_srgb(t.rgb), t.a) * v_color;
+    // The interface's pictures are read as painted, and it blends as painted.
+    o_color = texture(u_texture, v_uv) * v_color;
 #else
     float r = min(v_shape.x, min(v_half.x, v_half.y));
     float soft = v_shape.y;
