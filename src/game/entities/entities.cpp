@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/node.h"
 #include "engine/rng.h"
 #include "game/entities/model_kit.h"
@@ -44,6 +46,8 @@ constexpr Arrival ARRIVALS[] = {
     {Realm::SHANHAI, static_cast<int>(shanhai::SPAWN_POS.x), static_cast<int>(shanhai::SPAWN_POS.z),
      shanhai::SPAWN_POS.y},
 };
+
+constexpr float END_BATTLE_SIGN_AHEAD = 17.0f, END_BATTLE_SIGN_Y = 26.2f;
 
 int lights_under(const Node& n) {
     if (!n.visible) return 0;
@@ -247,8 +251,14 @@ void EntityMgr::_build_realm_altar() {
 }
 
 void EntityMgr::_build_end(bool dragon_already_dead) {
-    _add_sign("🐉 末影龙战场（打碎4座黑曜石塔顶紫色水晶，再击败末影龙！）", {64.5f, 23.0f, 74.5f},
-              0.0f, Color::hex(0xea80fc));
+    // The battle's sign hangs over the island on the way from the arrival to the altar, turned
+    // to the arrival: a child stepping through reads it whole, between the two near towers and
+    // above the far towers' crystals.
+    glm::vec3 ahead(-std::sin(end_realm::ARRIVAL_YAW), 0.0f, -std::cos(end_realm::ARRIVAL_YAW));
+    glm::vec3 battle_sign = end_realm::ARRIVAL + ahead * END_BATTLE_SIGN_AHEAD;
+    battle_sign.y = END_BATTLE_SIGN_Y;
+    _add_sign("🐉 末影龙战场（打碎4座黑曜石塔顶紫色水晶，再击败末影龙！）", battle_sign,
+              glm::degrees(end_realm::ARRIVAL_YAW), Color::hex(0xea80fc));
     _add_sign("🌌 随时回家星空传送门（跳进去回青禾街道）", {64.5f, 22.5f, 86.0f}, 180.0f,
               Color::hex(0x64ffda));
     _add_sign("🪽 末地城鞘翅宝库", {64.5f, 23.5f, 46.5f}, 0.0f, Color::hex(0xffd54f));

@@ -2,16 +2,23 @@
 #include <cmath>
 #include <string>
 
+#include <vector>
+
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
+#include "engine/node.h"
+#include "engine/utf8.h"
 #include "game/controller/realm_rules.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
 #include "game/world/stronghold.h"
 #include "harness/game_harness.h"
+#include "harness/scene_search.h"
 
 using B = Blocks;
 using json = nlohmann::json;
@@ -132,6 +139,71 @@ struct DragonTest : EndTest {
 };
 
 }  // namespace
+
+// Stepping into the end, the child reads the battle's sign whole: turned to them, inside the
+// first view and below the HUD's top rows (about the top 30 % of a phone's screen) on a wide
+// screen and on a phone, nothing of the island in front of any part of it, and no crystal hidden
+// behind it.
+TEST_F(DragonTest, TheBattleSignStandsWholeInTheArrivalViewWithoutHidingACrystal) {
+    constexpr float BELOW_THE_HUD_ROWS = 0.4f;  // the top 30 % of the screen, as the GL sees it
+    h.frames(90);                               // the arrival's shake has settled
+    const Node* signs = find_named(h.game.scene.root, "signs");
+    ASSERT_NE(signs, nullptr);
+    const Node* sign = nullptr;
+    for (const auto& s : signs->children())
+        if (s->label() && s->label()->text.starts_with("🐉 末影龙战场")) sign = s.get();
+    ASSERT_NE(sign, nullptr);
+    const Label3D& label = *sign->label();
+    const Camera& camera = h.game.scene.camera;
+    glm::vec3 front(std::sin(sign->rotation.y), 0.0f, std::cos(sign->rotation.y));
+    EXPECT_GT(glm::dot(front, glm::normalize(camera.position - sign->position)), 0.95f);
+
+    // Its corners, a full-width glyph per character (wider than it is) and a line tall.
+    glm::vec3 along(front.z, 0.0f, -front.x);
+    float pad = 2.0f * static_cast<float>(label.outline_size);
+    float half_width = 0.5f *
+                       (static_cast<float>(utf8::length(label.text) * label.font_size) + pad) *
+                       label.pixel_size;
+    float half_height = 0.5f * (1.25f * label.font_size + pad) * label.pixel_size;
+    std::vector<glm::vec3> corners;
+    for (float side : {-1.0f, 1.0f})
+        for (float up : {-1.0f, 1.0f})
+            corners.push_back(sign->position + along * (side * half_width) +
+                              glm::vec3(0.0f, up * half_height, 0.0f));
+
+    const WorldData& end = h.game.grid(Realm::END);
+    for (const glm::vec3& corner : corners) {
+        float span = glm::distance(camera.position, corner);
+        for (float t = 0.5f; t < span; t += 0.25f) {
+            glm::vec3 p = glm::mix(camera.position, corner, t / span);
+            EXPECT_FALSE(Blocks::is_solid(end.get_block(
+                WorldData::cell_of(p.x), WorldData::cell_of(p.y), WorldData::cell_of(p.z))))
+                << "in front of a corner of the sign at " << t;
+        }
+    }
+    for (float aspect : {1280.0f / 720.0f, 844.0f / 390.0f}) {
+        SCOPED_TRACE(aspect);
+        glm::mat4 to_screen = camera.projection_matrix(aspect) * camera.view_matrix();
+        auto on_screen = [&](glm::vec3 p) {
+            glm::vec4 clip = to_screen * glm::vec4(p, 1.0f);
+            return glm::vec2(clip) / clip.w;
+        };
+        glm::vec2 lo(1.0f), hi(-1.0f);
+        for (const glm::vec3& corner : corners) {
+            glm::vec2 p = on_screen(corner);
+            EXPECT_LT(std::abs(p.x), 1.0f);
+            EXPECT_GT(p.y, -1.0f);
+            EXPECT_LT(p.y, BELOW_THE_HUD_ROWS);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (const auto& crystal : dragon().crystals()) {
+            glm::vec2 p = on_screen(crystal.pos);
+            bool behind_the_sign = p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y;
+            EXPECT_FALSE(behind_the_sign) << crystal.pos.x << " " << crystal.pos.z;
+        }
+    }
+}
 
 TEST_F(DragonTest, TheFightStartsWithFourCrystalsAndAFullDragonInTheBanner) {
     auto out = h.run("frames 2\ndump");
