@@ -31,13 +31,12 @@ platform::SdlPlatform::Options window_options() {
     std::filesystem::remove_all(o.data_dir);
     o.assets_dir = BW_ASSETS_DIR;
     o.fixed_clock = true;
-    o.audio = false;
     return o;
 }
 
 void BM_DrawFrameDragonFight(benchmark::State& state) {
     platform::SdlPlatform device(window_options());
-    if (!device.ok()) return state.SkipWithError("no window: run it under xvfb-run");
+    if (!device.open_window()) return state.SkipWithError("no window: run it under xvfb-run");
     Renderer renderer;
     if (!renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles()))
         return state.SkipWithError("the renderer cannot start on this context");

@@ -1,6 +1,5 @@
 // The desktop game: one SDL window, the GLES renderer and Main, in one loop of events → game
 // frame → render → swap.
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -9,19 +8,14 @@
 
 #include "app/core/app_options.h"
 #include "app/core/fps_meter.h"
+#include "app/core/run_beside.h"
 #include "app/core/script_runner.h"
+#include "app/core/start_timeline.h"
 #include "engine/renderer/renderer.h"
 #include "game/controller/main.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
-
-// Taken while the program loads, before main: how long the start takes is counted from here.
-const auto PROCESS_START = std::chrono::steady_clock::now();
-
-double seconds_since_start() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - PROCESS_START).count();
-}
 
 platform::SdlPlatform::Options platform_options(const AppOptions& options, bool scripted) {
     platform::SdlPlatform::Options o;
@@ -41,31 +35,74 @@ platform::SdlPlatform::Options platform_options(const AppOptions& options, bool 
 }  // namespace
 
 int run_desktop(const AppOptions& options) {
+    StartTimeline timeline;
     bool scripted = !options.script_file.empty() || !options.screenshot.empty();
+    double device_from = StartTimeline::seconds_since_start();
     platform::SdlPlatform device(platform_options(options, scripted));
+    timeline.add("device: storage, clock, rumble", device_from,
+                 StartTimeline::seconds_since_start());
+    const TextRasterizer rasterise_text = [&device](const std::string& text, int size, Color color,
+                                                    int outline, Color outline_color) {
+        return device.render_text(
+            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
+    };
+
+    // The game needs no window: it is made, its start screen laid out and its text rasterised
+    // beside this thread, which meanwhile opens the window, the GL context, the renderer's
+    // programs and the sound. No GL is called beside it, and the game is used here only after.
+    Renderer renderer;
+    bool renderer_ready = false;
+    std::unique_ptr<Main> game;
+    std::vector<PreparedLabel> start_text;
+    run_beside(
+        [&] {
+            {
+                StartTimeline::Step step(timeline, "fonts");
+                device.text().open();
+            }
+            {
+                StartTimeline::Step step(timeline, "game: world, profile, interface");
+                game = std::make_unique<Main>(
+                    device, options.seed ? Rng(*options.seed) : Rng::from_entropy());
+                game->start();
+            }
+            std::optional<StartTimeline::Step> step;
+            step.emplace(timeline, "start screen laid out");
+            const ui::DrawList& start_screen = game->hud->draw_list();
+            step.emplace(timeline, "start screen's text");
+            // Drawn as many pixels across as the window is asked to be; a high-density screen
+            // draws more, and its text is then rasterised at its first draw instead.
+            start_text = Renderer::prepare_ui_text(start_screen, options.width, rasterise_text);
+        },
+        [&] {
+            {
+                StartTimeline::Step step(timeline, "window and GL context");
+                if (!device.open_window()) return;
+            }
+            {
+                StartTimeline::Step step(timeline, "renderer's programs");
+                renderer_ready = renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles());
+            }
+            StartTimeline::Step step(timeline, "sound and speech");
+            device.open_sound();
+        });
     if (!device.ok()) {
         std::cerr << device.error() << "\n";
         return 1;
     }
-    Renderer renderer;
-    if (!renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles())) {
+    if (!renderer_ready) {
         std::cerr << "renderer: " << renderer.error() << "\n";
         return 1;
     }
-    renderer.set_text_rasterizer([&device](const std::string& text, int size, Color color,
-                                           int outline, Color outline_color) {
-        return device.render_text(
-            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
-    });
+    renderer.set_text_rasterizer(rasterise_text);
+    renderer.adopt_ui_text(std::move(start_text));
 
-    Main game(device, options.seed ? Rng(*options.seed) : Rng::from_entropy());
-    ScriptRunner runner(game, device, std::cout);
+    ScriptRunner runner(*game, device, std::cout);
     bool script_running = !options.script_file.empty();
     if (script_running && !runner.load_file(options.script_file)) {
         std::cerr << runner.error() << "\n";
         return 2;
     }
-    game.start();
 
     FpsMeter fps;
     bool show_fps = std::getenv("BLOCKWORLD_FPS") != nullptr;
@@ -79,6 +116,15 @@ int run_desktop(const AppOptions& options) {
     double last_ms = device.now_ms();
     double last_wall_ms = device.wall_ms();
     int frames = 0;
+    // The first frame's steps join the start's timeline.
+    bool timing_first_frame = show_fps;
+    double step_from = StartTimeline::seconds_since_start();
+    auto first_frame_step = [&](const char* name) {
+        if (!timing_first_frame) return;
+        double now = StartTimeline::seconds_since_start();
+        timeline.add(name, step_from, now);
+        step_from = now;
+    };
     while (true) {
         if (script_running) script_running = runner.tick();
         if (runner.failed()) {
@@ -91,14 +137,17 @@ int run_desktop(const AppOptions& options) {
         if (scripted) device.advance_clock(fixed_seconds * 1000.0);
         bool closing = false;
         for (const platform::InputEvent& e : device.poll_events()) {
-            game.handle_input(e);
+            game->handle_input(e);
             closing = closing || e.kind == platform::InputEvent::Kind::CloseRequested;
         }
         double now_ms = device.now_ms();
-        game.frame(scripted ? fixed_seconds : (now_ms - last_ms) / 1000.0);
+        game->frame(scripted ? fixed_seconds : (now_ms - last_ms) / 1000.0);
         last_ms = now_ms;
-        renderer.render(game.scene, device.drawable_width(), device.drawable_height());
-        renderer.render_ui(game.hud->draw_list());
+        first_frame_step("first frame: the game's frame");
+        renderer.render(game->scene, device.drawable_width(), device.drawable_height());
+        first_frame_step("first frame: the world");
+        renderer.render_ui(game->hud->draw_list());
+        first_frame_step("first frame: the interface");
         ++frames;
         if (std::optional<std::string> shot = runner.take_screenshot()) {
             if (!renderer.read_pixels().write_png(*shot)) {
@@ -115,9 +164,16 @@ int run_desktop(const AppOptions& options) {
         }
         device.swap_window();
         renderer.pass_clock().mark(PassClock::PRESENT);
-        if (show_fps && frames == 1)
+        first_frame_step("first frame: present");
+        if (timing_first_frame) {
+            timing_first_frame = false;
             std::cout << std::fixed << std::setprecision(3) << "first frame shown "
-                      << seconds_since_start() << " s after start" << std::endl;
+                      << StartTimeline::seconds_since_start() << " s after start\n"
+                      << timeline.report() << std::flush;
+            // With BLOCKWORLD_PASSES, where the first frame's drawing went.
+            if (renderer.pass_clock().enabled())
+                std::cout << "first frame " << renderer.pass_clock().report() << std::endl;
+        }
         double wall_ms = device.wall_ms();
         if (std::optional<double> rate = show_fps ? fps.tick(wall_ms) : std::nullopt) {
             const RenderStats& stats = renderer.stats();
@@ -130,7 +186,7 @@ int run_desktop(const AppOptions& options) {
         }
         if (fit) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;
-        if (closing || game.quit_requested()) return 0;
+        if (closing || game->quit_requested()) return 0;
         if (!options.script_file.empty() && !script_running && options.screenshot.empty()) return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/core/run_beside.h"
 #include "app/core/script_runner.h"
 #include "engine/renderer/renderer.h"
 #include "game/controller/main.h"
@@ -89,21 +90,33 @@ int main() {
         bw_page_failed(w.device.error().c_str());
         return 1;
     }
-    if (!w.renderer.init(&platform::WebPlatform::gl_proc, true)) {
+    const TextRasterizer rasterise_text = [&w](const std::string& text, int size, Color color,
+                                               int outline, Color outline_color) {
+        return w.device.render_text(
+            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
+    };
+    // The desktop's start, which makes the game beside the renderer; the page has no threads,
+    // so here the two run one after the other.
+    bool renderer_ready = false;
+    std::vector<PreparedLabel> start_text;
+    run_beside(
+        [&] {
+            w.game = std::make_unique<Main>(w.device, Rng::from_entropy());
+            w.game->start();
+            start_text = Renderer::prepare_ui_text(w.game->hud->draw_list(),
+                                                   w.device.drawable_width(), rasterise_text);
+        },
+        [&] { renderer_ready = w.renderer.init(&platform::WebPlatform::gl_proc, true); });
+    if (!renderer_ready) {
         bw_page_failed(("renderer: " + w.renderer.error()).c_str());
         return 1;
     }
     w.renderer.start_gently();  // the page always fits its picture to the device
-    w.renderer.set_text_rasterizer([&w](const std::string& text, int size, Color color, int outline,
-                                        Color outline_color) {
-        return w.device.render_text(
-            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
-    });
-    w.game = std::make_unique<Main>(w.device, Rng::from_entropy());
+    w.renderer.set_text_rasterizer(rasterise_text);
+    w.renderer.adopt_ui_text(std::move(start_text));
     w.runner = std::make_unique<ScriptRunner>(*w.game, w.device, w.runner_out);
     // Hiding the page may be the last thing it is told: the game saves then and there.
     w.device.on_urgent_notice([&w](const platform::InputEvent& e) { w.game->handle_input(e); });
-    w.game->start();
     w.last_ms = w.device.now_ms();
     emscripten_set_main_loop(run_frame, 0, false);
     return 0;

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/renderer/renderer.h"
+#include "engine/renderer/ui_renderer.h"
 #include "engine/scene.h"
 #include "engine/ui/draw_list.h"
 #include "game/controller/main.h"
@@ -125,6 +127,57 @@ TEST(GameScreenshots, PlayViewShowsTheHighlightedBlock) {
     EXPECT_LT(share(sky, middle, highlight_like), 0.0005f);
 }
 
+// One step of the start as BLOCKWORLD_FPS prints it, found by its name; `thread` is empty when
+// the step is missing.
+struct StartStep {
+    double from = 0, to = 0;
+    std::string thread;
+};
+
+StartStep start_step(const std::string& log, const std::string& name) {
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        StartStep step;
+        char thread[16] = {};
+        int name_at = 0;
+        if (std::sscanf(line.c_str(), " %lf -> %lf s (%*f s) %15s %n", &step.from, &step.to, thread,
+                        &name_at) == 3 &&
+            line.substr(static_cast<std::size_t>(name_at)) == name) {
+            step.thread = thread;
+            return step;
+        }
+    }
+    return {};
+}
+
+// Play's start: the game is made, its start screen laid out and its text rasterised beside the
+// window's opening, and the first frame follows both.
+TEST(GameStart, TheGameIsMadeBesideTheWindowAndTheFirstFrameFollowsBoth) {
+    fs::create_directories(OUT);
+    fs::path data = fs::path(OUT) / "start_timeline_data";
+    fs::remove_all(data);
+    const std::string script = OUT + "/start_timeline.txt", log = OUT + "/start_timeline.log";
+    std::ofstream(script) << "frames 2\n";
+    std::string command = "BLOCKWORLD_FPS=1 BLOCKWORLD_FIT=1 " + std::string(BW_BLOCKWORLD_EXE) +
+                          " --size 1280x720 --data-dir " + data.string() + " --script " + script +
+                          " > " + log + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    const std::string out = text.str();
+    EXPECT_NE(out.find("first frame shown "), std::string::npos) << out;
+    StartStep window = start_step(out, "window and GL context");
+    StartStep game = start_step(out, "game: world, profile, interface");
+    StartStep text_made = start_step(out, "start screen's text");
+    StartStep shown = start_step(out, "first frame: present");
+    EXPECT_EQ(window.thread, "main") << out;
+    EXPECT_EQ(game.thread, "beside") << out;
+    EXPECT_EQ(text_made.thread, "beside") << out;
+    EXPECT_EQ(shown.thread, "main") << out;
+    EXPECT_LT(game.from, window.to) << out;  // the two overlap
+    EXPECT_GE(shown.from, std::max(window.to, text_made.to)) << out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scenes drawn in-process.
 
@@ -136,10 +189,9 @@ class RendererTest : public ::testing::Test {
         o.width = WIDTH;
         o.height = HEIGHT;
         o.data_dir = OUT + "/device_data";
-        o.audio = false;
         o.desktop_gl = desktop_gl;
         device = new platform::SdlPlatform(o);
-        ASSERT_TRUE(device->ok()) << device->error();
+        ASSERT_TRUE(device->open_window()) << device->error();
         renderer = new Renderer;
         ASSERT_TRUE(renderer->init(&platform::SdlPlatform::gl_proc, device->is_gles()))
             << renderer->error();
@@ -468,9 +520,9 @@ TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
     }
 }
 
-// Play starts gently: the first frame is drawn at the cheapest rung and without the world's
-// labels, which take a slow device tens of milliseconds each; they then come one a frame, the
-// nearest first, and the picture is the richest again from the second frame.
+// Play starts gently: the first frame is the sky alone, at the cheapest rung, so it shows at
+// once; the world comes whole with the second frame, the richest again, and its labels, which
+// take a slow device tens of milliseconds each, one a frame, the nearest first.
 TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirst) {
     Renderer gentle;
     ASSERT_TRUE(gentle.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << gentle.error();
@@ -505,6 +557,13 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
         gentle.note_frame_time(0.02);
     }
     EXPECT_EQ(rungs, (std::vector<int>{bottom, 0, 0}));
+    // The grey floor under the labels is the world too.
+    auto floor_grey = [](Color c) {
+        return std::abs(c.r - c.g) < 0.04f && std::abs(c.g - c.b) < 0.04f && luma(c) > 0.2f;
+    };
+    const Region under_labels{0.3f, 0.8f, 0.7f, 0.95f};
+    EXPECT_LT(share(shots[0], under_labels, floor_grey), 0.05f);
+    EXPECT_GT(share(shots[1], under_labels, floor_grey), 0.9f);
     EXPECT_LT(ink_at(shots[0], near_place), 0.01f);
     EXPECT_LT(ink_at(shots[0], far_place), 0.01f);
     EXPECT_GT(ink_at(shots[1], near_place), 0.05f);
@@ -728,6 +787,85 @@ TEST_F(RendererTest, InterfaceBoxesPicturesTextAndClipsLandWhereTheListSays) {
     Region clipped{240.0f / WIDTH, 200.0f / HEIGHT, 340.0f / WIDTH, 270.0f / HEIGHT};
     EXPECT_GT(share(shot, drawn, white), 0.05f);
     EXPECT_EQ(share(shot, clipped, white), 0.0f);
+}
+
+// Interface text rasterised ahead (beside the window's opening) is what its first draw shows:
+// that draw asks the rasteriser for nothing more, and the picture is the one drawn the usual
+// way. Text made for another density is not taken; the draw rasterises its own.
+TEST_F(RendererTest, InterfaceTextMadeAheadIsWhatItsFirstDrawShows) {
+    ui::DrawList list;
+    list.size = {WIDTH / 2.0f, HEIGHT / 2.0f};  // a screen of density 2
+    const ui::FontStyle plain{24, Color(1, 1, 1), 0, Color(0, 0, 0)};
+    const ui::FontStyle outlined{18, Color(1, 0.85f, 0.3f), 3, Color::hex(0x1b4d18)};
+    list.commands.push_back({ui::TextCmd{{20, 40}, "开始游戏", plain}, std::nullopt});
+    list.commands.push_back({ui::TextCmd{{20, 110}, "开始游戏", plain}, std::nullopt});
+    list.commands.push_back({ui::TextCmd{{180, 40}, "小棠", outlined}, std::nullopt});
+
+    std::vector<Label3D> labels = UiRenderer::labels_of(list, WIDTH);
+    ASSERT_EQ(labels.size(), 2u);  // the repeated text is one picture
+    EXPECT_EQ(labels[0].font_size, 48);
+    EXPECT_EQ(labels[1].font_size, 36);
+    EXPECT_EQ(labels[1].outline_size, 6);
+
+    auto rasteriser = [](int& asked) -> TextRasterizer {
+        return [&asked](const std::string& text, int size, Color color, int outline,
+                        Color outline_color) {
+            ++asked;
+            return device->render_text(text, {size, platform::pack_rgba(color), outline,
+                                              platform::pack_rgba(outline_color)});
+        };
+    };
+    Scene scene;
+    plain_stage(scene);
+    // The frame's first draw of `list` by a fresh renderer, given the text made for `ahead_width`
+    // pixels across (none for 0); `asked` counts what the draw itself rasterised.
+    auto first_draw = [&](int ahead_width, int& asked) {
+        Renderer fresh;
+        EXPECT_TRUE(fresh.init(&platform::SdlPlatform::gl_proc, device->is_gles()));
+        int made_ahead = 0;
+        if (ahead_width > 0)
+            fresh.adopt_ui_text(
+                Renderer::prepare_ui_text(list, ahead_width, rasteriser(made_ahead)));
+        fresh.set_text_rasterizer(rasteriser(asked));
+        fresh.render(scene, WIDTH, HEIGHT);
+        fresh.render_ui(list);
+        return fresh.read_pixels();
+    };
+    int usual_asked = 0, ahead_asked = 0, other_density_asked = 0;
+    Image usual = first_draw(0, usual_asked);
+    Image ahead = first_draw(WIDTH, ahead_asked);
+    Image other_density = first_draw(WIDTH / 2, other_density_asked);
+    ahead.write_png(OUT + "/interface_text_made_ahead.png");
+    EXPECT_EQ(usual_asked, 2);
+    EXPECT_EQ(ahead_asked, 0);
+    EXPECT_EQ(other_density_asked, 2);
+    EXPECT_TRUE(ahead == usual);
+    EXPECT_TRUE(other_density == usual);
+    auto white = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    EXPECT_GT(share(ahead, {40.0f / WIDTH, 80.0f / HEIGHT, 200.0f / WIDTH, 140.0f / HEIGHT}, white),
+              0.05f);
+}
+
+// The device opens in steps: before its window it already stores, measures text and tells the
+// size it was asked for, and it stays silent until its sound opens.
+TEST(SdlPlatformSteps, BeforeItsWindowTheDeviceStoresMeasuresAndStaysSilent) {
+    platform::SdlPlatform::Options o;
+    o.width = 844;
+    o.height = 390;
+    o.data_dir = OUT + "/early_device_data";
+    fs::remove_all(o.data_dir);
+    platform::SdlPlatform early(o);
+    EXPECT_FALSE(early.ok());
+    EXPECT_FALSE(early.error().empty());
+    EXPECT_EQ(early.screen_width(), 844);
+    EXPECT_EQ(early.screen_height(), 390);
+    EXPECT_TRUE(early.store().write("early.txt", "写好了"));
+    EXPECT_EQ(early.store().read("early.txt"), std::optional<std::string>("写好了"));
+    EXPECT_NEAR(early.measure_text("开始游戏", {32, 0xffffffffu, 0, 0x000000ffu}).width, 4 * 32, 8);
+    EXPECT_EQ(early.music_stream().frames_available(), 0);
+    EXPECT_EQ(early.effects_stream().frames_available(), 0);
+    early.speak({"你好", "zh"});  // nothing to say it with yet: it is dropped
+    EXPECT_TRUE(early.poll_events().empty());
 }
 
 // A small meshed world of our own making, with the camera where the case wants it.

@@ -16,10 +16,31 @@ std::uint32_t pack(Color c) {
 
 }  // namespace
 
-const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t frame) {
-    Key key{label.text, label.font_size, pack(label.color), label.outline_size,
+PreparedLabel PreparedLabel::make(const Label3D& label, const TextRasterizer& rasterize) {
+    PreparedLabel prepared{label, Image()};
+    if (rasterize)
+        prepared.image = rasterize(label.text, label.font_size, label.color, label.outline_size,
+                                   label.outline_color);
+    return prepared;
+}
+
+LabelCache::Key LabelCache::_key_of(const Label3D& label) {
+    return {label.text, label.font_size, pack(label.color), label.outline_size,
             pack(label.outline_color)};
-    Entry& e = _entries[key];
+}
+
+void LabelCache::adopt(std::vector<PreparedLabel> labels, std::uint64_t frame) {
+    for (PreparedLabel& prepared : labels) {
+        Entry& e = _entries[_key_of(prepared.label)];
+        if (e.rasterised) continue;
+        e.rasterised = true;
+        e.image = std::move(prepared.image);
+        e.last_used = frame;
+    }
+}
+
+const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t frame) {
+    Entry& e = _entries[_key_of(label)];
     e.last_used = frame;
     if (!e.rasterised) {
         if (_counted_frame != frame) {
@@ -29,9 +50,7 @@ const LabelCache::Entry& LabelCache::get(const Label3D& label, std::uint64_t fra
         if (_new_per_frame >= 0 && _new_this_frame >= _new_per_frame) return e;
         ++_new_this_frame;
         e.rasterised = true;
-        if (_rasterize)
-            e.image = _rasterize(label.text, label.font_size, label.color, label.outline_size,
-                                 label.outline_color);
+        e.image = PreparedLabel::make(label, _rasterize).image;
     }
     if (e.texture == 0 && !e.image.empty()) {
         using Cache = GpuTextureCache;

@@ -14,6 +14,15 @@
 using TextRasterizer = std::function<Image(const std::string& text, int size_px, Color color,
                                            int outline_px, Color outline_color)>;
 
+// A label's picture made ahead of its first draw, e.g. on another thread while the window opens.
+struct PreparedLabel {
+    Label3D label;
+    Image image;
+
+    // Rasterises `label` with `rasterize`: no GL, no cache, so any thread may.
+    static PreparedLabel make(const Label3D& label, const TextRasterizer& rasterize);
+};
+
 // Label pictures, rasterised once per (text, size, colours) and kept on the CPU as well, so they
 // can be uploaded again after a lost context. A picture nobody has drawn for a while is dropped.
 // Labels in the world shrink with distance and get mipmaps, and are read in linear light like
@@ -43,12 +52,16 @@ class LabelCache {
     // The label's picture and texture; an empty picture when there is no rasteriser or no ink,
     // or while it waits its turn.
     const Entry& get(const Label3D& label, std::uint64_t frame);
+    // Takes pictures made ahead as if rasterised here at `frame`; each is uploaded at its first
+    // draw, and goes like any other when nothing draws it.
+    void adopt(std::vector<PreparedLabel> labels, std::uint64_t frame);
     void evict_unused(std::uint64_t frame);
     void release();
     void forget();
 
   private:
     using Key = std::tuple<std::string, int, std::uint32_t, int, std::uint32_t>;
+    static Key _key_of(const Label3D& label);
 
     bool _in_world;
     int _new_per_frame = -1;

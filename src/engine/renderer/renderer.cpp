@@ -129,6 +129,7 @@ void Renderer::context_lost() {
 
 void Renderer::start_gently() {
     _gentle_start = true;
+    _labels.set_new_per_frame(1);
     _quality.first_frame_cheapest();
 }
 
@@ -175,6 +176,14 @@ void Renderer::render_ui(const ui::DrawList& list) {
     _stats.draw_calls = gl::draw_call_count();
 }
 
+std::vector<PreparedLabel> Renderer::prepare_ui_text(const ui::DrawList& list, int width,
+                                                     const TextRasterizer& rasterize) {
+    std::vector<PreparedLabel> prepared;
+    for (const Label3D& label : UiRenderer::labels_of(list, width))
+        prepared.push_back(PreparedLabel::make(label, rasterize));
+    return prepared;
+}
+
 void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     ++_frame;
     // What neither the scene nor the interface drew last frame goes.
@@ -188,7 +197,12 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _stats = RenderStats{};
     _bound_material = nullptr;
     _scene = &scene;
-    _list.collect(scene);
+    // A gentle start's first frame is the sky and the interface: the world's programs, meshes,
+    // boxes and labels are the second frame's work, and the world then shows whole at once.
+    if (_gentle_start && _frame == 1)
+        _list = DrawList();
+    else
+        _list.collect(scene);
     _gather_lights();
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     _view_proj = scene.camera.projection_matrix(aspect) * scene.camera.view_matrix();

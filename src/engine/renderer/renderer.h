@@ -58,6 +58,14 @@ class Renderer {
     void render(const Scene& scene, int width, int height);
     // Draws the interface over the frame that `render` just drew.
     void render_ui(const ui::DrawList& list);
+    // The pictures of the interface text in `list`, drawn `width` pixels across, made ahead of
+    // its first draw. Touches neither GL nor a renderer, so it may run on another thread while
+    // the window and the renderer start; adopt_ui_text() then takes them.
+    static std::vector<PreparedLabel> prepare_ui_text(const ui::DrawList& list, int width,
+                                                      const TextRasterizer& rasterize);
+    void adopt_ui_text(std::vector<PreparedLabel> labels) {
+        _ui_labels.adopt(std::move(labels), _frame + 1);
+    }
     // The picture last drawn, rows from the top.
     Image read_pixels() const;
     // The context is gone: forget every GL object. `init` on the new context uploads everything
@@ -68,9 +76,10 @@ class Renderer {
     void note_frame_time(double seconds) { _quality.note_frame(seconds); }
     // Holds the picture at one rung of the quality ladder (−1 lets it fit again).
     void pin_quality(int rung) { _quality.pin(rung); }
-    // For play, which fits the picture to the device: the first frame is drawn at the cheapest
-    // rung and without the world's labels, so it shows at once; the labels then come one a
-    // frame, nearest first. Scripted pictures keep everything in their first frame.
+    // For play, which fits the picture to the device: the first frame is the sky and the
+    // interface alone, at the cheapest rung, so it shows at once; the world shows whole from the
+    // second frame, its labels one a frame, nearest first. Scripted pictures keep everything in
+    // their first frame.
     void start_gently();
     const QualityLadder& quality() const { return _quality; }
 

@@ -212,7 +212,6 @@ void Renderer::_label_pass(const Scene& scene) {
     if (_list.labels.empty()) return;
     if (_gentle_start) {
         // The list runs back to front: the nearest labels are asked for, and so built, first.
-        _labels.set_new_per_frame(_frame == 1 ? 0 : 1);
         for (auto it = _list.labels.rbegin(); it != _list.labels.rend(); ++it)
             _labels.get(*it->label, _frame);
     }

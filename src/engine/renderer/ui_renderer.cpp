@@ -124,15 +124,37 @@ void UiRenderer::_add_image(const ui::ImageCmd& image, std::uint64_t frame) {
     _add_quad(corners, base);
 }
 
+Label3D UiRenderer::_label_of(const ui::TextCmd& text, float pixels_per_unit) {
+    Label3D label;
+    label.text = text.text;
+    label.color = text.font.color;
+    label.font_size = std::max(1, static_cast<int>(std::lround(text.font.size * pixels_per_unit)));
+    label.outline_size = static_cast<int>(std::lround(text.font.outline * pixels_per_unit));
+    label.outline_color = text.font.outline_color;
+    return label;
+}
+
+std::vector<Label3D> UiRenderer::labels_of(const ui::DrawList& list, int width) {
+    std::vector<Label3D> labels;
+    if (list.size.x <= 0 || width <= 0) return labels;
+    const float pixels_per_unit = static_cast<float>(width) / list.size.x;
+    auto same = [](const Label3D& a, const Label3D& b) {
+        return a.text == b.text && a.font_size == b.font_size && a.color == b.color &&
+               a.outline_size == b.outline_size && a.outline_color == b.outline_color;
+    };
+    for (const ui::DrawCmd& cmd : list.commands) {
+        const auto* text = std::get_if<ui::TextCmd>(&cmd.item);
+        if (!text) continue;
+        Label3D label = _label_of(*text, pixels_per_unit);
+        if (std::none_of(labels.begin(), labels.end(),
+                         [&](const Label3D& seen) { return same(seen, label); }))
+            labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
 void UiRenderer::_add_text(const ui::TextCmd& text, std::uint64_t frame) {
-    // Rasterised at the screen's own density so text stays crisp on high-DPI windows.
-    Label3D key;
-    key.text = text.text;
-    key.color = text.font.color;
-    key.font_size = std::max(1, static_cast<int>(std::lround(text.font.size * _pixels_per_unit)));
-    key.outline_size = static_cast<int>(std::lround(text.font.outline * _pixels_per_unit));
-    key.outline_color = text.font.outline_color;
-    const LabelCache::Entry& e = _labels.get(key, frame);
+    const LabelCache::Entry& e = _labels.get(_label_of(text, _pixels_per_unit), frame);
     if (e.texture == 0) return;
     _begin(e.texture, _clip);
     glm::vec2 lo = text.pos;

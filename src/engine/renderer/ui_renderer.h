@@ -21,6 +21,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool create(const std::string& shader_header, std::string& error);
+    // The labels that drawing `list` across `width` pixels asks the label cache for, in the order
+    // drawn, each once. Plain arithmetic: any thread may ask.
+    static std::vector<Label3D> labels_of(const ui::DrawList& list, int width);
     // Maps the list's UI size onto the whole `width` × `height` default framebuffer.
     void draw(const ui::DrawList& list, int width, int height, std::uint64_t frame);
     void release();
@@ -47,6 +50,8 @@ class UiRenderer {
     void _add_box(const ui::BoxCmd& box);
     void _add_image(const ui::ImageCmd& image, std::uint64_t frame);
     void _add_text(const ui::TextCmd& text, std::uint64_t frame);
+    // Text is rasterised at the screen's own density, so it stays crisp on high-DPI windows.
+    static Label3D _label_of(const ui::TextCmd& text, float pixels_per_unit);
     void _add_triangles(const ui::TrianglesCmd& triangles);
     void _add_quad(const glm::vec2 corners[4], Vertex base);
     void _begin(GLuint texture, const std::optional<ui::Rect>& clip, bool box = false);

@@ -152,8 +152,8 @@ void Main::_on_item_selected(int id) {
 
 void Main::_on_start_game() {
     playing = true;
-    // The start screen meshes a few columns a frame; play must open on the whole world, not on
-    // torches floating in a void while the rest fills in.
+    // Whatever changed under the start screen is meshed now: play must open on the whole world,
+    // not on torches floating in a void while the rest fills in.
     mesher->rebuild_dirty(ChunkMesher::COLUMNS);
     hud->hide_start_screen();
     _notify(with_name("欢迎 %s！前面是青禾小学，左边是镜湖广场，晚上去沙漠能召唤 24 号神殿！",

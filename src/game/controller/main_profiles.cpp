@@ -205,6 +205,9 @@ void Main::_load_active_profile_world(bool read_save) {
     if (selected_item == Blocks::SWORD_ITEM && !temple.golden_sword_unlocked)
         _select_item(Blocks::GRASS);
     _sync_hud_profile();
+    // A child's world comes up whole: the start screen's first frame shows every column, not
+    // rows of them filling in over the next frames (all of them together take about a ms).
+    mesher->rebuild_dirty(ChunkMesher::COLUMNS);
     save_dirty = false;
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* PREF_ORG = "xiaotang";
 constexpr const char* PREF_APP = "blockworld";
 
-// The stream handed out when sound is switched off for the run: it takes nothing.
+// The stream handed out until the sound is open: it takes nothing.
 class SilentStream : public AudioStream {
   public:
     int frames_available() const override { return 0; }
@@ -45,31 +45,49 @@ std::string SdlPlatform::default_data_dir() {
 }
 
 SdlPlatform::SdlPlatform(const Options& options)
-    : _assets_dir(options.assets_dir),
+    : _options(options),
+      _screen_width(options.width),
+      _screen_height(options.height),
       _fixed_clock(options.fixed_clock),
       _store(options.data_dir.empty() ? default_data_dir() : options.data_dir) {
+    // Read once here, before any other thread asks for the time: SDL starts its clock at the
+    // first reading.
+    _clock_start = SDL_GetPerformanceCounter();
     // Touch and mouse each arrive once: no synthetic mouse from touches, no touches from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Sharp on high-density screens: Windows otherwise stretches a low-resolution picture.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-    _video_started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+bool SdlPlatform::open_window() {
+    if (_context) return true;
+    if (!_video_started) _video_started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!_video_started) {
         _error = std::string("SDL video: ") + SDL_GetError();
-        return;
+        return false;
     }
-    if (options.desktop_gl || !_create_window(options, true)) _create_window(options, false);
-    if (!_context) return;
+    if (_options.desktop_gl || !_create_window(true)) _create_window(false);
+    if (!_context) return false;
     SDL_GL_SetSwapInterval(1);
     SDL_StopTextInput();  // SDL starts with text input on; the HUD asks for it when it needs it
-    _clock_start = SDL_GetPerformanceCounter();
-    if (options.audio) {
-        _audio = std::make_unique<SdlAudioOutput>();
-        _speech = std::make_unique<EspeakSpeech>(_audio->is_open() ? &_audio->speech() : nullptr);
-    }
+    _note_window_size();
+    return true;
+}
+
+void SdlPlatform::open_sound() {
+    if (_audio) return;
+    _audio = std::make_unique<SdlAudioOutput>();
+    _speech = std::make_unique<EspeakSpeech>(_audio->is_open() ? &_audio->speech() : nullptr);
+    _sound_open.store(true, std::memory_order_release);
+}
+
+bool SdlPlatform::_sound_ready() const {
+    return _sound_open.load(std::memory_order_acquire);
 }
 
 SdlPlatform::~SdlPlatform() {
+    _sound_open = false;
     _speech.reset();
     _audio.reset();
     if (_context) SDL_GL_DeleteContext(_context);
@@ -77,10 +95,10 @@ SdlPlatform::~SdlPlatform() {
     if (_video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlPlatform::_create_window(const Options& options, bool gles) {
+bool SdlPlatform::_create_window(bool gles) {
     set_context_attributes(gles);
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         _error = std::string("SDL window: ") + SDL_GetError();
@@ -128,16 +146,19 @@ double SdlPlatform::wall_ms() const {
     return static_cast<double>(ticks) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-int SdlPlatform::screen_width() const {
+void SdlPlatform::_note_window_size() {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
-    return w;
+    _screen_width = w;
+    _screen_height = h;
+}
+
+int SdlPlatform::screen_width() const {
+    return _screen_width;
 }
 
 int SdlPlatform::screen_height() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
-    return h;
+    return _screen_height;
 }
 
 float SdlPlatform::display_scale() const {
@@ -203,8 +224,12 @@ Key SdlPlatform::key_from_sdl(int keycode) {
 std::vector<InputEvent> SdlPlatform::poll_events() {
     std::vector<InputEvent> out;
     out.swap(_injected);
+    if (!_window) return out;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) _translate(event, out);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) _note_window_size();
+        _translate(event, out);
+    }
     return out;
 }
 
@@ -368,18 +393,18 @@ void SdlPlatform::set_text_input_rect(int x, int y, int w, int h) {
 }
 
 AudioStream& SdlPlatform::music_stream() {
-    return _audio ? _audio->music() : g_silent;
+    return _sound_ready() ? _audio->music() : g_silent;
 }
 AudioStream& SdlPlatform::effects_stream() {
-    return _audio ? _audio->effects() : g_silent;
+    return _sound_ready() ? _audio->effects() : g_silent;
 }
 
 void SdlPlatform::speak(const SpeechRequest& request) {
-    if (_speech) _speech->speak(request);
+    if (_sound_ready()) _speech->speak(request);
 }
 
 void SdlPlatform::stop_speaking() {
-    if (_speech) _speech->stop();
+    if (_sound_ready()) _speech->stop();
 }
 
 void SdlPlatform::vibrate(int milliseconds) {
@@ -391,8 +416,8 @@ void SdlPlatform::log(const std::string& message) {
 }
 
 Image SdlPlatform::load_asset_image(const std::string& name) {
-    if (_assets_dir.empty() || !is_safe_file_name(name)) return Image();
-    return Image::load_png(_assets_dir + "/" + name);
+    if (_options.assets_dir.empty() || !is_safe_file_name(name)) return Image();
+    return Image::load_png(_options.assets_dir + "/" + name);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,12 @@ namespace platform {
 // The desktop device: one resizable, high-DPI-aware SDL window with an OpenGL ES 3.0 context
 // (desktop GL 3.3 core when the driver offers no ES), vsync, the event pump, the clock, the data
 // directory, text rasterising, and the audio device, speech and rumble it owns.
+//
+// It opens in steps, so the game can be made while the window opens: once constructed, the clock,
+// the storage, the text and the screen size work at once; open_window() makes the window and the
+// GL context, open_sound() the audio device and speech, and until then sound and speech are
+// silent. While those two run on one thread, another may use the storage, the text, the clock,
+// the screen size, the sound and speech calls (silent until open) and the log, nothing else.
 class SdlPlatform : public Platform {
   public:
     struct Options {
@@ -30,7 +37,6 @@ class SdlPlatform : public Platform {
         std::string assets_dir;
         bool fixed_clock = false;  // the clock moves only by advance_clock (scripted runs)
         bool desktop_gl = false;   // skip the ES context, e.g. to test the fallback
-        bool audio = true;
     };
 
     explicit SdlPlatform(const Options& options);
@@ -38,7 +44,12 @@ class SdlPlatform : public Platform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // False, with the reason in error(), when no window or GL context could be made.
+    // The window and its GL context, made current on this thread (the one that draws). False,
+    // with the reason in error(), when neither ES nor desktop GL gave one.
+    bool open_window();
+    // The audio device and the speech voice; without them the game stays quiet.
+    void open_sound();
+    // Whether the window and its context are open.
     bool ok() const { return _context != nullptr; }
     const std::string& error() const { return _error; }
     bool is_gles() const { return _gles; }
@@ -86,18 +97,23 @@ class SdlPlatform : public Platform {
     static std::string default_data_dir();
 
   private:
-    bool _create_window(const Options& options, bool gles);
+    bool _create_window(bool gles);
+    void _note_window_size();
+    bool _sound_ready() const;
     void _translate(const SDL_Event& event, std::vector<InputEvent>& out);
     void _touch(InputEvent::Kind kind, int finger, float x, float y, std::vector<InputEvent>& out);
     int _claim_finger();
     void _release_finger(int index);
 
+    Options _options;
     bool _video_started = false;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _gles = true;
-    std::string _error;
-    std::string _assets_dir;
+    std::string _error = "the window is not open yet";
+    // The window's size in logical pixels, as the game asks for it: the size asked for until the
+    // window is open, then the window's own, read again at every window event.
+    std::atomic<int> _screen_width, _screen_height;
 
     std::uint64_t _clock_start = 0;
     bool _fixed_clock = false;
@@ -113,6 +129,8 @@ class SdlPlatform : public Platform {
     SdlText _text;
     std::unique_ptr<SdlAudioOutput> _audio;
     std::unique_ptr<EspeakSpeech> _speech;
+    // Set once both above are made: the game may ask for sound from another thread meanwhile.
+    std::atomic<bool> _sound_open{false};
     SdlHaptics _haptics;
 };
 

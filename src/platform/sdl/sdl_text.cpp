@@ -4,10 +4,12 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "engine/utf8.h"
+#include "platform/sdl/mapped_file.h"
 
 namespace platform {
 
@@ -164,14 +166,29 @@ void add_outline(Image& img, int radius, Color color) {
     img = std::move(out);
 }
 
+// One face of a font file at a size. Every size is a face of its own to FreeType, which reads
+// the file's tables again for each: from the mapped file those reads are copies in memory, where
+// from the file itself each is a seek and a read, and a collection of CJK faces makes many.
+TTF_Font* open_font(const MappedFile& file, const char* path, int size, long face) {
+    if (!file.data() || file.size() > static_cast<std::size_t>(INT_MAX))
+        return TTF_OpenFontIndex(path, size, face);
+    SDL_RWops* bytes = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    return bytes ? TTF_OpenFontIndexRW(bytes, 1, size, face) : nullptr;
+}
+
 }  // namespace
 
-SdlText::SdlText() {
+void SdlText::open() {
+    if (_opened) return;
+    _opened = true;
     _ttf_started = TTF_Init() == 0;
     if (!_ttf_started) return;
+    _cjk_file = std::make_unique<MappedFile>(CJK_FONT);
+    _emoji_file = std::make_unique<MappedFile>(EMOJI_FONT);
+    _symbol_file = std::make_unique<MappedFile>(SYMBOL_FONT);
     // The collection holds the Japanese, Korean, Simplified and Traditional faces; find SC.
     for (int face = 0; face < 8; ++face) {
-        TTF_Font* f = TTF_OpenFontIndex(CJK_FONT, 16, face);
+        TTF_Font* f = open_font(*_cjk_file, CJK_FONT, 16, face);
         if (!f) break;
         const char* family = TTF_FontFaceFamilyName(f);
         bool sc = family && std::strstr(family, " SC");
@@ -181,10 +198,12 @@ SdlText::SdlText() {
             break;
         }
     }
-    if (_cjk_face >= 0) _cjk_probe = TTF_OpenFontIndex(CJK_FONT, 16, _cjk_face);
-    _emoji = TTF_OpenFont(EMOJI_FONT, EMOJI_STRIKE);
-    _symbol_probe = TTF_OpenFont(SYMBOL_FONT, 16);
+    if (_cjk_face >= 0) _cjk_probe = open_font(*_cjk_file, CJK_FONT, 16, _cjk_face);
+    _emoji = open_font(*_emoji_file, EMOJI_FONT, EMOJI_STRIKE, 0);
+    _symbol_probe = open_font(*_symbol_file, SYMBOL_FONT, 16, 0);
 }
+
+SdlText::SdlText() = default;
 
 SdlText::~SdlText() {
     for (auto& [size, font] : _cjk_fonts)
@@ -201,8 +220,8 @@ namespace {
 
 // One font file opened at a size, kept open for the next text of that size; a window being
 // resized asks for many sizes in turn, so past a handful they all close and start again.
-TTF_Font* open_sized(std::map<int, TTF_Font*>& open, const char* path, long face, int size,
-                     std::size_t most) {
+TTF_Font* open_sized(std::map<int, TTF_Font*>& open, const MappedFile& file, const char* path,
+                     long face, int size, std::size_t most) {
     auto it = open.find(size);
     if (it != open.end()) return it->second;
     if (open.size() >= most) {
@@ -210,7 +229,7 @@ TTF_Font* open_sized(std::map<int, TTF_Font*>& open, const char* path, long face
             if (open_font) TTF_CloseFont(open_font);
         open.clear();
     }
-    TTF_Font* font = TTF_OpenFontIndex(path, size, face);
+    TTF_Font* font = open_font(file, path, size, face);
     open.emplace(size, font);
     return font;
 }
@@ -218,11 +237,11 @@ TTF_Font* open_sized(std::map<int, TTF_Font*>& open, const char* path, long face
 }  // namespace
 
 TTF_Font* SdlText::_cjk(int size) {
-    return open_sized(_cjk_fonts, CJK_FONT, _cjk_face, size, MAX_OPEN_SIZES);
+    return open_sized(_cjk_fonts, *_cjk_file, CJK_FONT, _cjk_face, size, MAX_OPEN_SIZES);
 }
 
 TTF_Font* SdlText::_symbol(int size) {
-    return open_sized(_symbol_fonts, SYMBOL_FONT, 0, size, MAX_OPEN_SIZES);
+    return open_sized(_symbol_fonts, *_symbol_file, SYMBOL_FONT, 0, size, MAX_OPEN_SIZES);
 }
 
 TTF_Font* SdlText::_font_of(Face face, int size) {
@@ -237,6 +256,7 @@ SdlText::Face SdlText::_face_of(char32_t c, char32_t next) {
 }
 
 bool SdlText::uses_emoji_font(char32_t c, char32_t next) {
+    open();
     if (!_emoji || !TTF_GlyphIsProvided32(_emoji, c)) return false;
     if (next == VARIATION_TEXT) return false;
     if (next == VARIATION_EMOJI || emoji_by_default(c)) return true;

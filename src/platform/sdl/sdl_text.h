@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/platform.h"
 
 typedef struct _TTF_Font TTF_Font;
+class MappedFile;
 
 namespace platform {
 
@@ -30,7 +32,13 @@ class SdlText {
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;
 
-    bool has_fonts() const { return _cjk_face >= 0; }
+    // Opens the font files, the first time only. Measuring and rendering open them when they
+    // are not open yet, so calling it early only moves that time, e.g. off the window's thread.
+    void open();
+    bool has_fonts() {
+        open();
+        return _cjk_face >= 0;
+    }
     TextMetrics measure(const std::string& utf8, const TextStyle& style);
     Image render(const std::string& utf8, const TextStyle& style);
 
@@ -63,7 +71,10 @@ class SdlText {
     TTF_Font* _font_of(Face face, int size);
     Face _face_of(char32_t code_point, char32_t next);
 
+    bool _opened = false;
     bool _ttf_started = false;
+    // The font files, kept mapped while any face opened from them is open.
+    std::unique_ptr<MappedFile> _cjk_file, _emoji_file, _symbol_file;
     int _cjk_face = -1;  // index of the SC face in the collection
     std::map<int, TTF_Font*> _cjk_fonts;
     TTF_Font* _cjk_probe = nullptr;  // asks which glyphs the face has

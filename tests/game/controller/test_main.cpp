@@ -84,10 +84,14 @@ TEST(MainStartUp, ScriptedDumpHasTheObservableState) {
 
 TEST(MainStartUp, StartScreenFreezesTimeButStillSavesAndMeshes) {
     GameHarness h;
+    // The world behind the start screen is whole before its first frame.
+    const auto& dirty = h.game.overworld.dirty_chunks;
+    EXPECT_EQ(std::count(dirty.begin(), dirty.end(), true), 0);
+    for (int i = 0; i < ChunkMesher::COLUMNS; ++i)
+        EXPECT_NE(h.game.mesher->opaque_nodes[i].mesh, nullptr) << "column " << i;
+    h.game.overworld.set_block(40, 30, 40, Blocks::STONE, false);
     h.frames(2);
-    EXPECT_EQ(std::count(h.game.overworld.dirty_chunks.begin(), h.game.overworld.dirty_chunks.end(),
-                         true),
-              64 - 12);
+    EXPECT_EQ(std::count(dirty.begin(), dirty.end(), true), 0);  // an edit is meshed in its frame
     h.action("mode_changed", {"true"});
     h.frames(60);
     EXPECT_FLOAT_EQ(h.game.world_time, 0.42f);
