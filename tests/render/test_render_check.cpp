@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/renderer/renderer.h"
+#include "engine/renderer/shader_sources.h"
 #include "engine/renderer/ui_renderer.h"
 #include "engine/scene.h"
 #include "engine/ui/draw_list.h"
@@ -592,6 +593,26 @@ TEST_F(RendererTest, EveryTorchThatReachesTheFloorWarmsIt) {
             EXPECT_GT(lit.r - lit.b, open.r - open.b + 0.05f) << torches << " at " << spot.x;
         }
     }
+}
+
+// A variant of the world's program is built only when a draw first needs it, so one that did not
+// compile in a dialect would leave its draws out unseen: every one is built here.
+void expect_every_world_program_builds(bool gles) {
+    WorldPrograms programs;
+    programs.set_header(shaders::header(gles));
+    for (int bits = 0; bits < 16; ++bits)
+        for (int lights : {0, 1, 2, 4, 8}) {
+            const WorldPrograms::Features f{(bits & 1) != 0, (bits & 2) != 0, lights,
+                                            (bits & 4) != 0, (bits & 8) != 0};
+            EXPECT_NE(programs.get(f), nullptr)
+                << "cut " << f.cut << ", shadows " << f.shadows << ", lights " << lights
+                << ", tiled " << f.tiled << ", shiny " << f.shiny << ": " << programs.error();
+        }
+    programs.release();
+}
+
+TEST_F(RendererTest, EveryWorldProgramBuilds) {
+    expect_every_world_program_builds(device->is_gles());
 }
 
 // A white quad around `centre` reaching `right` and `up` each way, its front towards right × up
@@ -1347,6 +1368,10 @@ TEST_F(DesktopGlTest, DrawsTheOverworldLikeTheEsContext) {
     for (std::size_t i = 0; i < es.byte_size(); ++i)
         diff += std::abs(int(es.data()[i]) - int(shot.data()[i]));
     EXPECT_LT(diff / double(es.byte_size()), 2.0);
+}
+
+TEST_F(DesktopGlTest, EveryWorldProgramBuilds) {
+    expect_every_world_program_builds(device->is_gles());
 }
 
 }  // namespace
