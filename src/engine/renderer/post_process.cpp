@@ -34,6 +34,11 @@ bool PostProcess::create(const std::string& header, std::string& error) {
             return false;
         }
     }
+    const std::string blur_adding = std::string("#define ADD_WIDE\n") + shaders::BLUR_FS;
+    if (!_blur_adding_wide.build(header, shaders::SCREEN_VS, blur_adding.c_str())) {
+        error = _blur_adding_wide.error();
+        return false;
+    }
     gl::GenVertexArrays(1, &_empty_vao);
     _finished_bgra = gl::has_extension("GL_EXT_texture_format_BGRA8888");
     return true;
@@ -115,11 +120,9 @@ void PostProcess::_finish_into(GLuint framebuffer, int width, int height, const 
     gl::Viewport(0, 0, width, height);
     _final.use();
     _final.set("u_hdr", 0);
-    _final.set("u_glow_near", 1);
-    _final.set("u_glow_wide", 2);
+    _final.set("u_glow_map", 1);
     _bind_texture(0, _hdr.texture);
     _bind_texture(1, _quarter.texture);
-    _bind_texture(2, _eighth.texture);
     _final.set("u_input_scale", 1.0f / _output_scale);
     _final.set("u_glow", glow ? env.glow_intensity : 0.0f);
     _final.set("u_exposure", env.tonemap_exposure);
@@ -158,7 +161,7 @@ void PostProcess::_bind_texture(int unit, GLuint texture) {
     gl::BindTexture(GL_TEXTURE_2D, texture);
 }
 
-void PostProcess::_blur(Target& target, Target& scratch) {
+void PostProcess::_blur(Target& target, Target& scratch, const Target* add) {
     _blur_program.use();
     _blur_program.set("u_source", 0);
     gl::BindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
@@ -166,9 +169,16 @@ void PostProcess::_blur(Target& target, Target& scratch) {
     _bind_texture(0, target.texture);
     _blur_program.set("u_step", glm::vec2(1.0f / target.width, 0.0f));
     gl::draw_arrays(GL_TRIANGLES, 0, 3);
+    ShaderProgram& second = add ? _blur_adding_wide : _blur_program;
+    second.use();
+    second.set("u_source", 0);
+    if (add) {
+        second.set("u_wide", 1);
+        _bind_texture(1, add->texture);
+    }
     gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     _bind_texture(0, scratch.texture);
-    _blur_program.set("u_step", glm::vec2(0.0f, 1.0f / target.height));
+    second.set("u_step", glm::vec2(0.0f, 1.0f / target.height));
     gl::draw_arrays(GL_TRIANGLES, 0, 3);
 }
 
@@ -205,8 +215,10 @@ void PostProcess::_glow(const Environment& env) {
         _bright.set("u_texel", glm::vec2(1.0f / s.from.width, 1.0f / s.from.height));
         gl::draw_arrays(GL_TRIANGLES, 0, 3);
     }
-    _blur(_quarter, _quarter_scratch);
+    // The wide glow first, so the near one's last direction adds it and the final pass reads
+    // one glow picture instead of two.
     _blur(_eighth, _eighth_scratch);
+    _blur(_quarter, _quarter_scratch, &_eighth);
 }
 
 void PostProcess::finish(const Environment& env, int width, int height, PassClock& passes) {
@@ -241,6 +253,7 @@ void PostProcess::release() {
     if (_empty_vao) gl::DeleteVertexArrays(1, &_empty_vao);
     _bright.release();
     _blur_program.release();
+    _blur_adding_wide.release();
     _final.release();
     _copy.release();
     forget();
@@ -254,6 +267,7 @@ void PostProcess::forget() {
     _empty_vao = 0;
     _bright.forget();
     _blur_program.forget();
+    _blur_adding_wide.forget();
     _final.forget();
     _copy.forget();
 }

@@ -49,13 +49,15 @@ class PostProcess {
     void _make_finished();
     void _free(Target& t);
     void _glow(const Environment& env);
-    void _blur(Target& target, Target& scratch);
+    // Blurs `target` across, then down; the second direction adds `add` (sampled at `target`'s
+    // size) when given.
+    void _blur(Target& target, Target& scratch, const Target* add = nullptr);
     void _bind_texture(int unit, GLuint texture);
 
     void _finish_into(GLuint framebuffer, int width, int height, const Environment& env, bool glow);
     void _stretch(int width, int height);
 
-    ShaderProgram _bright, _blur_program, _final, _copy;
+    ShaderProgram _bright, _blur_program, _blur_adding_wide, _final, _copy;
     Target _hdr, _half, _quarter, _quarter_scratch, _eighth, _eighth_scratch;
     Target _finished;   // the finished picture at the scene's size, when that is not the window's
     GLuint _depth = 0;  // renderbuffer of the HDR target

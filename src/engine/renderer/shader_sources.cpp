@@ -388,6 +388,9 @@ void main() {
 const char* const BLUR_FS = R"(
 uniform sampler2D u_source;
 uniform vec2 u_step;  // texel step along the blur direction
+#ifdef ADD_WIDE
+uniform sampler2D u_wide;  // the wide glow, blurred already, added as the near one is finished
+#endif
 in vec2 v_uv;
 out vec4 o_color;
 void main() {
@@ -397,14 +400,16 @@ void main() {
     c += texture(u_source, v_uv - u_step * 1.3846154).rgb * 0.3162162;
     c += texture(u_source, v_uv + u_step * 3.2307692).rgb * 0.0702703;
     c += texture(u_source, v_uv - u_step * 3.2307692).rgb * 0.0702703;
+#ifdef ADD_WIDE
+    c += texture(u_wide, v_uv).rgb;
+#endif
     o_color = vec4(c, 1.0);
 }
 )";
 
 const char* const FINAL_FS = R"(
 uniform sampler2D u_hdr;
-uniform sampler2D u_glow_near;
-uniform sampler2D u_glow_wide;
+uniform sampler2D u_glow_map;  // the near and the wide glow together, at a quarter size
 uniform float u_input_scale;
 uniform float u_glow;          // intensity, 0 when off
 uniform float u_exposure;
@@ -432,8 +437,7 @@ void main() {
     // Drawn at the scene's own size: each pixel reads its own texel, unfiltered.
     vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb * u_input_scale;
     if (u_glow > 0.0) {
-        vec3 glow = texture(u_glow_near, v_uv).rgb + texture(u_glow_wide, v_uv).rgb;
-        c += glow * (u_glow * u_input_scale);
+        c += texture(u_glow_map, v_uv).rgb * (u_glow * u_input_scale);
     }
     c = filmic(c * u_exposure) * u_white_scale;
     c = to_srgb(c);
@@ -469,16 +473,22 @@ out vec4 v_color;
 flat out vec4 v_border;
 out vec2 v_local;
 flat out vec2 v_half;
-flat out vec2 v_shape;
-flat out vec4 v_widths;
+flat out vec4 v_inner;  // box: the inside of its border, centre (from the box's) and half size
+flat out vec3 v_radii;  // box: corner radius outside and inside the border, 1 / edge softness
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_border = a_border;
     v_local = a_local;
     v_half = a_half;
-    v_shape = a_shape;
-    v_widths = a_widths;
+    // What is the same all over a box is worked out here, once a corner, not for every pixel.
+    vec4 w = a_widths;  // left, top, right, bottom
+    float r = min(a_shape.x, min(a_half.x, a_half.y));
+    float widest = max(max(w.x, w.y), max(w.z, w.w));
+    v_inner = vec4(vec2(w.x - w.z, w.y - w.w) * 0.5,
+                   max(a_half - vec2(w.x + w.z, w.y + w.w) * 0.5, vec2(0.0)));
+    v_radii = vec3(r, max(r - widest, 0.0), 1.0 / a_shape.y);
+    // A box without a border meets its own fill at the inner edge.
+    v_border = w == vec4(0.0) ? a_color : a_border;
     gl_Position = vec4(a_position.x / u_size.x * 2.0 - 1.0, 1.0 - a_position.y / u_size.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -490,8 +500,8 @@ in vec4 v_color;
 flat in vec4 v_border;
 in vec2 v_local;
 flat in vec2 v_half;
-flat in vec2 v_shape;   // corner radius, edge softness
-flat in vec4 v_widths;  // border left, top, right, bottom
+flat in vec4 v_inner;
+flat in vec3 v_radii;
 out vec4 o_color;
 
 // Signed distance to a box of half size `h` with corners of radius `r`: negative inside.
@@ -507,18 +517,11 @@ void main() {
     // The interface's pictures are read as painted, and it blends as painted.
     o_color = texture(u_texture, v_uv) * v_color;
 #else
-    float r = min(v_shape.x, min(v_half.x, v_half.y));
-    float soft = v_shape.y;
-    float outside = rounded_box(v_local, v_half, r);
-    float cover = clamp(0.5 - outside / soft, 0.0, 1.0);
-    vec4 c = v_color;
-    if (v_widths != vec4(0.0)) {
-        vec2 inner_centre = vec2(v_widths.x - v_widths.z, v_widths.y - v_widths.w) * 0.5;
-        vec2 inner_half = max(v_half - vec2(v_widths.x + v_widths.z, v_widths.y + v_widths.w) * 0.5, vec2(0.0));
-        float widest = max(max(v_widths.x, v_widths.y), max(v_widths.z, v_widths.w));
-        float inner = rounded_box(v_local - inner_centre, inner_half, max(r - widest, 0.0));
-        c = mix(v_color, v_border, clamp(0.5 + inner / soft, 0.0, 1.0));
-    }
+    // No branch for boxes without a border: a software rasteriser would run both sides anyway.
+    float outside = rounded_box(v_local, v_half, v_radii.x);
+    float cover = clamp(0.5 - outside * v_radii.z, 0.0, 1.0);
+    float inner = rounded_box(v_local - v_inner.xy, v_inner.zw, v_radii.y);
+    vec4 c = mix(v_color, v_border, clamp(0.5 + inner * v_radii.z, 0.0, 1.0));
     o_color = vec4(c.rgb, c.a * cover);
 #endif
 }
