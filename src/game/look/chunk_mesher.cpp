@@ -47,7 +47,6 @@ struct BlockLook {
     bool opaque = false;
     bool self_cull = false;  // no face toward the same block: water, lava, glass
     bool low_top = false;    // the top sinks below the cell edge under open air: water, lava
-    bool grass = false;
     std::uint8_t tile[3] = {};         // top, bottom and side tiles
     float top_shade = 0.9f;            // glow × the top's own dimming (none for glowing blocks)
     glm::vec3 shade[FACE_COUNT] = {};  // cubes: bottom and side colours, glow included
@@ -146,7 +145,6 @@ BlockLook look_of(int id) {
     look.opaque = def.opaque;
     look.self_cull = id == Blocks::WATER || id == Blocks::LAVA || id == Blocks::GLASS;
     look.low_top = id == Blocks::WATER || id == Blocks::LAVA;
-    look.grass = id == Blocks::GRASS;
     look.tile[TOP] = static_cast<std::uint8_t>(def.top);
     look.tile[BOTTOM] = static_cast<std::uint8_t>(def.bottom);
     look.tile[2] = static_cast<std::uint8_t>(def.side);
@@ -174,7 +172,6 @@ enum : std::uint8_t {
     F_DRAWN = 4,
     F_LOW_TOP = 8,
     F_CUBE = 16,
-    F_GRASS = 32,  // looked up for tops only, never turned into rows
 };
 
 std::array<std::uint8_t, CELL_VALUES> make_flags() {
@@ -183,7 +180,7 @@ std::array<std::uint8_t, CELL_VALUES> make_flags() {
         const BlockLook& look = LOOKS[id];
         flags[id] = (look.opaque ? F_OPAQUE : 0) | (look.self_cull ? F_SELF_CULL : 0) |
                     (look.shape != Shape::NONE ? F_DRAWN : 0) | (look.low_top ? F_LOW_TOP : 0) |
-                    (look.shape == Shape::CUBE ? F_CUBE : 0) | (look.grass ? F_GRASS : 0);
+                    (look.shape == Shape::CUBE ? F_CUBE : 0);
     }
     return flags;
 }
@@ -191,6 +188,12 @@ std::array<std::uint8_t, CELL_VALUES> make_flags() {
 const std::array<std::uint8_t, CELL_VALUES> FLAGS = make_flags();
 
 // ---- scanning rows ----------------------------------------------------------------------
+
+std::uint64_t word_at(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
 
 bool any_block(const std::uint8_t* row) {
     std::uint64_t half[2];
@@ -216,6 +219,7 @@ bool uniform_row(const std::uint8_t* row) {
     std::memcpy(&tail, row + 16, sizeof tail);
     return words[0] == same && words[1] == same && tail == static_cast<std::uint16_t>(same);
 }
+
 
 // Each cell value's flags spread one to a field of 12 bits, so the flags of nine cells side by
 // side add up in one word without touching.
@@ -266,21 +270,27 @@ struct RowFlags {
     }
 };
 
-// One bit per cell of a padded row where the cell holds the same block as the cell `offset`
-// bytes further on: the rows are compared eight cells at a time, a byte of the difference being
-// zero exactly where its high bit comes out set.
-std::uint32_t same_as(const std::uint8_t* row, std::ptrdiff_t offset) {
+// One bit per byte of `diff` that is zero: a byte's high bit comes out set exactly where it
+// was zero, and the eight high bits are gathered into the low byte.
+std::uint32_t zero_bytes(std::uint64_t diff) {
     constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, GATHER = 0x0102040810204080ull;
+    const std::uint64_t zero = ~(((diff & LOW7) + LOW7) | diff | LOW7);
+    return static_cast<std::uint32_t>(((zero >> 7) * GATHER) >> 56);
+}
+
+// One bit per cell of a padded row where the cell holds the same block as the cell `offset`
+// bytes further on, eight cells at a time.
+std::uint32_t same_as(const std::uint8_t* row, std::ptrdiff_t offset) {
     std::uint32_t out = 0;
-    for (int w = 0; w < 3; ++w) {  // 24 bytes, a little past the row's 18
-        std::uint64_t a, b;
-        std::memcpy(&a, row + 8 * w, sizeof a);
-        std::memcpy(&b, row + offset + 8 * w, sizeof b);
-        const std::uint64_t diff = a ^ b;
-        const std::uint64_t zero = ~(((diff & LOW7) + LOW7) | diff | LOW7);
-        out |= static_cast<std::uint32_t>(((zero >> 7) * GATHER) >> 56) << (8 * w);
-    }
+    for (int w = 0; w < 3; ++w)  // 24 bytes, a little past the row's 18
+        out |= zero_bytes(word_at(row + 8 * w) ^ word_at(row + offset + 8 * w)) << (8 * w);
     return out & ROW_BITS;
+}
+
+// One bit per cell of the sixteen from `cells` on that holds `id`.
+std::uint32_t cells_holding(const std::uint8_t* cells, std::uint8_t id) {
+    const std::uint64_t all = id * 0x0101010101010101ull;
+    return zero_bytes(word_at(cells) ^ all) | zero_bytes(word_at(cells + 8) ^ all) << 8;
 }
 
 // ---- writing quads ----------------------------------------------------------------------
@@ -301,37 +311,39 @@ constexpr Face FACES[FACE_COUNT] = {
     {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {-1, 0, 0}},
 };
 
-constexpr float LOW_TOP = 0.88f;
 constexpr float AO_STEP = 0.08f;
 constexpr float PANE_INSET = 0.38f;
 constexpr float PLANT_LO = 0.15f, PLANT_HI = 0.85f, PLANT_HEIGHT = 0.92f;
+
+constexpr int UNIT = 100;  // hundredths per cell
+static_assert(TiledVertex::POSITION_UNIT * UNIT == 1.0f);
 
 std::int16_t hundredths(float cells) {
     return static_cast<std::int16_t>(std::lround(cells / TiledVertex::POSITION_UNIT));
 }
 
-// Appends a quad of four corners A, B, C, D; the tile repeats `repeats` times along A–B and
-// A–D, its bottom-left at A and its top row along D–C, so side tiles stand upright.
+// Appends a quad of four corners A, B, C, D with its tile shown once, its bottom-left at A and
+// its top row along D–C, so side tiles stand upright.
 void write_quad(ChunkMesher::VertexRun& out, const glm::vec3 (&q)[4], int face, int tile,
-                glm::ivec2 repeats, const glm::vec3& c) {
+                const glm::vec3& c) {
     const std::uint16_t col[3] = {half_of(c.r), half_of(c.g), half_of(c.b)};
-    const glm::ivec2 uv[4] = {{0, 0}, {repeats.x, 0}, repeats, {0, repeats.y}};
+    constexpr std::uint8_t UV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
         out.push_back({{hundredths(q[i].x), hundredths(q[i].y), hundredths(q[i].z)},
                        static_cast<std::uint8_t>(face),
                        static_cast<std::uint8_t>(tile),
-                       {static_cast<std::uint8_t>(uv[i].x), static_cast<std::uint8_t>(uv[i].y)},
+                       {UV[i][0], UV[i][1]},
                        {col[0], col[1], col[2]}});
     }
 }
 
-// A cube face stretched over the box origin … origin + size, its tile repeated once per cell.
+// A cube face stretched over the box origin … origin + size.
 void write_face(ChunkMesher::VertexRun& out, FaceIndex f, const glm::vec3& origin,
-                const glm::vec3& size, int tile, glm::ivec2 repeats, const glm::vec3& colour) {
+                const glm::vec3& size, int tile, const glm::vec3& colour) {
     const Face& face = FACES[f];
     glm::vec3 q[4];
     for (int i = 0; i < 4; ++i) q[i] = origin + face.corner[i] * size;
-    write_quad(out, q, f, tile, repeats, colour);
+    write_quad(out, q, f, tile, colour);
 }
 
 float lerp(float a, float b, float t) {
@@ -361,57 +373,95 @@ const std::vector<glm::vec3>& grass_tints() {
 
 // Two diagonal planes, each drawn from both sides; the normal points up so plants are lit
 // like the ground they stand on.
-void write_plant(ChunkMesher::VertexRun& out, const BlockLook& look, int x, int y, int z) {
+void write_plant(ChunkMesher::VertexRun& out, const BlockLook& look) {
     const glm::vec3 white(1.0f);
-    const auto y0 = static_cast<float>(y), y1 = y0 + PLANT_HEIGHT;
-    const float lo_x = x + PLANT_LO, hi_x = x + PLANT_HI, lo_z = z + PLANT_LO, hi_z = z + PLANT_HI;
-    const glm::vec2 diagonals[2][2] = {{{lo_x, lo_z}, {hi_x, hi_z}}, {{hi_x, lo_z}, {lo_x, hi_z}}};
+    const float y0 = 0.0f, y1 = PLANT_HEIGHT, lo = PLANT_LO, hi = PLANT_HI;
+    const glm::vec2 diagonals[2][2] = {{{lo, lo}, {hi, hi}}, {{hi, lo}, {lo, hi}}};
     for (const auto& d : diagonals) {
         for (int flip = 0; flip < 2; ++flip) {
             const glm::vec2& p = d[flip];
             const glm::vec2& r = d[1 - flip];
             const glm::vec3 q[4] = {{p.x, y0, p.y}, {r.x, y0, r.y}, {r.x, y1, r.y}, {p.x, y1, p.y}};
-            write_quad(out, q, TOP, look.tile[TOP], {1, 1}, white);
+            write_quad(out, q, TOP, look.tile[TOP], white);
         }
     }
 }
 
-// A pane runs along x when a frame or another pane sits beside it in x, otherwise along z.
-void write_pane(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell, int x,
-                int y, int z) {
-    const int id = *cell;
-    auto holds_frame = [&](int nb) {
-        return nb == id || nb == look.frame || nb == Blocks::REINFORCED_DEEPSLATE;
-    };
-    const bool along_x = holds_frame(cell[-1]) || holds_frame(cell[1]);
+void write_pane(ChunkMesher::VertexRun& out, const BlockLook& look, bool along_x) {
     const FaceIndex front = along_x ? POS_Z : POS_X, back = along_x ? NEG_Z : NEG_X;
-    const glm::vec3 at(x, y, z), unit(1.0f);
+    const glm::vec3 unit(1.0f);
     const glm::vec3 inset = FACES[front].normal * PANE_INSET;
-    write_face(out, front, at - inset, unit, look.tile[TOP], {1, 1}, look.tint);
-    write_face(out, back, at + inset, unit, look.tile[TOP], {1, 1}, look.tint);
+    write_face(out, front, -inset, unit, look.tile[TOP], look.tint);
+    write_face(out, back, inset, unit, look.tile[TOP], look.tint);
 }
 
-// Everything that is not a cube: drawn cell by cell, since there are few of them.
-void write_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
-                 int x, int y, int z) {
-    const glm::vec3 at(x, y, z);
+// Everything that is not a cube, in the cell at the origin.
+void write_shape(ChunkMesher::VertexRun& out, const BlockLook& look, bool along_x) {
     switch (look.shape) {
         case Shape::PLANT:
-            write_plant(out, look, x, y, z);
+            write_plant(out, look);
             return;
         case Shape::PANE:
-            write_pane(out, look, cell, x, y, z);
+            write_pane(out, look, along_x);
             return;
         case Shape::PLATE:
-            write_face(out, TOP, at + glm::vec3(0.1f, 0.0f, 0.1f), {0.8f, 0.12f, 0.8f},
-                       look.tile[TOP], {1, 1}, look.tint);
+            write_face(out, TOP, {0.1f, 0.0f, 0.1f}, {0.8f, 0.12f, 0.8f}, look.tile[TOP],
+                       look.tint);
             return;
         case Shape::END_PORTAL:
-            write_face(out, TOP, at, {1.0f, 0.8f, 1.0f}, look.tile[TOP], {1, 1}, look.tint);
+            write_face(out, TOP, glm::vec3(0.0f), {1.0f, 0.8f, 1.0f}, look.tile[TOP], look.tint);
             return;
         case Shape::CUBE:
         case Shape::NONE:
             return;
+    }
+}
+
+// A pane runs along x when a frame or another pane sits beside it in x, otherwise along z.
+bool pane_along_x(const BlockLook& look, const std::uint8_t* cell) {
+    const int id = *cell;
+    auto holds_frame = [&](int nb) {
+        return nb == id || nb == look.frame || nb == Blocks::REINFORCED_DEEPSLATE;
+    };
+    return holds_frame(cell[-1]) || holds_frame(cell[1]);
+}
+
+// Every shape's quads in the cell at the origin, per block and the way a pane runs (along z,
+// then along x), worked out once: a shape is drawn by moving its quads to its cell.
+struct ShapeModel {
+    static constexpr int MOST_VERTICES = 16;  // a plant's four quads
+    std::array<TiledVertex, MOST_VERTICES> vertices{};
+    int count = 0;
+};
+
+const std::vector<std::array<ShapeModel, 2>> SHAPE_MODELS = [] {
+    std::vector<std::array<ShapeModel, 2>> out(Blocks::GRID_BLOCK_COUNT);
+    ChunkMesher::VertexRun run;
+    for (int id = 0; id < Blocks::GRID_BLOCK_COUNT; ++id) {
+        for (int along_x = 0; along_x < 2; ++along_x) {
+            run.size = 0;
+            write_shape(run, LOOKS[id], along_x != 0);
+            ShapeModel& model = out[id][along_x];
+            assert(run.size <= ShapeModel::MOST_VERTICES);
+            model.count = static_cast<int>(run.size);
+            std::copy_n(run.vertices.get(), run.size, model.vertices.begin());
+        }
+    }
+    return out;
+}();
+
+// The shape standing in `cell`, at x, y, z in the grid.
+void place_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
+                 int x, int y, int z) {
+    const bool along_x = look.shape == Shape::PANE && pane_along_x(look, cell);
+    const ShapeModel& model = SHAPE_MODELS[*cell][along_x];
+    TiledVertex* v = out.extend(static_cast<std::size_t>(model.count));
+    const std::int16_t shift[3] = {static_cast<std::int16_t>(x * UNIT),
+                                   static_cast<std::int16_t>(y * UNIT),
+                                   static_cast<std::int16_t>(z * UNIT)};
+    for (int i = 0; i < model.count; ++i) {
+        v[i] = model.vertices[i];
+        for (int k = 0; k < 3; ++k) v[i].pos[k] = static_cast<std::int16_t>(v[i].pos[k] + shift[k]);
     }
 }
 
@@ -421,13 +471,8 @@ void write_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::
 // of faces that look the same. A face's key says what it looks like: the block, and for tops
 // the shade of the cell above and whether the top sinks. Grass tops change colour from cell to
 // cell, so they are never merged: they are written as they are found, their colour read by
-// place (the ALONE bit).
-enum : std::uint16_t {
-    KEY_ID_BITS = 7,
-    KEY_SHADE_SHIFT = 7,
-    KEY_LOW = 1 << 10,
-    KEY_ALONE = 1 << 11
-};
+// place.
+enum : std::uint16_t { KEY_ID_BITS = 7, KEY_SHADE_SHIFT = 7, KEY_LOW = 1 << 10 };
 static_assert(Blocks::GRID_BLOCK_COUNT <= 1 << KEY_ID_BITS);
 
 // Where a face lands in its direction's slices: slice along the normal, then row, then place
@@ -505,12 +550,6 @@ const std::vector<HalfColour> GRASS_TOPS = [] {
     return out;
 }();
 
-HalfColour key_colour(int face, std::uint16_t key, int x, int z) {
-    if (!(key & KEY_ALONE)) return KEY_COLOURS[key & (COLOUR_KEYS - 1)][face];
-    const int shade_count = (key >> KEY_SHADE_SHIFT) & 7;
-    return GRASS_TOPS[grass_slot(x, z) + shade_count];
-}
-
 // The unit cube's corners in whole numbers, for faces written without any rounding.
 constexpr auto CORNERS = [] {
     std::array<std::array<std::array<int, 3>, 4>, FACE_COUNT> out{};
@@ -528,9 +567,58 @@ static_assert(std::endian::native == std::endian::little);
 static_assert(offsetof(TiledVertex, face) == 6 && offsetof(TiledVertex, tile) == 7 &&
               offsetof(TiledVertex, uv) == 8 && offsetof(TiledVertex, col) == 10);
 
-constexpr int UNIT = 100;  // hundredths per cell
-static_assert(TiledVertex::POSITION_UNIT * UNIT == 1.0f);
 constexpr int LOW_TOP_UNITS = 88;
+
+// A cube face over the box at … at + size, in whole hundredths of a cell: corners at cell edges,
+// or at 0.88 of the cell for a top that sinks (a top is one cell thick, so only its height
+// changes). Each corner is stored as the two words a vertex is made of: its position in three
+// 16-bit lanes with the face and the tile above them, then its place across the quad and the
+// colour. A corner's lanes are the origin's plus the box's extent along the axes it lies
+// across; no lane ever carries into the next, as positions stay within 0 … 12 800.
+template <int FACE>
+[[gnu::always_inline]] inline void write_box_face(TiledVertex* out, glm::ivec3 at, glm::ivec3 size, int tile, bool low,
+                    const HalfColour& colour) {
+    const std::uint64_t extent[3] = {std::uint64_t(size.x * UNIT),
+                                     std::uint64_t(low ? LOW_TOP_UNITS : size.y * UNIT) << 16,
+                                     std::uint64_t(size.z * UNIT) << 32};
+    const std::uint64_t origin = std::uint64_t(at.x * UNIT) | std::uint64_t(at.y * UNIT) << 16 |
+                                 std::uint64_t(at.z * UNIT) << 32 | std::uint64_t{FACE} << 48 |
+                                 std::uint64_t(tile) << 56;
+    const std::uint64_t paint = std::uint64_t{colour[0]} << 16 | std::uint64_t{colour[1]} << 32 |
+                                std::uint64_t{colour[2]} << 48;
+    const auto tiles_u = static_cast<std::uint64_t>(size[TILE_U_AXIS[FACE]]);
+    const auto tiles_v = static_cast<std::uint64_t>(size[TILE_V_AXIS[FACE]]) << 8;
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t words[2] = {origin, paint};
+        for (int k = 0; k < 3; ++k)
+            if (CORNERS[FACE][i][k]) words[0] += extent[k];
+        if (UV_CORNERS[i][0]) words[1] |= tiles_u;
+        if (UV_CORNERS[i][1]) words[1] |= tiles_v;
+        std::memcpy(&out[i], words, sizeof words);
+    }
+}
+
+// How many opaque blocks stand around the cell above the top at place `px` of a row: `level`
+// is the row above, `around` and `beyond` the rows beside that one.
+int shade_count(std::uint32_t level, std::uint32_t around, std::uint32_t beyond, int px) {
+    return static_cast<int>(((level >> (px - 1)) & 1) + ((level >> (px + 1)) & 1) +
+                            ((around >> px) & 1) + ((beyond >> px) & 1));
+}
+
+// The grass tops of one row, one quad each in order along the row: `at` is the row's first
+// cell in the grid, `grass` one bit per top.
+void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 at, std::uint32_t grass,
+                      std::uint32_t level, std::uint32_t around, std::uint32_t beyond) {
+    static const int tile = LOOKS[Blocks::GRASS].tile[TOP];
+    const HalfColour* row_colours = &GRASS_TOPS[grass_slot(at.x, at.z)];
+    TiledVertex* quad = out.extend(4 * static_cast<std::size_t>(std::popcount(grass)));
+    for (; grass; grass &= grass - 1, quad += 4) {
+        const int x = std::countr_zero(grass);
+        const HalfColour& colour =
+            row_colours[x * SHADE_LEVELS + shade_count(level, around, beyond, x + 1)];
+        write_box_face<TOP>(quad, at + glm::ivec3(x, 0, 0), glm::ivec3(1), tile, false, colour);
+    }
+}
 
 MaterialRef make_material(Material::Transparency transparency, bool cull_back, float roughness,
                           float metallic, bool casts_shadow, const TextureAtlas* atlas) {
@@ -657,29 +745,37 @@ int ChunkMesher::_load_column(int cx, int cz) {
 void ChunkMesher::_mask_rows(int layers) {
     std::fill_n(_opaque_rows.begin(), PAD_Z, ROW_BITS);
     std::fill_n(_side_rows.begin(), PAD_Z, ROW_BITS);
-    const int end = (layers + 2) * PAD_Z;
-    for (int row = end - 1; row >= PAD_Z; --row) {
-        const std::uint8_t* cells = &_cells[row * STEP_Z];
-        const std::uint32_t drawn_above = row + PAD_Z < end ? _drawn_rows[row + PAD_Z] : 0;
-        std::uint32_t low_tops = 0;
-        if (uniform_row(cells)) {
-            const std::uint8_t flags = FLAGS[cells[0]];
-            _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
-            _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
-            _cube_rows[row] = flags & F_CUBE ? ROW_BITS : 0;
-            _self_cull_rows[row] = flags & F_SELF_CULL ? ROW_BITS : 0;
-            low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
-        } else {
-            const RowFlags flags(cells);
-            _opaque_rows[row] = flags.bits(F_OPAQUE);
-            _drawn_rows[row] = flags.bits(F_DRAWN);
-            _cube_rows[row] = flags.bits(F_CUBE);
-            _self_cull_rows[row] = flags.bits(F_SELF_CULL);
-            low_tops = flags.bits(F_LOW_TOP);
-        }
-        _low_rows[row] = low_tops & ~drawn_above;
-        _side_rows[row] = _opaque_rows[row] & ~_low_rows[row];
+    _solid_layers = 1;
+    for (int layer = layers + 1; layer >= 1; --layer) {
+        const bool top = layer == layers + 1;
+        std::uint32_t solid = ROW_BITS;
+        for (int row = (layer + 1) * PAD_Z - 1; row >= layer * PAD_Z; --row)
+            solid &= _mask_row(row, top ? 0 : _drawn_rows[row + PAD_Z]);
+        _solid_layers |= std::uint64_t{solid == ROW_BITS} << layer;
     }
+}
+
+// Masks one row; returns which of its cells hide the faces beside them.
+std::uint32_t ChunkMesher::_mask_row(int row, std::uint32_t drawn_above) {
+    const std::uint8_t* cells = &_cells[row * STEP_Z];
+    std::uint32_t low_tops = 0;
+    if (uniform_row(cells)) {
+        const std::uint8_t flags = FLAGS[cells[0]];
+        _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
+        _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
+        _cube_rows[row] = flags & F_CUBE ? ROW_BITS : 0;
+        _self_cull_rows[row] = flags & F_SELF_CULL ? ROW_BITS : 0;
+        low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
+    } else {
+        const RowFlags flags(cells);
+        _opaque_rows[row] = flags.bits(F_OPAQUE);
+        _drawn_rows[row] = flags.bits(F_DRAWN);
+        _cube_rows[row] = flags.bits(F_CUBE);
+        _self_cull_rows[row] = flags.bits(F_SELF_CULL);
+        low_tops = flags.bits(F_LOW_TOP);
+    }
+    _low_rows[row] = low_tops & ~drawn_above;
+    return _side_rows[row] = _opaque_rows[row] & ~_low_rows[row];
 }
 
 // Visits every cell that holds something and is not buried in opaque blocks on all six sides;
@@ -687,6 +783,8 @@ void ChunkMesher::_mask_rows(int layers) {
 // written at once; cube faces are found a row at a time.
 void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
     for (int y = 0; y < layers; ++y) {
+        // A solid layer between solid layers shows nothing.
+        if ((_solid_layers >> y & 7) == 7) continue;
         for (int z = 0; z < WorldData::CHUNK; ++z) {
             const int row = (y + 1) * PAD_Z + z + 1;
             const std::uint32_t side = _side_rows[row];
@@ -700,7 +798,7 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
                 const int x = std::countr_zero(cells) - 1;
                 const std::uint8_t* cell = &_cells[row * STEP_Z + x + 1];
                 const BlockLook& look = LOOKS[*cell];
-                write_shape(_parts[look.part], look, cell, origin.x + x, y, origin.z + z);
+                place_shape(_parts[look.part], look, cell, origin.x + x, y, origin.z + z);
             }
         }
     }
@@ -742,22 +840,19 @@ std::uint32_t ChunkMesher::_key_tops(const glm::ivec3& origin, int row, int y, i
     const int above = row + PAD_Z;
     const std::uint32_t level = _opaque_rows[above];
     const std::uint32_t around = _opaque_rows[above - 1], beyond = _opaque_rows[above + 1];
+    const std::uint32_t grass = tops & cells_holding(cells, Blocks::GRASS);
+    if (grass)
+        write_grass_tops(_parts[OPAQUE_PART], origin + glm::ivec3(0, y, z), grass, level, around,
+                         beyond);
     const std::uint32_t low = _low_rows[row] >> 1;
     std::uint16_t* keys = &_top_keys[(y * WorldData::CHUNK + z) * WorldData::CHUNK];
-    std::uint32_t merged = tops;
-    for (; tops; tops &= tops - 1) {
-        const int x = std::countr_zero(tops), px = x + 1;
-        const auto shade_count =
-            static_cast<int>(((level >> (px - 1)) & 1) + ((level >> (px + 1)) & 1) +
-                             ((around >> px) & 1) + ((beyond >> px) & 1));
-        auto key = static_cast<std::uint16_t>(cells[x] | shade_count << KEY_SHADE_SHIFT);
+    const std::uint32_t merged = tops & ~grass;
+    for (std::uint32_t left = merged; left; left &= left - 1) {
+        const int x = std::countr_zero(left);
+        auto key = static_cast<std::uint16_t>(cells[x] | shade_count(level, around, beyond, x + 1)
+                                                             << KEY_SHADE_SHIFT);
         if ((low >> x) & 1) key |= KEY_LOW;
-        if (FLAGS[cells[x]] & F_GRASS) {
-            _write_merged<TOP>(key | KEY_ALONE, origin + glm::ivec3(x, y, z), glm::ivec3(1));
-            merged &= ~(1u << x);
-        } else {
-            keys[x] = key;
-        }
+        keys[x] = key;
     }
     return merged;
 }
@@ -821,36 +916,12 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
     }
 }
 
-// A merged cube face, in whole hundredths of a cell: corners at cell edges, or at 0.88 of the
-// cell for a top that sinks (a top is one cell thick, so only its height changes). Each corner
-// is stored as the two words a vertex is made of: its position in three 16-bit lanes with the
-// face and the tile above them, then its place across the quad and the colour. A corner's
-// lanes are the origin's plus the quad's extent along the axes it lies across; no lane ever
-// carries into the next, as positions stay within 0 … 12 800.
+// A merged cube face, its look taken from its key.
 template <int FACE>
 void ChunkMesher::_write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
     const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
-    const std::uint64_t extent[3] = {std::uint64_t(size.x * UNIT),
-                                     std::uint64_t(key & KEY_LOW ? LOW_TOP_UNITS : size.y * UNIT)
-                                         << 16,
-                                     std::uint64_t(size.z * UNIT) << 32};
-    const std::uint64_t origin = std::uint64_t(at.x * UNIT) | std::uint64_t(at.y * UNIT) << 16 |
-                                 std::uint64_t(at.z * UNIT) << 32 | std::uint64_t{FACE} << 48 |
-                                 std::uint64_t{look.tile[std::min(FACE, 2)]} << 56;
-    const HalfColour colour = key_colour(FACE, key, at.x, at.z);
-    const std::uint64_t paint = std::uint64_t{colour[0]} << 16 | std::uint64_t{colour[1]} << 32 |
-                                std::uint64_t{colour[2]} << 48;
-    const auto tiles_u = static_cast<std::uint64_t>(size[TILE_U_AXIS[FACE]]);
-    const auto tiles_v = static_cast<std::uint64_t>(size[TILE_V_AXIS[FACE]]) << 8;
-    TiledVertex* out = _parts[look.part].extend(4);
-    for (int i = 0; i < 4; ++i) {
-        std::uint64_t words[2] = {origin, paint};
-        for (int k = 0; k < 3; ++k)
-            if (CORNERS[FACE][i][k]) words[0] += extent[k];
-        if (UV_CORNERS[i][0]) words[1] |= tiles_u;
-        if (UV_CORNERS[i][1]) words[1] |= tiles_v;
-        std::memcpy(&out[i], words, sizeof words);
-    }
+    write_box_face<FACE>(_parts[look.part].extend(4), at, size, look.tile[std::min(FACE, 2)],
+                         (key & KEY_LOW) != 0, KEY_COLOURS[key & (COLOUR_KEYS - 1)][FACE]);
 }
 
 void ChunkMesher::VertexRun::grow(std::size_t needed) {

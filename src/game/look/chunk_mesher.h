@@ -72,6 +72,8 @@ class ChunkMesher {
     std::vector<std::uint32_t> _cube_rows;
     std::vector<std::uint32_t> _self_cull_rows;
     std::vector<std::uint32_t> _low_rows;
+    // One bit per layer of the copy whose every cell hides the faces beside it.
+    std::uint64_t _solid_layers = 0;
     // Cube faces waiting to be merged, per direction: one bit per face in each row of its
     // slices, and per slice one bit per row in use. A top's key (block, shade, sinking) is kept
     // here; every other face's key is its block, read from the column copy. The rows are empty
@@ -86,6 +88,7 @@ class ChunkMesher {
     void _build_column(int cx, int cz);
     int _load_column(int cx, int cz);
     void _mask_rows(int layers);
+    std::uint32_t _mask_row(int row, std::uint32_t drawn_above);
     void _gather_faces(const glm::ivec3& origin, int layers);
     void _gather_cube_faces(const glm::ivec3& origin, int row, int y, int z);
     std::uint32_t _key_tops(const glm::ivec3& origin, int row, int y, int z, std::uint32_t tops);
