@@ -195,17 +195,16 @@ std::uint64_t word_at(const std::uint8_t* bytes) {
     return word;
 }
 
-bool any_block(const std::uint8_t* row) {
-    std::uint64_t half[2];
-    std::memcpy(half, row, sizeof half);
-    return (half[0] | half[1]) != 0;
-}
-
-// How many layers from the bottom hold a block among the column's own cells.
+// How many layers from the bottom hold a block among the column's own cells. Each layer's rows
+// are read together, with no test between them.
 int column_height(const WorldData& world, int x0, int z0) {
-    for (int y = WorldData::H - 1; y >= 0; --y)
-        for (int z = z0; z < z0 + WorldData::CHUNK; ++z)
-            if (any_block(&world.blocks[WorldData::idx(x0, y, z)])) return y + 1;
+    for (int y = WorldData::H - 1; y >= 0; --y) {
+        const std::uint8_t* layer = &world.blocks[WorldData::idx(x0, y, z0)];
+        std::uint64_t any = 0;
+        for (int z = 0; z < WorldData::CHUNK; ++z)
+            any |= word_at(layer + z * WorldData::W) | word_at(layer + z * WorldData::W + 8);
+        if (any) return y + 1;
+    }
     return 0;
 }
 
@@ -746,36 +745,35 @@ void ChunkMesher::_mask_rows(int layers) {
     std::fill_n(_opaque_rows.begin(), PAD_Z, ROW_BITS);
     std::fill_n(_side_rows.begin(), PAD_Z, ROW_BITS);
     _solid_layers = 1;
-    for (int layer = layers + 1; layer >= 1; --layer) {
-        const bool top = layer == layers + 1;
-        std::uint32_t solid = ROW_BITS;
-        for (int row = (layer + 1) * PAD_Z - 1; row >= layer * PAD_Z; --row)
-            solid &= _mask_row(row, top ? 0 : _drawn_rows[row + PAD_Z]);
-        _solid_layers |= std::uint64_t{solid == ROW_BITS} << layer;
+    const int end = (layers + 2) * PAD_Z;
+    std::uint32_t solid = ROW_BITS;  // of the layer being masked, so far
+    for (int row = end - 1; row >= PAD_Z; --row) {
+        const std::uint8_t* cells = &_cells[row * STEP_Z];
+        const std::uint32_t drawn_above = row + PAD_Z < end ? _drawn_rows[row + PAD_Z] : 0;
+        std::uint32_t low_tops = 0;
+        if (uniform_row(cells)) {
+            const std::uint8_t flags = FLAGS[cells[0]];
+            _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
+            _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
+            _cube_rows[row] = flags & F_CUBE ? ROW_BITS : 0;
+            _self_cull_rows[row] = flags & F_SELF_CULL ? ROW_BITS : 0;
+            low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
+        } else {
+            const RowFlags flags(cells);
+            _opaque_rows[row] = flags.bits(F_OPAQUE);
+            _drawn_rows[row] = flags.bits(F_DRAWN);
+            _cube_rows[row] = flags.bits(F_CUBE);
+            _self_cull_rows[row] = flags.bits(F_SELF_CULL);
+            low_tops = flags.bits(F_LOW_TOP);
+        }
+        _low_rows[row] = low_tops & ~drawn_above;
+        _side_rows[row] = _opaque_rows[row] & ~_low_rows[row];
+        solid &= _side_rows[row];
+        if (row % PAD_Z == 0) {
+            _solid_layers |= std::uint64_t{solid == ROW_BITS} << (row / PAD_Z);
+            solid = ROW_BITS;
+        }
     }
-}
-
-// Masks one row; returns which of its cells hide the faces beside them.
-std::uint32_t ChunkMesher::_mask_row(int row, std::uint32_t drawn_above) {
-    const std::uint8_t* cells = &_cells[row * STEP_Z];
-    std::uint32_t low_tops = 0;
-    if (uniform_row(cells)) {
-        const std::uint8_t flags = FLAGS[cells[0]];
-        _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
-        _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
-        _cube_rows[row] = flags & F_CUBE ? ROW_BITS : 0;
-        _self_cull_rows[row] = flags & F_SELF_CULL ? ROW_BITS : 0;
-        low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
-    } else {
-        const RowFlags flags(cells);
-        _opaque_rows[row] = flags.bits(F_OPAQUE);
-        _drawn_rows[row] = flags.bits(F_DRAWN);
-        _cube_rows[row] = flags.bits(F_CUBE);
-        _self_cull_rows[row] = flags.bits(F_SELF_CULL);
-        low_tops = flags.bits(F_LOW_TOP);
-    }
-    _low_rows[row] = low_tops & ~drawn_above;
-    return _side_rows[row] = _opaque_rows[row] & ~_low_rows[row];
 }
 
 // Visits every cell that holds something and is not buried in opaque blocks on all six sides;

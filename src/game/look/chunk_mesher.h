@@ -88,7 +88,6 @@ class ChunkMesher {
     void _build_column(int cx, int cz);
     int _load_column(int cx, int cz);
     void _mask_rows(int layers);
-    std::uint32_t _mask_row(int row, std::uint32_t drawn_above);
     void _gather_faces(const glm::ivec3& origin, int layers);
     void _gather_cube_faces(const glm::ivec3& origin, int row, int y, int z);
     std::uint32_t _key_tops(const glm::ivec3& origin, int row, int y, int z, std::uint32_t tops);
