@@ -635,12 +635,7 @@ MaterialRef make_material(Material::Transparency transparency, bool cull_back, f
 
 ChunkMesher::ChunkMesher()
     : _cells(PADDED_CELLS + ROW_SLACK, Blocks::AIR),
-      _opaque_rows(PADDED_ROWS),
-      _side_rows(PADDED_ROWS),
-      _drawn_rows(PADDED_ROWS),
-      _cube_rows(PADDED_ROWS),
-      _self_cull_rows(PADDED_ROWS),
-      _low_rows(PADDED_ROWS),
+      _rows(PADDED_ROWS),
       _face_rows(FACE_COUNT * FACE_ROWS),
       _top_keys(TOP_KEYS) {
     constexpr float HALF_CHUNK = WorldData::CHUNK / 2.0f;
@@ -742,33 +737,32 @@ int ChunkMesher::_load_column(int cx, int cz) {
 // since the floor never shows its bottom. Rows are masked from the top down, so the row above
 // is ready when a row's sinking lava asks whether it lies under open air.
 void ChunkMesher::_mask_rows(int layers) {
-    std::fill_n(_opaque_rows.begin(), PAD_Z, ROW_BITS);
-    std::fill_n(_side_rows.begin(), PAD_Z, ROW_BITS);
+    for (int row = 0; row < PAD_Z; ++row) _rows[row].opaque = _rows[row].side = ROW_BITS;
     _solid_layers = 1;
     const int end = (layers + 2) * PAD_Z;
     std::uint32_t solid = ROW_BITS;  // of the layer being masked, so far
     for (int row = end - 1; row >= PAD_Z; --row) {
         const std::uint8_t* cells = &_cells[row * STEP_Z];
-        const std::uint32_t drawn_above = row + PAD_Z < end ? _drawn_rows[row + PAD_Z] : 0;
+        const std::uint32_t drawn_above = row + PAD_Z < end ? _rows[row + PAD_Z].drawn : 0;
         std::uint32_t low_tops = 0;
         if (uniform_row(cells)) {
             const std::uint8_t flags = FLAGS[cells[0]];
-            _opaque_rows[row] = flags & F_OPAQUE ? ROW_BITS : 0;
-            _drawn_rows[row] = flags & F_DRAWN ? ROW_BITS : 0;
-            _cube_rows[row] = flags & F_CUBE ? ROW_BITS : 0;
-            _self_cull_rows[row] = flags & F_SELF_CULL ? ROW_BITS : 0;
+            _rows[row].opaque = flags & F_OPAQUE ? ROW_BITS : 0;
+            _rows[row].drawn = flags & F_DRAWN ? ROW_BITS : 0;
+            _rows[row].cube = flags & F_CUBE ? ROW_BITS : 0;
+            _rows[row].self_cull = flags & F_SELF_CULL ? ROW_BITS : 0;
             low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
         } else {
             const RowFlags flags(cells);
-            _opaque_rows[row] = flags.bits(F_OPAQUE);
-            _drawn_rows[row] = flags.bits(F_DRAWN);
-            _cube_rows[row] = flags.bits(F_CUBE);
-            _self_cull_rows[row] = flags.bits(F_SELF_CULL);
+            _rows[row].opaque = flags.bits(F_OPAQUE);
+            _rows[row].drawn = flags.bits(F_DRAWN);
+            _rows[row].cube = flags.bits(F_CUBE);
+            _rows[row].self_cull = flags.bits(F_SELF_CULL);
             low_tops = flags.bits(F_LOW_TOP);
         }
-        _low_rows[row] = low_tops & ~drawn_above;
-        _side_rows[row] = _opaque_rows[row] & ~_low_rows[row];
-        solid &= _side_rows[row];
+        _rows[row].low = low_tops & ~drawn_above;
+        _rows[row].side = _rows[row].opaque & ~_rows[row].low;
+        solid &= _rows[row].side;
         if (row % PAD_Z == 0) {
             _solid_layers |= std::uint64_t{solid == ROW_BITS} << (row / PAD_Z);
             solid = ROW_BITS;
@@ -785,14 +779,14 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
         if ((_solid_layers >> y & 7) == 7) continue;
         for (int z = 0; z < WorldData::CHUNK; ++z) {
             const int row = (y + 1) * PAD_Z + z + 1;
-            const std::uint32_t side = _side_rows[row];
-            const std::uint32_t buried = _opaque_rows[row] & (side << 1) & (side >> 1) &
-                                         _opaque_rows[row - PAD_Z] & _opaque_rows[row + PAD_Z] &
-                                         _side_rows[row - 1] & _side_rows[row + 1];
-            const std::uint32_t shown = _drawn_rows[row] & ~buried & CORE_BITS;
+            const std::uint32_t side = _rows[row].side;
+            const std::uint32_t buried = _rows[row].opaque & (side << 1) & (side >> 1) &
+                                         _rows[row - PAD_Z].opaque & _rows[row + PAD_Z].opaque &
+                                         _rows[row - 1].side & _rows[row + 1].side;
+            const std::uint32_t shown = _rows[row].drawn & ~buried & CORE_BITS;
             if (!shown) continue;
-            if (shown & _cube_rows[row]) _gather_cube_faces(origin, row, y, z);
-            for (std::uint32_t cells = shown & ~_cube_rows[row]; cells; cells &= cells - 1) {
+            if (shown & _rows[row].cube) _gather_cube_faces(origin, row, y, z);
+            for (std::uint32_t cells = shown & ~_rows[row].cube; cells; cells &= cells - 1) {
                 const int x = std::countr_zero(cells) - 1;
                 const std::uint8_t* cell = &_cells[row * STEP_Z + x + 1];
                 const BlockLook& look = LOOKS[*cell];
@@ -807,20 +801,20 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
 // since below it counts as opaque.
 void ChunkMesher::_gather_cube_faces(const glm::ivec3& origin, int row, int y, int z) {
     const std::uint8_t* cells = &_cells[row * STEP_Z];
-    const std::uint32_t side = _side_rows[row], cull = _self_cull_rows[row];
+    const std::uint32_t side = _rows[row].side, cull = _rows[row].self_cull;
     auto own_kind = [&](std::ptrdiff_t offset) {
         return cull ? cull & same_as(cells, offset) : 0u;
     };
     const std::uint32_t beside = own_kind(1);
-    const std::uint32_t cubes = _cube_rows[row] & CORE_BITS;
+    const std::uint32_t cubes = _rows[row].cube & CORE_BITS;
     // Named one by one rather than kept in an array: the compiler turned such an array into
     // stores read back as a vector at once, which waits on every store.
     auto shown = [&](std::uint32_t hidden) { return (cubes & ~hidden) >> 1; };
-    const std::uint32_t tops = shown(_opaque_rows[row + PAD_Z] | own_kind(STEP_Y));
+    const std::uint32_t tops = shown(_rows[row + PAD_Z].opaque | own_kind(STEP_Y));
     if (tops) _mark_row(TOP, y, z, _key_tops(origin, row, y, z, tops));
-    _mark_row(BOTTOM, y, z, shown(_opaque_rows[row - PAD_Z] | own_kind(-STEP_Y)));
-    _mark_row(POS_Z, z, y, shown(_side_rows[row + 1] | own_kind(STEP_Z)));
-    _mark_row(NEG_Z, z, y, shown(_side_rows[row - 1] | own_kind(-STEP_Z)));
+    _mark_row(BOTTOM, y, z, shown(_rows[row - PAD_Z].opaque | own_kind(-STEP_Y)));
+    _mark_row(POS_Z, z, y, shown(_rows[row + 1].side | own_kind(STEP_Z)));
+    _mark_row(NEG_Z, z, y, shown(_rows[row - 1].side | own_kind(-STEP_Z)));
     // Sideways faces lie across the row: each lands in a slice of its own.
     const std::uint32_t sideways[2] = {shown((side >> 1) | beside),
                                        shown((side << 1) | (beside << 1))};
@@ -836,13 +830,13 @@ std::uint32_t ChunkMesher::_key_tops(const glm::ivec3& origin, int row, int y, i
                                      std::uint32_t tops) {
     const std::uint8_t* cells = &_cells[row * STEP_Z + 1];
     const int above = row + PAD_Z;
-    const std::uint32_t level = _opaque_rows[above];
-    const std::uint32_t around = _opaque_rows[above - 1], beyond = _opaque_rows[above + 1];
+    const std::uint32_t level = _rows[above].opaque;
+    const std::uint32_t around = _rows[above - 1].opaque, beyond = _rows[above + 1].opaque;
     const std::uint32_t grass = tops & cells_holding(cells, Blocks::GRASS);
     if (grass)
         write_grass_tops(_parts[OPAQUE_PART], origin + glm::ivec3(0, y, z), grass, level, around,
                          beyond);
-    const std::uint32_t low = _low_rows[row] >> 1;
+    const std::uint32_t low = _rows[row].low >> 1;
     std::uint16_t* keys = &_top_keys[(y * WorldData::CHUNK + z) * WorldData::CHUNK];
     const std::uint32_t merged = tops & ~grass;
     for (std::uint32_t left = merged; left; left &= left - 1) {

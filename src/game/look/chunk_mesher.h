@@ -64,14 +64,13 @@ class ChunkMesher {
 
     // The column being built with a one-cell rim, and per row of it one bit per cell: opaque,
     // hiding the faces beside it, holding anything to draw, a cube, a cube that shows no face
-    // toward its own kind, and a liquid whose top sinks under open air. Sized once, reused.
+    // toward its own kind, and a liquid whose top sinks under open air. A row's bits lie
+    // together, as a row is read with its neighbours. Sized once, reused.
+    struct RowMasks {
+        std::uint32_t opaque, side, drawn, cube, self_cull, low;
+    };
     std::vector<std::uint8_t> _cells;
-    std::vector<std::uint32_t> _opaque_rows;
-    std::vector<std::uint32_t> _side_rows;
-    std::vector<std::uint32_t> _drawn_rows;
-    std::vector<std::uint32_t> _cube_rows;
-    std::vector<std::uint32_t> _self_cull_rows;
-    std::vector<std::uint32_t> _low_rows;
+    std::vector<RowMasks> _rows;
     // One bit per layer of the copy whose every cell hides the faces beside it.
     std::uint64_t _solid_layers = 0;
     // Cube faces waiting to be merged, per direction: one bit per face in each row of its
