@@ -503,24 +503,34 @@ constexpr int TILE_V_AXIS[FACE_COUNT] = {2, 2, 1, 1, 1, 1};
 constexpr int FACE_ROWS = WorldData::CHUNK * WorldData::H;
 constexpr int TOP_KEYS = FACE_ROWS * WorldData::CHUNK;  // a key per cell: layer, depth, x
 
-// The colour of every face key, as half floats, worked out once; grass tops are tinted per cell
-// on top of their entry. Indexed by key without the grass flag, then by face.
+// What a merged face shows for each key, worked out once: its colour as half floats, its tile
+// and the mesh it goes to, in eight bytes. Indexed by face, then by key without the sinking
+// flag, so a direction's faces read from a few kilobytes.
 using HalfColour = std::array<std::uint16_t, 3>;
 
 HalfColour half_colour(const glm::vec3& c) {
     return {half_of(c.r), half_of(c.g), half_of(c.b)};
 }
 
+struct FaceLook {
+    HalfColour colour;
+    std::uint8_t tile, part;
+};
+static_assert(sizeof(FaceLook) == 8);
+
 constexpr int COLOUR_KEYS = KEY_LOW;  // block and shade; the sinking flag does not change it
 
-const std::vector<std::array<HalfColour, FACE_COUNT>> KEY_COLOURS = [] {
-    std::vector<std::array<HalfColour, FACE_COUNT>> out(COLOUR_KEYS);
+const std::vector<std::array<FaceLook, COLOUR_KEYS>> FACE_LOOKS = [] {
+    std::vector<std::array<FaceLook, COLOUR_KEYS>> out(FACE_COUNT);
     for (int key = 0; key < COLOUR_KEYS; ++key) {
         const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
         const int shade_count = key >> KEY_SHADE_SHIFT;
         const float top = (1.0f - AO_STEP * static_cast<float>(shade_count)) * look.top_shade;
-        out[key][TOP] = half_colour(glm::vec3(top));
-        for (int f = BOTTOM; f < FACE_COUNT; ++f) out[key][f] = half_colour(look.shade[f]);
+        for (int f = TOP; f < FACE_COUNT; ++f) {
+            const glm::vec3 colour = f == TOP ? glm::vec3(top) : look.shade[f];
+            out[f][key] = {half_colour(colour), look.tile[std::min(f, 2)],
+                           static_cast<std::uint8_t>(look.part)};
+        }
     }
     return out;
 }();
@@ -911,9 +921,9 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
 // A merged cube face, its look taken from its key.
 template <int FACE>
 void ChunkMesher::_write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
-    const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
-    write_box_face<FACE>(_parts[look.part].extend(4), at, size, look.tile[std::min(FACE, 2)],
-                         (key & KEY_LOW) != 0, KEY_COLOURS[key & (COLOUR_KEYS - 1)][FACE]);
+    const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
+    write_box_face<FACE>(_parts[look.part].extend(4), at, size, look.tile, (key & KEY_LOW) != 0,
+                         look.colour);
 }
 
 void ChunkMesher::VertexRun::grow(std::size_t needed) {
