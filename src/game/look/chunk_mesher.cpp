@@ -826,11 +826,11 @@ void ChunkMesher::_gather_cube_faces(const glm::ivec3& origin, int row, int y, i
     _mark_row(POS_Z, z, y, shown(_rows[row + 1].side | own_kind(STEP_Z)));
     _mark_row(NEG_Z, z, y, shown(_rows[row - 1].side | own_kind(-STEP_Z)));
     // Sideways faces lie across the row: each lands in a slice of its own.
-    const std::uint32_t sideways[2] = {shown((side >> 1) | beside),
-                                       shown((side << 1) | (beside << 1))};
-    for (int k = 0; k < 2; ++k)
-        for (std::uint32_t faces = sideways[k]; faces; faces &= faces - 1)
-            _mark_row(POS_X + k, std::countr_zero(faces), y, 1u << z);
+    auto mark_across = [&](int face, std::uint32_t faces) {
+        for (; faces; faces &= faces - 1) _mark_row(face, std::countr_zero(faces), y, 1u << z);
+    };
+    mark_across(POS_X, shown((side >> 1) | beside));
+    mark_across(NEG_X, shown((side << 1) | (beside << 1)));
 }
 
 // The keys of the tops that show in one row: the block, how many opaque blocks stand around
