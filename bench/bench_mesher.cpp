@@ -52,8 +52,7 @@ void BM_OneColumn(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(quad_count(s.mesher, column));
     state.counters["ns_per_cell"] = ns_per_cell(CELLS_PER_COLUMN);
 }
-// Warmed up first: the first column timed in a run otherwise reads up to half as slow again.
-BENCHMARK(BM_OneColumn)->DenseRange(0, 63)->MinWarmUpTime(0.1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneColumn)->DenseRange(0, 63)->Unit(benchmark::kMicrosecond);
 
 void BM_AllColumns(benchmark::State& state) {
     Scene& s = scene();
@@ -67,6 +66,6 @@ void BM_AllColumns(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(quads);
     state.counters["ns_per_cell"] = ns_per_cell(CELLS_PER_COLUMN * ChunkMesher::COLUMNS);
 }
-BENCHMARK(BM_AllColumns)->MinWarmUpTime(0.1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -629,6 +629,19 @@ void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 at, std::uint32_t 
     }
 }
 
+// Empty storage for `room` corners, taken from the holder's mesh when it has just that much
+// and no one else holds it (the mesh was made by the mesher as one that may change); the
+// holder is left empty.
+std::vector<TiledVertex> take_storage(MeshHolder& holder, std::size_t room) {
+    std::vector<TiledVertex> corners;
+    if (holder.mesh && holder.mesh.use_count() == 1 && holder.mesh->tiled.capacity() == room)
+        corners = std::move(const_cast<MeshData&>(*holder.mesh).tiled);
+    holder.mesh.reset();
+    corners.clear();
+    corners.reserve(room);
+    return corners;
+}
+
 MaterialRef make_material(Material::Transparency transparency, bool cull_back, float roughness,
                           float metallic, bool casts_shadow, const TextureAtlas* atlas) {
     auto m = std::make_shared<Material>();
@@ -937,26 +950,30 @@ void ChunkMesher::VertexRun::grow(std::size_t needed) {
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
-// The old mesh is let go before the new one is made, and a mesh's storage comes in whole steps,
-// so a rebuilt column mostly fits into the piece of heap its last mesh left. Made to the exact
-// size, each new mesh was a little larger than the hole before it and the heap grew a trail of
-// such holes over a long session of edits and loads.
+// A mesh's storage comes in whole steps and is handed on from the holder's last mesh when that
+// is of the same size and no one else holds it, which is how most rebuilds go: freed and taken
+// again each time, its memory went back and forth between the heap and the system, at several
+// microseconds a rebuild. Otherwise the old mesh is let go before the new one is made, so a
+// rebuilt column mostly fits into the piece of heap its last mesh left; made to the exact size,
+// each new mesh was a little larger than the hole before it and the heap grew a trail of such
+// holes over a long session of edits and loads.
 void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material) {
     holder.material = material;
     if (quads.size == 0) {
         if (!holder.mesh) return;
         holder.mesh.reset();
     } else {
-        holder.mesh.reset();
-        auto mesh = std::make_shared<MeshData>();
-        mesh->tiled.reserve((quads.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
+        std::vector<TiledVertex> corners =
+            take_storage(holder, (quads.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
         // Copied in pieces of a few kilobytes: one long copy goes through the string-move
         // instruction, several times slower on some processors than the vector moves of short ones.
         constexpr std::size_t PIECE = 128;  // vertices, 2 KB
         for (std::size_t at = 0; at < quads.size; at += PIECE) {
             const TiledVertex* from = quads.vertices.get() + at;
-            mesh->tiled.insert(mesh->tiled.end(), from, from + std::min(PIECE, quads.size - at));
+            corners.insert(corners.end(), from, from + std::min(PIECE, quads.size - at));
         }
+        auto mesh = std::make_shared<MeshData>();
+        mesh->tiled = std::move(corners);
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;
