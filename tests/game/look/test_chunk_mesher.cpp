@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -72,6 +73,10 @@ std::vector<Quad> quads_of(const MeshHolder& holder) {
         }
     }
     return out;
+}
+
+bool same_corners(const std::vector<TiledVertex>& a, const std::vector<TiledVertex>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
 }
 
 // How many quads the mesh really holds, merged ones counting once.
@@ -777,6 +782,46 @@ TEST_F(RebuildTest, ARebuiltColumnKeepsItsMeshInWholeSteps) {
         last_size = corners.size();
     }
     EXPECT_GT(last_size, ChunkMesher::MESH_STEP);  // the column has grown over several steps
+}
+
+// A column rebuilt at the same size takes over its last mesh's storage, a new mesh all the same
+// (the renderer uploads again); a mesh someone else still holds is never touched, and a
+// column that outgrows its storage gets new storage.
+TEST_F(RebuildTest, ARebuiltColumnHandsItsStorageOnOnlyWhenNoOneElseHoldsIt) {
+    const int column = column_of({20, 5, 20});
+    const MeshHolder& h = mesher.opaque_nodes[column];
+    auto rebuild = [&] {
+        world.mark_chunk_at(20, 20);
+        build();
+        EXPECT_NE(h.mesh, nullptr);
+    };
+    rebuild();
+    const std::vector<TiledVertex> first = h.mesh->tiled;
+
+    const TiledVertex* storage = h.mesh->tiled.data();
+    std::uint32_t revision = h.revision;
+    rebuild();
+    EXPECT_EQ(h.mesh->tiled.data(), storage);
+    EXPECT_TRUE(same_corners(h.mesh->tiled, first));
+    EXPECT_GT(h.revision, revision);
+
+    // A frame being drawn still holds the mesh: the rebuild leaves it as it was.
+    const std::shared_ptr<const MeshData> drawn = h.mesh;
+    put(20, 5, 20, Blocks::GOLD);
+    rebuild();
+    EXPECT_NE(h.mesh, drawn);
+    EXPECT_NE(h.mesh->tiled.data(), drawn->tiled.data());
+    EXPECT_TRUE(same_corners(drawn->tiled, first));
+    EXPECT_FALSE(same_corners(h.mesh->tiled, first));
+
+    // Lone cubes, six quads each, until the column needs a step more storage.
+    const std::size_t room = h.mesh->tiled.capacity();
+    for (int placed = 0; h.mesh->tiled.size() <= room; ++placed) {
+        put(17 + placed % 6 * 2, 12, 17 + placed / 6 * 2, Blocks::STONE);
+        rebuild();
+    }
+    EXPECT_EQ(h.mesh->tiled.capacity() % ChunkMesher::MESH_STEP, 0u);
+    EXPECT_GT(h.mesh->tiled.capacity(), room);
 }
 
 TEST_F(ChunkMesherTest, EmptiedColumnClearsItsHolders) {
