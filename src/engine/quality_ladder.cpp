@@ -36,15 +36,16 @@ void QualityLadder::note_frame(double seconds) {
 }
 
 void QualityLadder::_judge(double mean) {
+    // A try up holds only while it keeps the target itself: a rung that runs a little over it
+    // would settle there for good, since only a clear overrun steps down. One that does not hold
+    // goes back to the rung it came from, and the next try waits longer.
+    if (_last_step_up && _since_change < FAILED_TRY_SECONDS && mean > TARGET_SECONDS * TRY_HOLDS) {
+        _up_wait = std::min(_up_wait * 2.0, LONGEST_UP_WAIT);
+        _probe_wait = std::min(_probe_wait * 2.0, LONGEST_UP_WAIT);
+        _step(1);
+        return;
+    }
     if (mean > TARGET_SECONDS * OVER_BUDGET) {
-        // A try up that did not hold goes back to the rung it came from, and the next try waits
-        // longer.
-        if (_last_step_up && _since_change < FAILED_TRY_SECONDS) {
-            _up_wait = std::min(_up_wait * 2.0, LONGEST_UP_WAIT);
-            _probe_wait = std::min(_probe_wait * 2.0, LONGEST_UP_WAIT);
-            _step(1);
-            return;
-        }
         double steps = std::ceil(std::log(mean / TARGET_SECONDS) / std::log(RUNG_GAIN));
         _step(std::max(static_cast<int>(steps), 1));
         return;

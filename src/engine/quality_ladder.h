@@ -16,13 +16,14 @@ struct QualityRung {
 // it looks at the frames since the last look: over the frame budget, it steps down as many rungs
 // as the overrun asks for at once, so even a device at a fifth of the budget plays smoothly
 // within about a second; with clear headroom it steps back up one rung. A step up that does not
-// hold is taken back and the next try waits twice as long, so the picture does not flicker
+// hold (its frames miss the target) is taken back and the next try waits twice as long, so the picture does not flicker
 // between two rungs, and a device that only just makes the budget (a display's refresh rate
 // hides any headroom) still tries the richer rung now and then.
 class QualityLadder {
   public:
     static constexpr double TARGET_SECONDS = 1.0 / 60.0;
     static constexpr double OVER_BUDGET = 1.2;  // a window this far over the target steps down
+    static constexpr double TRY_HOLDS = 1.02;   // a try up keeps its windows within this
     static constexpr double HEADROOM = 0.75;    // this far under it steps up
     static constexpr double WINDOW_SECONDS = 0.25;
     static constexpr int WINDOW_MIN_FRAMES = 2;
@@ -31,7 +32,7 @@ class QualityLadder {
     static constexpr double FIRST_UP_WAIT = 0.5;  // seconds of headroom before a step up
     static constexpr double PROBE_WAIT = 4.0;     // seconds just within budget before a try up
     static constexpr double LONGEST_UP_WAIT = 32.0;
-    static constexpr double FAILED_TRY_SECONDS = 2.0;  // a step down this soon after a step up
+    static constexpr double FAILED_TRY_SECONDS = 2.0;  // how long a try up is on trial
 
     static const std::array<QualityRung, 8>& rungs();
 

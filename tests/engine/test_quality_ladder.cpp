@@ -57,31 +57,30 @@ TEST(QualityLadder, RungsGetCheaperAllTheWayDown) {
     }
 }
 
-// However slow or quick the device, the ladder finds the richest rung that keeps the budget
+// However slow or quick the device, the ladder finds the richest rung that keeps the target
 // within a few seconds (a few frames on the slowest), and then stays there.
-TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheBudget) {
+TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
     struct Case {
         double richest;  // seconds a frame at the richest rung
         int rung;        // where the ladder should settle
     };
     const Case cases[] = {
         {T * 0.5, 0},   // plenty of headroom: stays at the top
-        {T * 1.6, 1},   // just too slow: one rung down
-        {T * 3.0, 3},
+        {T * 1.6, 2},   // one rung down would still run a fifth over the target
+        {T * 1.35 * 1.03, 2},  // one rung down runs 3 % over: tried, and taken back
+        {T * 3.0, 4},   // five rungs down at once, then one back up
         {T * 8.0, BOTTOM},  // a weak device: the bottom, and stays there
         {T * 40.0, BOTTOM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.richest / T);
         Device device{c.richest};
-        int expected = 0;
-        while (expected < BOTTOM && device.frame(expected) > T * QualityLadder::OVER_BUDGET)
-            ++expected;
         QualityLadder ladder;
         play(ladder, device, 3.0);
-        EXPECT_GE(ladder.level(), expected);
+        EXPECT_GE(ladder.level(), c.rung);
         Played settled = play(ladder, device, 60.0);
-        EXPECT_EQ(ladder.level(), expected);
+        EXPECT_EQ(ladder.level(), c.rung);
+        if (c.rung < BOTTOM) EXPECT_LE(device.frame(c.rung), T * QualityLadder::TRY_HOLDS);
         // A rung that keeps the budget without headroom is tried above now and then; the tries
         // grow rarer.
         EXPECT_LE(settled.changes, 12);
