@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
-#include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <gtest/gtest.h>
@@ -183,11 +182,7 @@ TEST_F(DragonTest, TheBattleSignStandsWholeInTheArrivalViewWithoutHidingACrystal
     }
     for (float aspect : {1280.0f / 720.0f, 844.0f / 390.0f}) {
         SCOPED_TRACE(aspect);
-        glm::mat4 to_screen = camera.projection_matrix(aspect) * camera.view_matrix();
-        auto on_screen = [&](glm::vec3 p) {
-            glm::vec4 clip = to_screen * glm::vec4(p, 1.0f);
-            return glm::vec2(clip) / clip.w;
-        };
+        auto on_screen = [&](glm::vec3 p) { return screen_point(camera, aspect, p); };
         glm::vec2 lo(1.0f), hi(-1.0f);
         for (const glm::vec3& corner : corners) {
             glm::vec2 p = on_screen(corner);

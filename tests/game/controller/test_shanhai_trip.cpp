@@ -2,8 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include <glm/mat4x4.hpp>
-
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
@@ -183,11 +181,7 @@ TEST_F(ShanhaiTest, TheArrivalViewShowsTheWelcomeAndPalaceSignsWhole) {
     const Camera& camera = h.game.scene.camera;
     for (float aspect : {1280.0f / 720.0f, 844.0f / 390.0f}) {
         SCOPED_TRACE(aspect);
-        glm::mat4 to_screen = camera.projection_matrix(aspect) * camera.view_matrix();
-        auto on_screen = [&](glm::vec3 p) {
-            glm::vec4 clip = to_screen * glm::vec4(p, 1.0f);
-            return glm::vec2(clip) / clip.w;
-        };
+        auto on_screen = [&](glm::vec3 p) { return screen_point(camera, aspect, p); };
         int seen = 0;
         for (const auto& sign : signs->children()) {
             const Label3D* label = sign->label();
