@@ -47,6 +47,16 @@ class CreatureField : public PlayerArena {
         return n;
     }
 
+    // A gold altar topped at `top`: a 3 × 3 gold layer under it and a torch on each corner of
+    // the layer, level with the top block. Flint on `top` then calls HIM.
+    void build_him_altar(glm::ivec3 top) {
+        fill(top + glm::ivec3(-1, -1, -1), top + glm::ivec3(1, -1, 1), Blocks::GOLD);
+        put(top.x, top.y, top.z, Blocks::GOLD);
+        for (int dz : {-1, 1})
+            for (int dx : {-1, 1})
+                h.game.world->torches.push_back({top.x + dx, top.y, top.z + dz, false});
+    }
+
     void step_seconds(float s) {
         h.frames(static_cast<int>(s / GameHarness::FRAME_SECONDS + 0.5f));
     }

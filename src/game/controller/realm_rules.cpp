@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "game/world/aether.h"
+#include "game/world/ancient_city.h"
 #include "game/world/end_realm.h"
+#include "game/world/nether.h"
 #include "game/world/shanhai.h"
 
 namespace {
@@ -19,7 +22,7 @@ constexpr std::array<RealmRules, REALM_COUNT> RULES = {{
      true,
      {0x2e0707, 0x5c150f, 0x5c150f, 20, 78, {-0.78f, 0.45f, 0}, 0.48f, 0xff8a50, 0xb8624f, 0.64f},
      RealmNight::AS_ARRIVED,
-     {.pos = {64.5f, 15.1f, 62.5f},
+     {.pos = nether::ARRIVAL,
       .yaw = PI,
       .pitch = -0.04f,
       .buzz_ms = 180,
@@ -32,7 +35,7 @@ constexpr std::array<RealmRules, REALM_COUNT> RULES = {{
      true,
      {0x3ea6ff, 0xd8f3ff, 0xd8f3ff, 38, 122, {-0.92f, 0.58f, 0}, 0.88f, 0xfff6dc, 0xcbe8ff, 0.48f},
      RealmNight::DAY,
-     {.pos = {64.5f, 23.1f, 62.5f},
+     {.pos = aether::ARRIVAL,
       .yaw = PI,
       .pitch = -0.04f,
       .buzz_ms = 140,
@@ -45,7 +48,7 @@ constexpr std::array<RealmRules, REALM_COUNT> RULES = {{
      true,
      {0x07151c, 0x0f2b36, 0x0d2630, 16, 68, {-0.92f, 0.58f, 0}, 0.58f, 0x8ee6f0, 0x346373, 0.64f},
      RealmNight::DAY,
-     {.pos = {64.5f, 15.1f, 47.0f},
+     {.pos = ancient_city::ARRIVAL_POS,
       .yaw = PI,
       .pitch = -0.04f,
       .buzz_ms = 150,

@@ -4,7 +4,7 @@
 //   Building a realm     setup, and each realm's signs, glows and creatures
 //   The frame            update_all in the frame's order
 //   What the dump reads  describe, lights, landings
-//   Builders and props   boxes, labels, signs, and the door, torch, bed and chest models
+//   Builders and props   labels, signs, and the door, torch, bed and chest models
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,10 @@
 #include "engine/node.h"
 #include "engine/rng.h"
 #include "game/entities/model_kit.h"
+#include "game/world/aether.h"
 #include "game/world/ancient_city.h"
 #include "game/world/end_realm.h"
+#include "game/world/nether.h"
 #include "game/world/shanhai.h"
 #include "game/world/world.h"
 
@@ -31,20 +33,17 @@ constexpr float NETHER_UNDER_ROOF = 30.0f;
 
 struct Arrival {
     Realm realm;
-    int x, z;
-    float feet_y;  // where the traveller stands: the pet's ground is found from here down
+    glm::vec3 feet;  // where the traveller stands: the pet's ground is found from here down
 };
 
 // Where each realm's traveller arrives; the pet starts beside it.
 constexpr Arrival ARRIVALS[] = {
-    {Realm::OVERWORLD, WorldData::SPAWN_X, WorldData::SPAWN_Z, WorldData::H},
-    {Realm::NETHER, 64, 62, 15.1f},
-    {Realm::AETHER, 64, 62, 23.1f},
-    {Realm::ANCIENT, 64, 47, 15.1f},
-    {Realm::END, static_cast<int>(end_realm::ARRIVAL.x), static_cast<int>(end_realm::ARRIVAL.z),
-     end_realm::ARRIVAL.y},
-    {Realm::SHANHAI, static_cast<int>(shanhai::SPAWN_POS.x), static_cast<int>(shanhai::SPAWN_POS.z),
-     shanhai::SPAWN_POS.y},
+    {Realm::OVERWORLD, {WorldData::SPAWN_X, WorldData::H, WorldData::SPAWN_Z}},
+    {Realm::NETHER, nether::ARRIVAL},
+    {Realm::AETHER, aether::ARRIVAL},
+    {Realm::ANCIENT, ancient_city::ARRIVAL_POS},
+    {Realm::END, end_realm::ARRIVAL},
+    {Realm::SHANHAI, shanhai::SPAWN_POS},
 };
 
 constexpr float END_BATTLE_SIGN_AHEAD = 17.0f, END_BATTLE_SIGN_Y = 26.2f;
@@ -310,9 +309,11 @@ void EntityMgr::alert_warden(glm::vec3 at, bool decoy) {
 }
 
 glm::vec3 EntityMgr::_arrival_point() const {
+    // Beside: a little past the corner of the arrival's cell.
+    glm::vec3 feet = ARRIVALS[0].feet;
     for (const Arrival& a : ARRIVALS)
-        if (realm == a.realm) return glm::vec3(a.x + 1.2f, a.feet_y, a.z + 1.2f);
-    return glm::vec3(WorldData::SPAWN_X + 1.2f, WorldData::H, WorldData::SPAWN_Z + 1.2f);
+        if (realm == a.realm) feet = a.feet;
+    return glm::vec3(std::floor(feet.x) + 1.2f, feet.y, std::floor(feet.z) + 1.2f);
 }
 
 void EntityMgr::rebuild_player_model(const std::string& skin_id, bool has_crown, bool has_cape,
@@ -435,11 +436,6 @@ glm::vec3 EntityMgr::last_wind_pos() const {
 
 // ---------------------------------------------------------------------------------------------
 // Builders and props
-
-std::unique_ptr<Node> EntityMgr::_make_box(glm::vec3 size, Color color, float emissive, float alpha,
-                                           bool casts_shadow) {
-    return Node::make_box(size, color, emissive, alpha, casts_shadow);
-}
 
 std::unique_ptr<Node> EntityMgr::_make_label(const std::string& text, glm::vec3 at,
                                              float yaw_degrees, Color color, int font_size) {

@@ -4,8 +4,8 @@
 // creature or effect: player_body, pet, animals, zombies, bosses, collectibles (eggs, villains,
 // signs and the plaza's props), projectiles, primed_tnt, lightning, particles, warden,
 // ender_dragon, and the realms' own: blazes and piglins (the nether), breezes (the overworld's
-// trial chamber), shanhai_beasts (the mountain-and-sea realm); model_kit.h holds the helpers they
-// build with.
+// trial chamber), shanhai_beasts (the mountain-and-sea realm); creature_kinds holds the table of
+// what a swing and a strike do to each kind, and model_kit.h the helpers the models build with.
 
 #include <functional>
 #include <memory>
@@ -83,8 +83,8 @@ class EntityMgr {
     // unseeded randomness (wander timers, zombie spawns, particles).
     EntityMgr(Node& parent, Rng& rng);
 
-    // A new realm: every model goes and the realm's population is built afresh. Realms without
-    // a population of their own yet get the player, the pet and the props.
+    // A new realm: every model goes and the realm's population is built afresh, with the
+    // player's body, the pet and the props of the grid's records.
     void setup(WorldData* w, Realm realm, const EntitySetup& state);
     // Once a frame in play; the callbacks report explosions, bites and named events.
     void update_all(float dt, glm::vec3 ppos, float pvel_y, bool is_survival, bool is_night,
@@ -113,10 +113,11 @@ class EntityMgr {
     int find_nearby_animal(glm::vec3 ppos) const;
     std::string pet_animal(int index);
     void spawn_rainbow_sheep(glm::vec3 at);
-    // Melee: the kind of creature the player would hit ("zombie", "blaze"), or "" for none.
+    // Melee, over the kinds of creature_kinds.h in their order: the kind the player would hit
+    // ("zombie", "blaze"), or "" for none.
     std::string find_attack_target(glm::vec3 ppos, glm::vec3 look) const;
-    // Hits the first creature in reach, trying the kinds in a fixed order and the latest of a
-    // kind first: "<kind>_hit", "<kind>_dead" ("zombie_dead", "breeze_hit") or "" for nothing.
+    // Hits the creature find_attack_target names, the latest of its kind: its kind's hit or
+    // dead result ("zombie_dead", "breeze_hit", "crystal_boom") or "" for nothing.
     std::string attack_target(glm::vec3 ppos, glm::vec3 look, int damage);
     static bool in_attack_cone(glm::vec3 ppos, glm::vec3 look, glm::vec3 target, float reach);
     // The pet bites a zombie near the hurt player; false when it cannot help.
@@ -132,7 +133,8 @@ class EntityMgr {
     void throw_wind_charge(glm::vec3 origin, glm::vec3 direction);
     bool ignite_tnt(int x, int y, int z, float fuse = PrimedTnt::DEFAULT_FUSE);
     void spawn_lightning(glm::vec3 at);
-    // The damage of a lightning strike around `at`: one result name per creature it killed.
+    // The damage of a lightning strike around `at`: one result name per creature it killed
+    // (and the dragon's hit, when it only hurt it), kind by kind in the table's order.
     std::vector<std::string> strike_lightning_aoe(glm::vec3 at, int damage = 8);
     void spawn_particles(glm::vec3 at, Color color, int count);
     void spawn_portal_fx(PortalGlow glow, glm::vec3 centre);
@@ -167,8 +169,6 @@ class EntityMgr {
     Breezes breezes;               // the overworld's trial chamber
     ShanhaiBeasts shanhai_beasts;  // the mountain-and-sea realm
 
-    static std::unique_ptr<Node> _make_box(glm::vec3 size, Color color, float emissive = 0.0f,
-                                           float alpha = 1.0f, bool casts_shadow = true);
     static std::unique_ptr<Node> _make_label(const std::string& text, glm::vec3 at,
                                              float yaw_degrees, Color color, int font_size = 68);
     // A fixed sign (font size 68), owned by the entity manager.

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "game/entities/creature_kinds.h"
 #include "game/entities/entities.h"
 #include "game/world/world.h"
 
@@ -10,34 +11,13 @@
 
 namespace {
 
-// The latest creature of a kind whose position lies in the attack cone, or −1.
-template <typename Kind>
-int latest_in_cone(const Kind& kind, glm::vec3 ppos, glm::vec3 look, float reach) {
-    for (int i = kind.size() - 1; i >= 0; --i)
-        if (EntityMgr::in_attack_cone(ppos, look, kind.records()[static_cast<std::size_t>(i)].pos,
-                                      reach))
+// The latest standing creature of a kind in the attack cone, or −1.
+int latest_in_cone(const EntityMgr& e, const CreatureKind& kind, glm::vec3 ppos, glm::vec3 look) {
+    for (int i = kind.count(e) - 1; i >= 0; --i)
+        if (kind.standing(e, i) &&
+            EntityMgr::in_attack_cone(ppos, look, kind.aim(e, i), kind.reach))
             return i;
     return -1;
-}
-
-struct HitLook {
-    const char* name;
-    Color sparks;
-    int count;
-    float height;
-};
-
-constexpr HitLook BREEZE_HIT{"breeze", Color::hex(0x80deea), 18, 1.0f};
-constexpr HitLook BLAZE_HIT{"blaze", Color::hex(0xffb300), 18, 1.2f};
-constexpr HitLook PIGLIN_HIT{"piglin", Color::hex(0xffd54f), 14, 1.1f};
-
-// One swing at creature `i` of a kind, with its sparks where it shows: "<name>_hit" or
-// "<name>_dead".
-template <typename Kind>
-std::string strike(Kind& kind, int i, int damage, const HitLook& look, glm::vec3 shown,
-                   Particles& fx) {
-    fx.spawn(shown + glm::vec3(0.0f, look.height, 0.0f), look.sparks, look.count);
-    return std::string(look.name) + (kind.hurt(i, damage) ? "_dead" : "_hit");
 }
 
 }  // namespace
@@ -86,75 +66,20 @@ int EntityMgr::shoo_villain(int index) {
 }
 
 std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const {
-    if (dragon.active && in_attack_cone(ppos, look, dragon.pos, EnderDragon::MELEE_REACH))
-        return "dragon";
-    for (const EnderDragon::Crystal& c : dragon.crystals())
-        if (c.alive && in_attack_cone(ppos, look, c.pos, EnderDragon::CRYSTAL_MELEE_REACH))
-            return "crystal";
-    if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH)) return "warden";
-    if (latest_in_cone(breezes, ppos, look, Breezes::REACH) >= 0) return "breeze";
-    if (bosses.guardian.active() &&
-        in_attack_cone(ppos, look, bosses.guardian.pos, Bosses::GUARDIAN_REACH))
-        return "guardian";
-    if (bosses.him.active() && in_attack_cone(ppos, look, bosses.him.pos, Bosses::HIM_REACH))
-        return "him";
-    for (int i = 0; i < zombies.size(); ++i) {
-        const Zombies::Record& z = zombies.records()[static_cast<std::size_t>(i)];
-        if (zombies.alive(i) && in_attack_cone(ppos, look, z.pos, ZOMBIE_REACH)) return "zombie";
-    }
-    if (latest_in_cone(blazes, ppos, look, Blazes::REACH) >= 0) return "blaze";
-    if (latest_in_cone(piglins, ppos, look, Piglins::REACH) >= 0) return "piglin";
+    for (const CreatureKind& kind : CREATURE_KINDS)
+        if (latest_in_cone(*this, kind, ppos, look) >= 0) return kind.kind;
     return "";
 }
 
 std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage) {
-    // The latest of a kind is hit first, and one swing hits one creature: a crystal in reach
-    // takes the swing even when the dragon is in reach too.
-    for (int i = static_cast<int>(dragon.crystals().size()) - 1; i >= 0; --i) {
-        const EnderDragon::Crystal& c = dragon.crystals()[static_cast<std::size_t>(i)];
-        if (c.alive && in_attack_cone(ppos, look, c.pos, EnderDragon::CRYSTAL_MELEE_REACH)) {
-            dragon.break_crystal(i, particles);
-            return "crystal_boom";
-        }
-    }
-    if (dragon.active && in_attack_cone(ppos, look, dragon.pos, EnderDragon::MELEE_REACH))
-        return dragon.damage(damage, particles);
-    if (warden.active && in_attack_cone(ppos, look, warden.pos, Warden::REACH))
-        return warden.hurt(damage, true, ppos, particles) ? "warden_dead" : "warden_hit";
-    // A breeze is aimed at where it hovers round, not where it hops this moment.
-    if (int i = latest_in_cone(breezes, ppos, look, Breezes::REACH); i >= 0) {
-        glm::vec3 shown = breezes.records()[static_cast<std::size_t>(i)].drawn;
-        return strike(breezes, i, damage, BREEZE_HIT, shown, particles);
-    }
-    struct BossHit {
-        Bosses::Boss& boss;
-        float reach;
-        Color sparks;
-        const char* name;
-    };
-    const BossHit boss_hits[] = {
-        {bosses.guardian, Bosses::GUARDIAN_REACH, Color::hex(0xffd54f), "guardian"},
-        {bosses.him, Bosses::HIM_REACH, Color::hex(0xffffff), "him"},
-    };
-    for (const BossHit& b : boss_hits) {
-        if (!b.boss.active() || !in_attack_cone(ppos, look, b.boss.pos, b.reach)) continue;
-        particles.spawn(b.boss.pos + glm::vec3(0.0f, 1.1f, 0.0f), b.sparks, 16);
-        return std::string(b.name) + (bosses.hurt(b.boss, damage) ? "_dead" : "_hit");
-    }
-    for (int i = zombies.size() - 1; i >= 0; --i) {
-        if (!zombies.alive(i)) continue;
-        glm::vec3 at = zombies.records()[static_cast<std::size_t>(i)].pos;
-        if (!in_attack_cone(ppos, look, at, ZOMBIE_REACH)) continue;
-        particles.spawn(at + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0x8bc34a), 14);
-        return zombies.hurt(i, damage) ? "zombie_dead" : "zombie_hit";
-    }
-    if (int i = latest_in_cone(blazes, ppos, look, Blazes::REACH); i >= 0) {
-        glm::vec3 shown = blazes.records()[static_cast<std::size_t>(i)].pos;
-        return strike(blazes, i, damage, BLAZE_HIT, shown, particles);
-    }
-    if (int i = latest_in_cone(piglins, ppos, look, Piglins::REACH); i >= 0) {
-        glm::vec3 shown = piglins.records()[static_cast<std::size_t>(i)].pos;
-        return strike(piglins, i, damage, PIGLIN_HIT, shown, particles);
+    // One swing hits one creature: the first kind in reach, the latest of that kind.
+    for (const CreatureKind& kind : CREATURE_KINDS) {
+        int i = latest_in_cone(*this, kind, ppos, look);
+        if (i < 0) continue;
+        if (kind.sparks.count > 0)
+            particles.spawn(kind.shown(*this, i) + glm::vec3(0.0f, kind.sparks.height, 0.0f),
+                            kind.sparks.color, kind.sparks.count);
+        return kind.hurt(*this, i, Blow{damage, true, ppos}) ? kind.dead_result : kind.hit_result;
     }
     return "";
 }

@@ -1,15 +1,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/node.h"
+#include "game/entities/creature_kinds.h"
 #include "game/entities/entities.h"
 
 // Thrown things, TNT, lightning, particles and portal glows: the short-lived effects.
 
 namespace {
-
-// A strike reaches further for the crystals and the dragon: they float over their targets.
-constexpr float CRYSTAL_STRIKE_REACH = Lightning::STRIKE_RADIUS + 1.5f;
-constexpr float DRAGON_STRIKE_REACH = Lightning::STRIKE_RADIUS + 3.0f;
 
 struct Sparkle {
     Color color;
@@ -53,37 +50,17 @@ void EntityMgr::spawn_lightning(glm::vec3 at) {
 
 std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damage) {
     std::vector<std::string> results;
-    for (int i = static_cast<int>(dragon.crystals().size()) - 1; i >= 0; --i) {
-        const EnderDragon::Crystal& c = dragon.crystals()[static_cast<std::size_t>(i)];
-        if (glm::distance(at, c.pos) <= CRYSTAL_STRIKE_REACH && dragon.break_crystal(i, particles))
-            results.push_back("crystal_boom");
-    }
-    if (dragon.active && glm::distance(at, dragon.pos) <= DRAGON_STRIKE_REACH)
-        results.push_back(dragon.damage(damage, particles));
-    if (warden.active && glm::distance(at, warden.pos) <= Lightning::STRIKE_RADIUS &&
-        warden.hurt(damage, false, at, particles))
-        results.push_back("warden_dead");
-    for (Bosses::Boss* b : {&bosses.guardian, &bosses.him}) {
-        if (!b->active() || glm::distance(at, b->pos) > Lightning::STRIKE_RADIUS) continue;
-        if (bosses.hurt(*b, damage))
-            results.push_back(b == &bosses.guardian ? "guardian_dead" : "him_dead");
-    }
-    // Breezes are struck at their home points, as a swing aims at them.
-    for (int i = breezes.size() - 1; i >= 0; --i) {
-        glm::vec3 home = breezes.records()[static_cast<std::size_t>(i)].pos;
-        if (glm::distance(at, home) <= Lightning::STRIKE_RADIUS && breezes.hurt(i, damage))
-            results.push_back("breeze_dead");
-    }
-    for (int i = zombies.size() - 1; i >= 0; --i) {
-        if (!zombies.alive(i)) continue;
-        glm::vec3 z = zombies.records()[static_cast<std::size_t>(i)].pos;
-        if (glm::distance(at, z) <= Lightning::STRIKE_RADIUS && zombies.hurt(i, damage))
-            results.push_back("zombie_dead");
-    }
-    for (int i = blazes.size() - 1; i >= 0; --i) {
-        glm::vec3 b = blazes.records()[static_cast<std::size_t>(i)].pos;
-        if (glm::distance(at, b) <= Lightning::STRIKE_RADIUS && blazes.hurt(i, damage))
-            results.push_back("blaze_dead");
+    for (const CreatureKind& kind : CREATURE_KINDS) {
+        if (kind.strike_reach <= 0.0f) continue;
+        for (int i = kind.count(*this) - 1; i >= 0; --i) {
+            if (!kind.standing(*this, i) ||
+                glm::distance(at, kind.aim(*this, i)) > kind.strike_reach)
+                continue;
+            if (kind.hurt(*this, i, Blow{damage, false, at}))
+                results.push_back(kind.dead_result);
+            else if (kind.strike_tells_hit)
+                results.push_back(kind.hit_result);
+        }
     }
     return results;
 }

@@ -2,12 +2,16 @@
 // The aether: four floating islands of holystone under aether grass, single-layer cloud patches,
 // two bouncy cloud bridges, a pond, a golden temple with two chests, skyroot and golden oak trees
 // and a few flowers, all over empty sky. Also the ruined aether portal in the overworld.
+#include <glm/vec3.hpp>
+
 #include "game/world/world.h"
 
 namespace aether {
 
 // The return portal's frame: bottom row at this height, in the plane z = RETURN_PORTAL_Z.
 inline constexpr int RETURN_PORTAL_X = 64, RETURN_PORTAL_Y = 23, RETURN_PORTAL_Z = 60;
+// Where a traveller's feet land on arrival: the portal island before the return portal.
+inline constexpr glm::vec3 ARRIVAL{64.5f, 23.1f, 62.5f};
 // Nothing of the aether stands below this height.
 inline constexpr int LOWEST_ISLAND = 10;
 

@@ -9,19 +9,12 @@ using B = Blocks;
 
 namespace {
 
-// A gold altar on the arena: a 3 × 3 gold layer with one gold block on top and a torch on each
-// corner of the layer, level with the top block.
+// A gold altar on the arena, its top block at (AX, AY + 1, AZ).
 class HimAltar : public CreatureField {
   protected:
     static constexpr int AX = 40, AY = FLOOR_Y + 1, AZ = 40;
 
-    void build_altar() {
-        fill({AX - 1, AY, AZ - 1}, {AX + 1, AY, AZ + 1}, B::GOLD);
-        put(AX, AY + 1, AZ, B::GOLD);
-        for (int dz : {-1, 1})
-            for (int dx : {-1, 1})
-                h.game.world->torches.push_back({AX + dx, AY + 1, AZ + dz, false});
-    }
+    void build_altar() { build_him_altar({AX, AY + 1, AZ}); }
     bool light() { return e().check_him_altar(AX, AY + 1, AZ); }
     const Bosses::Boss& him() { return e().bosses.him; }
 };
