@@ -72,10 +72,10 @@ void Main::_handle_key(const platform::InputEvent& event) {
             break;
         case Key::B:
         case Key::E:
-            hud->toggle_bag();
+            hud->toggle(HudPanel::Bag);
             break;
         case Key::M:
-            hud->toggle_map();
+            hud->toggle(HudPanel::Map);
             break;
         default:
             break;

@@ -180,7 +180,7 @@ void Main::_update_portal_travel(float dt) {
 void Main::_offer_realm_choice() {
     portal_charge = 0.0f;
     portal_cooldown = SELECTOR_HOLD;
-    hud->open_realm_selector();
+    hud->open(HudPanel::Realm);
 }
 
 void Main::_on_realm_panel_closed() {
@@ -189,7 +189,7 @@ void Main::_on_realm_panel_closed() {
 }
 
 void Main::_select_realm_destination(const std::string& id) {
-    hud->realm_visible = false;
+    hud->close(HudPanel::Realm);
     std::optional<Realm> chosen = realm_from_id(id);
     if (!chosen) _platform.log("realm_selected for \"" + id + "\", no realm: going home");
     if (realm == Realm::ANCIENT) overworld_return_pos = ANCIENT_GATE_RETURN;

@@ -27,6 +27,9 @@ constexpr float TOAST_MAX = 540.0f;
 constexpr float CARD_TOP = 64.0f;  // the bag's card starts under the top bar
 constexpr float CARD_MIN_HEIGHT = 300.0f;
 
+// Indexed by HudPanel.
+const char* const PANEL_NAMES[] = {"start", "bag", "pause", "map", "appearance", "help", "realm"};
+
 const char* const AVATAR_FILES[][2] = {
     {"boy", "avatar_boy.png"}, {"girl", "avatar_girl.png"}, {"him", "avatar_him.png"}};
 
@@ -54,8 +57,8 @@ void GameHUD::setup(TextureAtlas& texture_atlas) {
     _build_appearance();
     _build_help();
     _build_realm_panel();
-    _build_toast();               // last, so it is drawn over every panel
-    start_screen_visible = true;  // the first thing the child sees
+    _build_toast();                      // last, so it is drawn over every panel
+    _slot(HudPanel::Start).open = true;  // the first thing the child sees
     _sync_panels();
 }
 
@@ -176,7 +179,7 @@ void GameHUD::_on_release(const ui::Touch& touch) {
 
 bool GameHUD::_on_key(const platform::InputEvent& event) {
     using PKey = platform::Key;
-    if (!wants_keyboard()) return false;
+    if (!wants_keyboard()) return event.key == PKey::Escape && !event.repeat && close_top_panel();
     switch (event.key) {
         case PKey::Backspace:
             _root.key_press(ui::Key::Backspace);
@@ -201,15 +204,9 @@ void GameHUD::_fit_to_window(glm::vec2 window) {
 }
 
 void GameHUD::_sync_panels() {
-    if (!_start) return;
-    _start->visible = start_screen_visible;
-    _bag->visible = bag_visible;
-    _pause->visible = pause_visible;
-    _map->visible = map_visible;
-    _appearance->visible = appearance_visible;
-    _help->visible = help_visible;
-    _realm->visible = realm_visible;
-    _ingame->visible = _playing && !start_screen_visible;
+    for (const PanelSlot& slot : _panels)
+        if (slot.layer) slot.layer->visible = slot.open;
+    if (_ingame) _ingame->visible = _playing && !is_open(HudPanel::Start);
 }
 
 namespace {
@@ -224,7 +221,7 @@ void place(ui::Widget& w, glm::vec2 pos) {
 
 // Places the anchored groups from their minimum sizes; the containers then lay out inside.
 void GameHUD::_arrange() {
-    if (!_start) return;
+    if (!_start_column) return;
     glm::vec2 screen = _root.size();
     glm::vec2 bar = _top_bar->min_size();
     place(*_top_bar, glm::vec2(screen.x - EDGE - bar.x, TOP));
@@ -266,7 +263,7 @@ void GameHUD::_arrange() {
     _root.layout();
     if (_root.focused() == _name_field) _tell_text_input_rect();
     // Over the open bag the toast leaves the header clear: it sits on the grid, under it.
-    if (_bag->visible && _toast_panel->visible) {
+    if (is_open(HudPanel::Bag) && _toast_panel->visible) {
         _toast_panel->position.y = _bag_header->global_rect().end().y + ROW_GAP;
         _toast_panel->layout();
     }
@@ -287,42 +284,91 @@ ui::Widget* GameHUD::find_widget(const std::string& name) {
 
 // ---- Panels ------------------------------------------------------------------------------
 
+ui::Widget* GameHUD::_make_layer(HudPanel panel) {
+    PanelSlot& slot = _slot(panel);
+    slot.name = PANEL_NAMES[static_cast<std::size_t>(panel)];
+    slot.layer = _root.base().add<ui::Widget>();
+    slot.layer->name = slot.name;
+    slot.layer->fill_parent = true;
+    slot.layer->visible = false;
+    return slot.layer;
+}
+
+ui::Widget* GameHUD::_panel_layer(const std::string& panel) const {
+    for (const PanelSlot& slot : _panels)
+        if (panel == slot.name) return slot.layer;
+    return nullptr;
+}
+
+bool GameHUD::is_open(HudPanel panel) const {
+    return _slot(panel).open;
+}
+
 bool GameHUD::is_modal_open() const {
-    return start_screen_visible || bag_visible || pause_visible || map_visible ||
-           appearance_visible || help_visible || realm_visible;
+    return std::any_of(_panels.begin(), _panels.end(), [](const PanelSlot& s) { return s.open; });
 }
 
 std::vector<std::string> GameHUD::visible_panels() const {
     std::vector<std::string> out;
-    const std::pair<const char*, bool> panels[] = {{"start", start_screen_visible},
-                                                   {"bag", bag_visible},
-                                                   {"pause", pause_visible},
-                                                   {"map", map_visible},
-                                                   {"appearance", appearance_visible},
-                                                   {"help", help_visible},
-                                                   {"realm", realm_visible}};
-    for (const auto& [name, shown] : panels)
-        if (shown) out.push_back(name);
+    for (const PanelSlot& slot : _panels)
+        if (slot.open) out.push_back(slot.name);
     return out;
 }
 
-void GameHUD::toggle_bag() {
+void GameHUD::open(HudPanel panel) {
     _release_holds();
-    _refresh_bag_grid();
-    bag_visible = !bag_visible;
+    switch (panel) {
+        case HudPanel::Bag:
+            _refresh_bag_grid();
+            break;
+        case HudPanel::Pause:
+            _set_reset_armed(false);
+            break;
+        case HudPanel::Appearance:
+            _refresh_custom_ui();
+            break;
+        default:
+            break;
+    }
+    _slot(panel).open = true;
+}
+
+void GameHUD::close(HudPanel panel) {
+    _slot(panel).open = false;
+}
+
+void GameHUD::toggle(HudPanel panel) {
+    if (is_open(panel))
+        close(panel);
+    else
+        open(panel);
+}
+
+void GameHUD::_dismiss(HudPanel panel) {
+    close(panel);
+    if (panel == HudPanel::Realm) raise("realm_panel_closed");
+}
+
+bool GameHUD::close_top_panel() {
+    for (std::size_t i = PANEL_COUNT; i-- > 1;) {  // from the top down, the start screen stays
+        if (!_panels[i].open) continue;
+        _dismiss(static_cast<HudPanel>(i));
+        return true;
+    }
+    return false;
 }
 
 void GameHUD::show_start_screen() {
     _release_holds();
-    bag_visible = pause_visible = map_visible = appearance_visible = help_visible = false;
-    start_screen_visible = true;
+    for (PanelSlot& slot : _panels) slot.open = false;
+    _slot(HudPanel::Start).open = true;
     _playing = false;
     _sync_panels();
 }
 
 void GameHUD::hide_start_screen() {
     _root.drop_focus();  // a half-typed name must not keep the keyboard in play
-    start_screen_visible = false;
+    close(HudPanel::Start);
     _playing = true;
     _sync_panels();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // game/hud/: everything drawn flat on the screen. GameHUD with its touch controls, status
-// display, start screen and bag (hud_*.cpp by topic), its style and fonts, and later the panels.
+// display, start screen, bag and the other panels (hud_*.cpp by topic), its style and fonts.
 // It raises action events; it never changes the world itself.
 
 #include <array>
@@ -106,6 +106,9 @@ struct HudSlot {
     bool selected = false;
 };
 
+// The panels, in drawing order: a later one lies over an earlier one.
+enum class HudPanel { Start, Bag, Pause, Map, Appearance, Help, Realm };
+
 // An action event as the HUD raised it.
 struct HudEvent {
     std::string name;
@@ -152,15 +155,6 @@ class GameHUD {
     float mining_ratio = 0.0f;      // the bar under the crosshair, 0–1
     std::string mining_text;
 
-    // Which panels are up. The controller's keys and tests may set them; the widgets follow.
-    bool start_screen_visible = false;
-    bool bag_visible = false;
-    bool pause_visible = false;
-    bool map_visible = false;
-    bool appearance_visible = false;
-    bool help_visible = false;
-    bool realm_visible = false;
-
     // Loads the avatars and builds every widget; afterwards panels are only shown and hidden.
     void setup(TextureAtlas& texture_atlas);
     void set_action_handler(ActionHandler handler) { _on_action = std::move(handler); }
@@ -190,13 +184,18 @@ class GameHUD {
     void sync_profile_ui(const HudProfile& profile);
     const HudProfile& profile() const { return _profile; }
 
-    void toggle_bag();
-    // Opening a panel releases the holds first, so no button stays pressed under it.
-    void toggle_map();
-    void open_pause();  // with the reset button back at its first step
-    void open_help();
-    void open_appearance();
-    void open_realm_selector();
+    // Every panel opens and closes here. Opening releases the holds first, so no button stays
+    // pressed under it, and readies the panel (the bag's grid, the pause panel's reset button at
+    // its first step, the appearance's choices). The start screen is shown and hidden by the
+    // calls above, since they also start and end play.
+    bool is_open(HudPanel panel) const;
+    void open(HudPanel panel);
+    void close(HudPanel panel);
+    void toggle(HudPanel panel);
+    // Escape and the browser's back: the panel on top goes as its own close target sends it (the
+    // realm selector tells the controller the child stayed). The start screen stays. True when
+    // a panel closed.
+    bool close_top_panel();
     bool reset_armed() const { return _reset_armed; }
     bool is_modal_open() const;
     // True while a text field has the keyboard, so game keys do not act.
@@ -317,13 +316,29 @@ class GameHUD {
     };
     // A hidden full-screen layer of `dim` that takes every touch (a press on it outside the card
     // runs `on_outside` when given) and, centred on it, a card holding a column.
-    Modal _make_modal(const std::string& name, Color dim, std::function<void()> on_outside = {});
+    Modal _make_modal(HudPanel panel, Color dim, std::function<void()> on_outside = {});
+    // One row per panel: its name in dumps and tests, its layer, the frame that centres its card
+    // in the safe area (the start screen and the bag place their own), whether it is up.
+    struct PanelSlot {
+        const char* name = "";
+        ui::Widget* layer = nullptr;
+        ui::CenterContainer* frame = nullptr;
+        bool open = false;
+    };
+    static constexpr std::size_t PANEL_COUNT = static_cast<std::size_t>(HudPanel::Realm) + 1;
+    PanelSlot& _slot(HudPanel panel) { return _panels[static_cast<std::size_t>(panel)]; }
+    const PanelSlot& _slot(HudPanel panel) const {
+        return _panels[static_cast<std::size_t>(panel)];
+    }
+    // The panel's full-screen layer, hidden, named after the panel and entered in its row.
+    ui::Widget* _make_layer(HudPanel panel);
     ui::Widget* _panel_layer(const std::string& panel) const;
+    // What the panel's own close target does.
+    void _dismiss(HudPanel panel);
     void _build_pause();
     void _set_reset_armed(bool armed);
     void _build_help();
     void _fit_help_text(glm::vec2 screen);
-    void _close_help() { help_visible = false; }
 
     // hud_map.cpp: the map panel and the realm selector.
     void _build_map_panel();
@@ -339,7 +354,6 @@ class GameHUD {
     void _set_bag_tab(bool props);
     void _refresh_bag_grid();
     void _on_bag_item(int id);
-    void _close_bag() { bag_visible = false; }
 
     platform::Platform& _platform;
     HudFonts _fonts;
@@ -375,6 +389,7 @@ class GameHUD {
     bool _bag_tab_is_props = false;
 
     // Panels.
+    std::array<PanelSlot, PANEL_COUNT> _panels{};
     bool _reset_armed = false;  // only while the pause panel stays open
 
     // Widgets, owned by the tree.
@@ -411,7 +426,6 @@ class GameHUD {
                *_fly_btn = nullptr, *_place_btn = nullptr, *_descend_btn = nullptr,
                *_jump_btn = nullptr;
 
-    ui::Widget* _start = nullptr;
     ui::BoxContainer* _start_column = nullptr;
     ui::PictureRect* _logo = nullptr;
     ui::Label* _title = nullptr;
@@ -424,8 +438,6 @@ class GameHUD {
     std::array<int, 4> _told_input_rect{};
     ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr, *_start_btn = nullptr;
 
-    ui::Widget *_pause = nullptr, *_help = nullptr, *_map = nullptr, *_appearance = nullptr,
-               *_realm = nullptr;
     ui::Button* _reset_btn = nullptr;
     ui::ScrollContainer* _help_scroll = nullptr;
     std::vector<ui::Label*> _help_texts;
@@ -433,7 +445,6 @@ class GameHUD {
     std::map<std::string, ui::Button*> _skin_btns, _pet_btns;
     ui::Button* _pet_vis_btn = nullptr;
 
-    ui::Widget* _bag = nullptr;
     ui::Panel* _bag_card = nullptr;
     ui::BoxContainer* _bag_header = nullptr;
     ui::Button *_tab_blocks = nullptr, *_tab_props = nullptr;

@@ -32,15 +32,8 @@ const Color OFF_BORDER = Color(1, 1, 1, 0.2f);
 
 }  // namespace
 
-void GameHUD::open_appearance() {
-    _release_holds();
-    _refresh_custom_ui();
-    appearance_visible = true;
-}
-
 void GameHUD::_build_appearance() {
-    Modal m = _make_modal("appearance", Color(0.03f, 0.1f, 0.16f, 0.72f));
-    _appearance = m.layer;
+    Modal m = _make_modal(HudPanel::Appearance, Color(0.03f, 0.1f, 0.16f, 0.72f));
     ui::BoxContainer& column = *m.column;
     auto* title = _make_label(column, "角色和宠物", 22);
     title->h_align = ui::Align::Center;
@@ -92,7 +85,7 @@ void GameHUD::_build_appearance() {
     ui::Button* done = _make_btn(*bottom, "完成", Color(0.3f, 0.72f, 0.3f, 0.95f),
                                  glm::vec2(120, 48), 17, 14, false, 3);
     done->name = "appearance_done";
-    done->on_pressed = [this] { appearance_visible = false; };
+    done->on_pressed = [this] { _dismiss(HudPanel::Appearance); };
     _refresh_custom_ui();
 }
 

@@ -18,19 +18,16 @@ const glm::vec2 ITEM_BUTTON_SIZE(102, 86);
 }  // namespace
 
 void GameHUD::_build_bag() {
-    _bag = _root.base().add<ui::Widget>();
-    _bag->name = "bag";
-    _bag->fill_parent = true;
-    _bag->visible = false;
+    ui::Widget* layer = _make_layer(HudPanel::Bag);
     // Behind the card, a tap anywhere else closes the bag.
-    auto* backdrop = _bag->add<ui::Button>(_fonts);
+    auto* backdrop = layer->add<ui::Button>(_fonts);
     backdrop->name = "bag_backdrop";
     backdrop->fill_parent = true;
-    backdrop->on_pressed = [this] { _close_bag(); };
+    backdrop->on_pressed = [this] { _dismiss(HudPanel::Bag); };
 
     _bag_card =
-        _bag->add<ui::Panel>(_style_box(Color(0.05f, 0.13f, 0.2f, 0.97f), Color(1, 1, 1, 0.25f), 22,
-                                        2, 0, Color(0, 0, 0, 0.28f), 14, 10));
+        layer->add<ui::Panel>(_style_box(Color(0.05f, 0.13f, 0.2f, 0.97f), Color(1, 1, 1, 0.25f),
+                                         22, 2, 0, Color(0, 0, 0, 0.28f), 14, 10));
     _bag_card->name = "bag_card";
     _bag_card->mouse_filter = ui::MouseFilter::Stop;
     auto* column = _bag_card->add<ui::BoxContainer>(true, 8.0f);
@@ -63,10 +60,10 @@ void GameHUD::_build_bag() {
     };
     step_button("bag_up", "▲", -BAG_SCROLL_STEP);
     step_button("bag_down", "▼", BAG_SCROLL_STEP);
-    ui::Button* close = _make_btn(*header, "关闭", Color(0.86f, 0.36f, 0.36f, 0.9f),
-                                  glm::vec2(64, MIN_TOUCH), 16, 12, false, 3);
-    close->name = "bag_close";
-    close->on_pressed = [this] { _close_bag(); };
+    ui::Button* close_btn = _make_btn(*header, "关闭", Color(0.86f, 0.36f, 0.36f, 0.9f),
+                                      glm::vec2(64, MIN_TOUCH), 16, 12, false, 3);
+    close_btn->name = "bag_close";
+    close_btn->on_pressed = [this] { _dismiss(HudPanel::Bag); };
 
     _bag_scroll = column->add<ui::ScrollContainer>();
     _bag_scroll->name = "bag_scroll";
@@ -139,5 +136,5 @@ void GameHUD::_on_bag_item(int id) {
         return;
     }
     raise("item_selected", {std::to_string(id)});
-    _close_bag();
+    close(HudPanel::Bag);
 }

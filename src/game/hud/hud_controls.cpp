@@ -82,14 +82,14 @@ void GameHUD::_build_top_bar(ui::Widget& parent) {
     };
     auto raising = [this](const char* event) { return [this, event] { raise(event); }; };
     _him_btn = add("him", "⚡", raising("toggle_him_pressed"));
-    _map_btn = add("map", "图", [this] { toggle_map(); });
+    _map_btn = add("map", "图", [this] { toggle(HudPanel::Map); });
     _view_btn = add("view", "看", raising("toggle_view_pressed"));
     _day_btn = add("day", "☀️", raising("toggle_day_night_pressed"));
     _sound_btn = add("sound", "🔊", raising("toggle_sound_pressed"));
     _music_btn = add("music", "🎵", raising("toggle_music_pressed"));
     _voice_btn = add("voice", "语", raising("toggle_voice_pressed"));
-    _help_btn = add("help", "?", [this] { open_help(); });
-    _pause_btn = add("pause", "❚❚", [this] { open_pause(); });
+    _help_btn = add("help", "?", [this] { open(HudPanel::Help); });
+    _pause_btn = add("pause", "❚❚", [this] { open(HudPanel::Pause); });
     _him_btn->modulate = Color(1, 1, 1, 0.92f);
 }
 
@@ -113,7 +113,7 @@ void GameHUD::_build_hotbar(ui::Widget& parent) {
     caption->h_align = ui::Align::Center;
     _outline_caption(caption->font, _bag_btn->normal.fill);
     _bag_btn_icon = _make_picture(*content, atlas->get_item_icon(Blocks::GRASS), glm::vec2(28));
-    _bag_btn->on_pressed = [this] { toggle_bag(); };
+    _bag_btn->on_pressed = [this] { toggle(HudPanel::Bag); };
 }
 
 void GameHUD::_build_action_cluster(ui::Widget& parent) {

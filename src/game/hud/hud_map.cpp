@@ -61,24 +61,18 @@ const World WORLDS[] = {
 
 }  // namespace
 
-void GameHUD::toggle_map() {
-    _release_holds();
-    map_visible = !map_visible;
-}
-
 void GameHUD::_build_map_panel() {
-    Modal m = _make_modal("map", Color(0.03f, 0.08f, 0.12f, 0.88f));
-    _map = m.layer;
+    Modal m = _make_modal(HudPanel::Map, Color(0.03f, 0.08f, 0.12f, 0.88f));
     m.center->fraction = glm::vec2(0.92f, 0.94f);
     ui::BoxContainer& column = *m.column;
     auto* header = column.add<ui::BoxContainer>(false, 8.0f);
     auto* title = _make_label(*header, "青禾街道 · 全景地图（红点=我 · 点下方地标直接过去）", 17);
     title->expand = true;
     title->max_width = 560.0f;
-    ui::Button* close = _make_btn(*header, "关闭", Color(0.86f, 0.36f, 0.36f, 0.9f),
-                                  glm::vec2(72, MIN_TOUCH), 16, 12, false, 3);
-    close->name = "map_close";
-    close->on_pressed = [this] { map_visible = false; };
+    ui::Button* close_btn = _make_btn(*header, "关闭", Color(0.86f, 0.36f, 0.36f, 0.9f),
+                                      glm::vec2(72, MIN_TOUCH), 16, 12, false, 3);
+    close_btn->name = "map_close";
+    close_btn->on_pressed = [this] { _dismiss(HudPanel::Map); };
 
     // The map takes all the height there is; the legend and the landmarks stand beside it, so a
     // phone held sideways still shows a map worth looking at.
@@ -105,20 +99,14 @@ void GameHUD::_build_map_panel() {
         b->name = std::string("map_") + l.id;
         std::string id = l.id;
         b->on_pressed = [this, id] {
-            map_visible = false;
+            close(HudPanel::Map);
             raise("teleport_requested", {id});
         };
     }
 }
 
-void GameHUD::open_realm_selector() {
-    _release_holds();
-    realm_visible = true;
-}
-
 void GameHUD::_build_realm_panel() {
-    Modal m = _make_modal("realm", Color(0.02f, 0.08f, 0.14f, 0.78f));
-    _realm = m.layer;
+    Modal m = _make_modal(HudPanel::Realm, Color(0.02f, 0.08f, 0.14f, 0.78f));
     m.card->style.set_border(2.0f, Color::hex(0x64ffda));
     ui::BoxContainer& column = *m.column;
     auto* heading = _make_label(column, "⛰️ 远古山界传送门 · 选择要去的世界", 21,
@@ -129,7 +117,7 @@ void GameHUD::_build_realm_panel() {
     line->h_align = ui::Align::Center;
     auto choose = [this](const std::string& id) {
         return [this, id] {
-            realm_visible = false;
+            close(HudPanel::Realm);
             raise("realm_selected", {id});
         };
     };
@@ -149,8 +137,5 @@ void GameHUD::_build_realm_panel() {
                                  glm::vec2(0, 48), 16, 14, false, 3);
     stay->name = "realm_stay";
     stay->expand = true;
-    stay->on_pressed = [this] {
-        realm_visible = false;
-        raise("realm_panel_closed");
-    };
+    stay->on_pressed = [this] { _dismiss(HudPanel::Realm); };
 }

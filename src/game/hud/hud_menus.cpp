@@ -80,13 +80,10 @@ const char* const HELP_HINT =
 
 }  // namespace
 
-GameHUD::Modal GameHUD::_make_modal(const std::string& name, Color dim,
-                                    std::function<void()> on_outside) {
+GameHUD::Modal GameHUD::_make_modal(HudPanel panel, Color dim, std::function<void()> on_outside) {
     Modal m;
-    m.layer = _root.base().add<ui::Widget>();
-    m.layer->name = name;
-    m.layer->fill_parent = true;
-    m.layer->visible = false;
+    m.layer = _make_layer(panel);
+    const std::string name = m.layer->name;
     // The dark layer is a button without a face: it swallows every touch, and a press on it
     // (on the way down, as a finger expects) may close the panel.
     auto* backdrop = m.layer->add<ui::Button>(_fonts);
@@ -98,6 +95,7 @@ GameHUD::Modal GameHUD::_make_modal(const std::string& name, Color dim,
     if (on_outside) backdrop->on_down = std::move(on_outside);
     m.center = m.layer->add<ui::CenterContainer>();
     m.center->inset = glm::vec2(CARD_INSET);
+    _slot(panel).frame = m.center;
     m.card = m.center->add<ui::Panel>(_style_box(CARD_FILL, Color(1, 1, 1, 0.25f), 22, 2, 0,
                                                  Color(0, 0, 0, 0.28f), CARD_MARGIN, 12));
     m.card->name = name + "_card";
@@ -107,26 +105,10 @@ GameHUD::Modal GameHUD::_make_modal(const std::string& name, Color dim,
     return m;
 }
 
-ui::Widget* GameHUD::_panel_layer(const std::string& panel) const {
-    const std::pair<const char*, ui::Widget*> layers[] = {
-        {"start", _start},           {"bag", _bag},   {"pause", _pause}, {"map", _map},
-        {"appearance", _appearance}, {"help", _help}, {"realm", _realm}};
-    for (const auto& [name, layer] : layers)
-        if (panel == name) return layer;
-    return nullptr;
-}
-
 // ---- Pause -------------------------------------------------------------------------------
 
-void GameHUD::open_pause() {
-    _release_holds();
-    _set_reset_armed(false);
-    pause_visible = true;
-}
-
 void GameHUD::_build_pause() {
-    Modal m = _make_modal("pause", Color(0.03f, 0.1f, 0.16f, 0.68f));
-    _pause = m.layer;
+    Modal m = _make_modal(HudPanel::Pause, Color(0.03f, 0.1f, 0.16f, 0.68f));
     ui::BoxContainer& column = *m.column;
     auto* heading = _make_label(column, "休息一下", 24);
     heading->h_align = ui::Align::Center;
@@ -137,7 +119,7 @@ void GameHUD::_build_pause() {
         b->name = name;
         b->expand = true;
         b->on_pressed = [this, then = std::move(then)] {
-            pause_visible = false;
+            close(HudPanel::Pause);
             if (then) then();
         };
         return b;
@@ -157,7 +139,8 @@ void GameHUD::_build_pause() {
     ui::BoxContainer* people = row();
     add(*people, "pause_switch", "切换玩家 / 模式", FAINT,
         [this] { raise("switch_player_pressed"); });
-    add(*people, "pause_appearance", "换角色 / 宠物", FAINT, [this] { open_appearance(); });
+    add(*people, "pause_appearance", "换角色 / 宠物", FAINT,
+        [this] { open(HudPanel::Appearance); });
     add(column, "pause_him", "⚡ 一键变身白眼睛 HIM / 变回自己", PURPLE,
         [this] { raise("toggle_him_pressed"); });
     _reset_btn = _make_btn(column, RESET_CAPTION, RESET_FILL, glm::vec2(0, 48), 17, 14, false, 3);
@@ -166,7 +149,7 @@ void GameHUD::_build_pause() {
     _reset_btn->on_pressed = [this] {
         if (!_reset_armed) return _set_reset_armed(true);  // the panel stays open
         _set_reset_armed(false);
-        pause_visible = false;
+        close(HudPanel::Pause);
         raise("reset_world_confirmed");
     };
     auto* note = _make_label(column, "世界会自动保存在这个设备上", 13, Color(1, 1, 1, 0.6f));
@@ -180,22 +163,17 @@ void GameHUD::_set_reset_armed(bool armed) {
 
 // ---- Help --------------------------------------------------------------------------------
 
-void GameHUD::open_help() {
-    _release_holds();
-    help_visible = true;
-}
-
 void GameHUD::_build_help() {
-    Modal m = _make_modal("help", Color(0.03f, 0.1f, 0.16f, 0.72f), [this] { _close_help(); });
-    _help = m.layer;
+    Modal m = _make_modal(HudPanel::Help, Color(0.03f, 0.1f, 0.16f, 0.72f),
+                          [this] { _dismiss(HudPanel::Help); });
     m.center->fraction = glm::vec2(HELP_FRACTION_W, HELP_FRACTION_H);
     ui::BoxContainer& column = *m.column;
     auto* header = column.add<ui::BoxContainer>(false, 8.0f);
     _make_label(*header, "怎么玩？（上下滑动查看）", 20)->expand = true;
-    ui::Button* close = _make_btn(*header, "✕", Color(0.86f, 0.36f, 0.36f, 0.9f),
-                                  glm::vec2(MIN_TOUCH), 18, 12, false, 3);
-    close->name = "help_close";
-    close->on_pressed = [this] { _close_help(); };
+    ui::Button* close_btn = _make_btn(*header, "✕", Color(0.86f, 0.36f, 0.36f, 0.9f),
+                                      glm::vec2(MIN_TOUCH), 18, 12, false, 3);
+    close_btn->name = "help_close";
+    close_btn->on_pressed = [this] { _dismiss(HudPanel::Help); };
 
     _help_scroll = column.add<ui::ScrollContainer>();
     _help_scroll->name = "help_scroll";
@@ -216,7 +194,7 @@ void GameHUD::_build_help() {
 
     ui::Button* ok = _make_btn(column, "知道啦", GREEN, glm::vec2(0, 48), 18, 14, false, 3);
     ok->name = "help_ok";
-    ok->on_pressed = [this] { _close_help(); };
+    ok->on_pressed = [this] { _dismiss(HudPanel::Help); };
 }
 
 // The paragraphs wrap to the card's width, which follows the screen.

@@ -84,13 +84,11 @@ Image GameHUD::paint_logo() {
 }
 
 void GameHUD::_build_start_screen() {
-    _start = _root.base().add<ui::Widget>();
-    _start->name = "start";
-    _start->fill_parent = true;
-    auto* backdrop = _start->add<ui::ColorRect>(Color(0.05f, 0.19f, 0.3f, 0.44f));
+    ui::Widget* layer = _make_layer(HudPanel::Start);
+    auto* backdrop = layer->add<ui::ColorRect>(Color(0.05f, 0.19f, 0.3f, 0.44f));
     backdrop->fill_parent = true;
     backdrop->mouse_filter = ui::MouseFilter::Stop;
-    _start_column = _start->add<ui::BoxContainer>(true, COLUMN_GAP);
+    _start_column = layer->add<ui::BoxContainer>(true, COLUMN_GAP);
 
     auto* logo_row = _start_column->add<ui::BoxContainer>(false, 14.0f);
     _logo = _make_picture(*logo_row, std::make_shared<Texture>(paint_logo(), true), glm::vec2(78));
@@ -169,9 +167,8 @@ void GameHUD::_build_start_screen() {
         b->name = name;
         b->on_pressed = std::move(press);
     };
-    link("start_help", "❓ 怎么玩？", [this] { open_help(); });
-    link("start_appearance", "👦 角色 / 宠物", [this] { open_appearance(); });
-    _start->visible = false;
+    link("start_help", "❓ 怎么玩？", [this] { open(HudPanel::Help); });
+    link("start_appearance", "👦 角色 / 宠物", [this] { open(HudPanel::Appearance); });
 }
 
 // The field in window pixels, for the IME's candidate list; told again whenever the layout moves

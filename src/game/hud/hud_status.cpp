@@ -276,7 +276,7 @@ Image GameHUD::paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool te
 
 void GameHUD::update_map_texture(const WorldData& w, glm::vec3 ppos, float pyaw,
                                  bool temple_summoned) {
-    if (!map_visible) return;
+    if (!is_open(HudPanel::Map)) return;
     // One texture, repainted: the renderer uploads it again when its revision moves on.
     Image picture = paint_map(w, ppos, pyaw, temple_summoned);
     if (_map_texture) {

@@ -47,7 +47,7 @@ constexpr const char* KEPT_UNSAVED =
 TEST(MainStartUp, StartsOnTheStartScreenWithAFreshWorld) {
     GameHarness h;
     EXPECT_FALSE(h.game.playing);
-    EXPECT_TRUE(h.game.hud->start_screen_visible);
+    EXPECT_TRUE(h.game.hud->is_open(HudPanel::Start));
     EXPECT_EQ(h.game.world, &h.game.overworld);
     EXPECT_EQ(h.game.overworld.get_block(104, 15, 72), B::JUKEBOX);
     EXPECT_EQ(h.game.selected_item, B::GRASS);
@@ -371,9 +371,9 @@ TEST(MainKeys, KeyboardIsGated) {
     h.key_press(Key::F5);
     EXPECT_EQ(h.game.cam_mode, 2);
     h.key_press(Key::B);
-    EXPECT_TRUE(h.game.hud->bag_visible);
+    EXPECT_TRUE(h.game.hud->is_open(HudPanel::Bag));
     h.key_press(Key::B);
-    EXPECT_FALSE(h.game.hud->bag_visible);
+    EXPECT_FALSE(h.game.hud->is_open(HudPanel::Bag));
     h.game.realm = Realm::ANCIENT;
     h.key_press(Key::C);
     EXPECT_TRUE(h.game.sneaking);

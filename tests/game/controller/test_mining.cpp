@@ -140,7 +140,7 @@ TEST_F(MiningTest, InstantBlocksBreakAtOnceAndHoldingClearsAboutSixASecond) {
 
 TEST_F(MiningTest, AModalPanelStopsMining) {
     press();
-    h.game.hud->bag_visible = true;
+    h.game.hud->open(HudPanel::Bag);
     h.frames(100);
     EXPECT_EQ(w().get_block(48, 14, 48), B::STONE);
     EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));

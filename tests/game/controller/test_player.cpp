@@ -300,7 +300,10 @@ TEST_F(PlayerArena, KeyboardIsIgnoredWhileAPanelIsOpenButTheStickAndButtonsWork)
         SCOPED_TRACE(c.name);
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
         h.frames(1);
-        h.game.hud->bag_visible = c.panel_open;
+        if (c.panel_open)
+            h.game.hud->open(HudPanel::Bag);
+        else
+            h.game.hud->close(HudPanel::Bag);
         hold(c.key);
         h.game.hud->joy_vec = c.joy;
         h.game.jump_held = c.jump_button;

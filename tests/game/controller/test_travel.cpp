@@ -206,7 +206,7 @@ TEST_F(TravelTest, EachRealmReceivesItsTravellerAsItsRowSays) {
         EXPECT_EQ(h.game.audio->nether_mood, c.nether_mood) << c.id;
         EXPECT_EQ(h.game.audio->ancient_mood, c.ancient_mood) << c.id;
         EXPECT_FALSE(h.game.audio->temple_mood) << c.id;
-        EXPECT_FALSE(h.game.hud->realm_visible);
+        EXPECT_FALSE(h.game.hud->is_open(HudPanel::Realm));
         h.run("event realm_selected overworld");
         EXPECT_EQ(h.game.realm, Realm::OVERWORLD);
         EXPECT_FALSE(h.game.audio->nether_mood);
@@ -214,10 +214,10 @@ TEST_F(TravelTest, EachRealmReceivesItsTravellerAsItsRowSays) {
 }
 
 TEST_F(TravelTest, TheRealmSelectorGoesWhereItIsToldAndAnUnknownIdGoesHome) {
-    h.game.hud->realm_visible = true;
+    h.game.hud->open(HudPanel::Realm);
     auto out = h.run("event realm_selected nether\ndump\nevent realm_selected moon\ndump");
     EXPECT_EQ(out.dumps[0]["realm"], "nether");
-    EXPECT_FALSE(h.game.hud->realm_visible);
+    EXPECT_FALSE(h.game.hud->is_open(HudPanel::Realm));
     EXPECT_EQ(out.dumps[1]["realm"], "overworld");
     EXPECT_EQ(out.dumps[1]["hud"]["toast"], NETHER_HOME);
 

@@ -83,7 +83,7 @@ TEST(HudCaptions, StartScreenAndBagCaptionsRead) {
     rig.frames(1);
     expect_readable(rig, "start", "start screen, survival chosen");
     rig.tap(rig.center_of("start_game"));
-    rig.hud.toggle_bag();
+    rig.hud.toggle(HudPanel::Bag);
     rig.frames(1);
     expect_readable(rig, "bag", "bag");
     rig.tap(rig.center_of("tab_props"));

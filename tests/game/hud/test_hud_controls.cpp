@@ -75,7 +75,7 @@ TEST(HudHold, ModalPanelStopsHoldsAndOpeningItReleasesThem) {
     rig.press(0, rig.center_of("place"));
     rig.press(1, rig.center_of("jump"));
     rig.raised.clear();
-    rig.hud.toggle_bag();  // the bag button and the B key do this
+    rig.hud.toggle(HudPanel::Bag);  // the bag button and the B key do this
     EXPECT_EQ(rig.names(),
               (std::vector<std::string>{"action_break_held_changed", "action_jump_changed",
                                         "action_descend_changed"}));
@@ -139,7 +139,7 @@ TEST(HudLook, DragBegunOnAButtonLooksWithoutAFirstJump) {
 
 TEST(HudLook, ModalPanelsTakeNoWorldTouches) {
     HudRig rig;
-    rig.hud.bag_visible = true;
+    rig.hud.open(HudPanel::Bag);
     rig.press(0, rig.joystick());
     rig.press(1, vec2(640, 200));
     rig.drag(1, vec2(660, 200));
@@ -147,7 +147,7 @@ TEST(HudLook, ModalPanelsTakeNoWorldTouches) {
     EXPECT_EQ(rig.hud.look_delta, vec2(0));
     rig.release(0, rig.joystick());
     rig.release(1, vec2(660, 200));
-    rig.hud.bag_visible = false;
+    rig.hud.close(HudPanel::Bag);
     rig.press(1, vec2(640, 200));
     rig.drag(1, vec2(660, 200));
     EXPECT_EQ(rig.hud.look_delta, vec2(20, 0));
@@ -328,9 +328,9 @@ TEST(HudCanvas, CrosshairAndJoystickOnlyInOpenPlay) {
     HudRig rig;
     auto rings = [&] { return rig.hud.draw_list().all<ui::TrianglesCmd>().size(); };
     EXPECT_EQ(rings(), 1u);
-    rig.hud.bag_visible = true;
+    rig.hud.open(HudPanel::Bag);
     EXPECT_EQ(rings(), 0u);
-    rig.hud.bag_visible = false;
+    rig.hud.close(HudPanel::Bag);
     rig.hud.show_start_screen();
     EXPECT_EQ(rings(), 0u);
 }

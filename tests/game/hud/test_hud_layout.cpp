@@ -118,7 +118,7 @@ TEST(HudTouchTargets, PlayControlsAreTouchableOnEveryScreen) {
 TEST(HudTouchTargets, BagIsTouchableOnEveryScreen) {
     for (const Screen& s : SCREENS) {
         HudRig rig(true, s.width, s.height);
-        rig.hud.toggle_bag();
+        rig.hud.toggle(HudPanel::Bag);
         rig.frames(1);
         expect_touchable(rig, "bag", "bag " + size_name(s));
         rig.tap(rig.center_of("tab_props") * rig.hud.ui_scale());
@@ -133,11 +133,11 @@ TEST(HudTouchTargets, EveryPanelIsTouchableOnEveryScreen) {
         void (*open)(GameHUD& hud);
     };
     const Panel panels[] = {
-        {"pause", [](GameHUD& hud) { hud.open_pause(); }},
-        {"help", [](GameHUD& hud) { hud.open_help(); }},
-        {"map", [](GameHUD& hud) { hud.toggle_map(); }},
-        {"appearance", [](GameHUD& hud) { hud.open_appearance(); }},
-        {"realm", [](GameHUD& hud) { hud.open_realm_selector(); }},
+        {"pause", [](GameHUD& hud) { hud.open(HudPanel::Pause); }},
+        {"help", [](GameHUD& hud) { hud.open(HudPanel::Help); }},
+        {"map", [](GameHUD& hud) { hud.toggle(HudPanel::Map); }},
+        {"appearance", [](GameHUD& hud) { hud.open(HudPanel::Appearance); }},
+        {"realm", [](GameHUD& hud) { hud.open(HudPanel::Realm); }},
     };
     for (const Screen& s : SCREENS) {
         for (const Panel& p : panels) {

@@ -59,7 +59,7 @@ TEST_F(HudMenus, EveryPauseButtonClosesThePanelAndRaisesItsEvent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        rig.hud.appearance_visible = false;
+        rig.hud.close(HudPanel::Appearance);
         tap("pause");
         EXPECT_EQ(rig.hud.visible_panels(), std::vector<std::string>{"pause"});
         rig.raised.clear();
@@ -89,7 +89,7 @@ TEST_F(HudMenus, TheWorldResetsOnlyOnTheSecondPressAndForgetsTheFirstWhenClosed)
     tap("pause");
     rig.raised.clear();
     tap("pause_reset");
-    EXPECT_TRUE(rig.hud.pause_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Pause));
     EXPECT_EQ(caption("pause_reset"), "⚠️ 现在的建筑会清空，再点一次确定");
     EXPECT_TRUE(rig.raised.empty());
 
@@ -100,7 +100,7 @@ TEST_F(HudMenus, TheWorldResetsOnlyOnTheSecondPressAndForgetsTheFirstWhenClosed)
     rig.raised.clear();
     tap("pause_reset");
     EXPECT_EQ(last(), "reset_world_confirmed");
-    EXPECT_FALSE(rig.hud.pause_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Pause));
     EXPECT_FALSE(rig.hud.reset_armed());
 }
 
@@ -112,12 +112,12 @@ TEST_F(HudMenus, ALandmarkClosesTheMapBeforeTheTripIsRaised) {
     bool map_up_when_raised = true;
     rig.hud.set_action_handler([&](const std::string& name, const Args& args) {
         rig.raised.push_back({name, args, rig.seconds});
-        if (name == "teleport_requested") map_up_when_raised = rig.hud.map_visible;
+        if (name == "teleport_requested") map_up_when_raised = rig.hud.is_open(HudPanel::Map);
     });
     for (const auto& [button, id] : landmarks) {
         SCOPED_TRACE(button);
         tap("map");
-        EXPECT_TRUE(rig.hud.map_visible);
+        EXPECT_TRUE(rig.hud.is_open(HudPanel::Map));
         tap(button);
         EXPECT_EQ(last(), "teleport_requested");
         EXPECT_EQ(last_args(), Args{id});
@@ -125,10 +125,10 @@ TEST_F(HudMenus, ALandmarkClosesTheMapBeforeTheTripIsRaised) {
     }
     tap("map");
     tap("map_close");
-    EXPECT_FALSE(rig.hud.map_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Map));
     tap("map");
-    rig.hud.toggle_map();  // the map key
-    EXPECT_FALSE(rig.hud.map_visible);
+    rig.hud.toggle(HudPanel::Map);  // the map key
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Map));
 }
 
 TEST_F(HudMenus, TheMapShowsTheLiveMapWhileItIsOpen) {
@@ -147,16 +147,16 @@ TEST_F(HudMenus, TheMapShowsTheLiveMapWhileItIsOpen) {
 
 TEST_F(HudMenus, HelpClosesFromItsMarginButNotFromItsCard) {
     tap("help");
-    ASSERT_TRUE(rig.hud.help_visible);
+    ASSERT_TRUE(rig.hud.is_open(HudPanel::Help));
     rig.tap(rig.center_of("help_card"));
-    EXPECT_TRUE(rig.hud.help_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Help));
     rig.press(0, glm::vec2(4, 4));  // the dark margin, on the way down
-    EXPECT_FALSE(rig.hud.help_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Help));
     rig.release(0, glm::vec2(4, 4));
     for (const char* close : {"help_close", "help_ok"}) {
         tap("help");
         tap(close);
-        EXPECT_FALSE(rig.hud.help_visible) << close;
+        EXPECT_FALSE(rig.hud.is_open(HudPanel::Help)) << close;
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(HudMenus, HelpScrollsWithTheFirstMoveOfTheFingerAndStopsAtTheTop) {
     rig.drag(0, at + glm::vec2(0, 200));  // far down past the top
     rig.release(0, at + glm::vec2(0, 200));
     EXPECT_FLOAT_EQ(list.scroll(), 0.0f);
-    EXPECT_TRUE(rig.hud.help_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Help));
 
     // What it shows is what the dump reads: the first row now, the hint under the last row only
     // once scrolled.
@@ -198,18 +198,18 @@ TEST_F(HudMenus, TheRealmSelectorRaisesTheChosenWorld) {
                                                           {"realm_overworld", "overworld"}};
     for (const auto& [button, id] : worlds) {
         SCOPED_TRACE(button);
-        rig.hud.open_realm_selector();
+        rig.hud.open(HudPanel::Realm);
         rig.frames(1);
         tap(button);
         EXPECT_EQ(last(), "realm_selected");
         EXPECT_EQ(last_args(), Args{id});
-        EXPECT_FALSE(rig.hud.realm_visible);
+        EXPECT_FALSE(rig.hud.is_open(HudPanel::Realm));
     }
-    rig.hud.open_realm_selector();
+    rig.hud.open(HudPanel::Realm);
     rig.frames(1);
     tap("realm_stay");
     EXPECT_EQ(last(), "realm_panel_closed");
-    EXPECT_FALSE(rig.hud.realm_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Realm));
 }
 
 // ---- Appearance ----------------------------------------------------------------------------
@@ -219,7 +219,7 @@ TEST_F(HudMenus, EveryAcceptedPressRaisesTheWholeLook) {
     p.profiles = {"小棠"};
     p.active = "小棠";
     rig.hud.sync_profile_ui(p);
-    rig.hud.open_appearance();
+    rig.hud.open(HudPanel::Appearance);
     rig.frames(1);
     struct Case {
         const char* button;
@@ -251,14 +251,14 @@ TEST_F(HudMenus, EveryAcceptedPressRaisesTheWholeLook) {
     tap("pet_visible");  // hidden: no pet is marked
     EXPECT_NE(border("pet_cat"), Color::hex(0xffd54f));
     tap("appearance_done");
-    EXPECT_FALSE(rig.hud.appearance_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Appearance));
 }
 
 TEST_F(HudMenus, TheLockedDragonOnlyTellsWhereItsEggIs) {
     HudProfile p;
     p.active = "小棠";
     rig.hud.sync_profile_ui(p);
-    rig.hud.open_appearance();
+    rig.hud.open(HudPanel::Appearance);
     rig.frames(1);
     EXPECT_EQ(caption("pet_dragon"), "🔒\n星星蛋");
     rig.raised.clear();
@@ -279,11 +279,43 @@ TEST(HudStartLinks, TheStartScreenOpensTheHelpAndTheLook) {
     rig.frames(1);
     rig.tap(rig.center_of("start_help"));
     rig.frames(1);
-    EXPECT_TRUE(rig.hud.help_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Help));
     rig.tap(rig.center_of("help_ok"));
     rig.tap(rig.center_of("start_appearance"));
     rig.frames(1);
-    EXPECT_TRUE(rig.hud.appearance_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Appearance));
     rig.hud.show_start_screen();
-    EXPECT_FALSE(rig.hud.appearance_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Appearance));
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+// Escape (and the browser's back, which the page turns into Escape) closes the panel on top and
+// only that one, as its own close target would; the start screen under them stays.
+TEST_F(HudMenus, EscapeClosesThePanelOnTopOneAtATime) {
+    auto escape = [this] {
+        platform::InputEvent e;
+        e.kind = platform::InputEvent::Kind::KeyDown;
+        e.key = platform::Key::Escape;
+        return rig.hud.handle_input(e);
+    };
+    rig.hud.show_start_screen();
+    for (HudPanel p : {HudPanel::Bag, HudPanel::Pause, HudPanel::Map, HudPanel::Appearance,
+                       HudPanel::Help, HudPanel::Realm})
+        rig.hud.open(p);
+    rig.raised.clear();
+    const std::vector<std::vector<std::string>> after = {
+        {"start", "bag", "pause", "map", "appearance", "help"},
+        {"start", "bag", "pause", "map", "appearance"},
+        {"start", "bag", "pause", "map"},
+        {"start", "bag", "pause"},
+        {"start", "bag"},
+        {"start"}};
+    for (const auto& left : after) {
+        EXPECT_TRUE(escape());
+        EXPECT_EQ(rig.hud.visible_panels(), left);
+    }
+    EXPECT_EQ(rig.names(), std::vector<std::string>{"realm_panel_closed"});  // the child stayed
+    EXPECT_FALSE(escape()) << "the start screen is not closed by Escape";
+    EXPECT_EQ(rig.hud.visible_panels(), std::vector<std::string>{"start"});
 }

@@ -32,23 +32,24 @@ HudProfile two_players() {
 
 TEST(HudStart, StartButtonStartsPlay) {
     HudRig rig(false);
-    EXPECT_TRUE(rig.hud.start_screen_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Start));
     EXPECT_FALSE(rig.widget("ingame").visible);
     rig.tap(rig.center_of("start_game"));
     EXPECT_EQ(rig.names(), std::vector<std::string>{"start_game_pressed"});
-    EXPECT_FALSE(rig.hud.start_screen_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Start));
     EXPECT_TRUE(rig.hud.playing());
     EXPECT_TRUE(rig.widget("ingame").visible);
 }
 
-TEST(HudStart, ShowingItReleasesHoldsAndClosesPanelsButTheRealmPanel) {
+TEST(HudStart, ShowingItReleasesHoldsAndClosesEveryPanel) {
     HudRig rig;
-    rig.hud.bag_visible = rig.hud.help_visible = rig.hud.realm_visible = true;
+    for (HudPanel p : {HudPanel::Bag, HudPanel::Help, HudPanel::Realm}) rig.hud.open(p);
+    rig.raised.clear();
     rig.hud.show_start_screen();
     EXPECT_EQ(rig.names(),
               (std::vector<std::string>{"action_break_held_changed", "action_jump_changed",
                                         "action_descend_changed"}));
-    EXPECT_EQ(rig.hud.visible_panels(), (std::vector<std::string>{"start", "realm"}));
+    EXPECT_EQ(rig.hud.visible_panels(), (std::vector<std::string>{"start"}));
     EXPECT_FALSE(rig.hud.playing());
     EXPECT_FALSE(rig.widget("ingame").visible);
 }
@@ -255,7 +256,7 @@ TEST(HudLogo, PaintedGrassBlockWithAFace) {
 class HudBag : public ::testing::Test {
   protected:
     HudBag() {
-        rig.hud.toggle_bag();
+        rig.hud.toggle(HudPanel::Bag);
         rig.frames(1);
         rig.raised.clear();
     }
@@ -282,8 +283,8 @@ TEST_F(HudBag, ListsBothTabsInTheirOrder) {
     EXPECT_EQ(grid_ids(), props);
     EXPECT_EQ(scroll().scroll(), 0.0f);
     rig.tap(rig.center_of("bag_close"));
-    EXPECT_FALSE(rig.hud.bag_visible);
-    rig.hud.toggle_bag();
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Bag));
+    rig.hud.toggle(HudPanel::Bag);
     EXPECT_EQ(grid_ids(), props);  // the tab survives closing
     ui::Rect a = rig.widget("bag_item_115").global_rect(),
              b = rig.widget("bag_item_68").global_rect();
@@ -298,7 +299,7 @@ TEST_F(HudBag, ShortMovesChooseDragsScrollAndChooseNothing) {
     };
     for (Case c : {Case{{0, -10}, true}, Case{{0, 10}, true}, Case{{0, -11}, false},
                    Case{{40, 0}, true}, Case{{-40, 6}, true}}) {
-        rig.hud.bag_visible = true;
+        rig.hud.open(HudPanel::Bag);
         scroll().set_scroll(0);
         rig.frames(20);  // well after any earlier drag
         rig.raised.clear();
@@ -308,7 +309,7 @@ TEST_F(HudBag, ShortMovesChooseDragsScrollAndChooseNothing) {
         rig.drag(0, at + c.move);
         rig.release(0, at + c.move);
         EXPECT_EQ(!rig.times_of("item_selected").empty(), c.chooses) << c.move.x << "," << c.move.y;
-        EXPECT_EQ(rig.hud.bag_visible, !c.chooses);
+        EXPECT_EQ(rig.hud.is_open(HudPanel::Bag), !c.chooses);
     }
 }
 
@@ -330,7 +331,7 @@ TEST_F(HudBag, DragScrollsWithTheFingerNeverAboveTheTop) {
 
 TEST_F(HudBag, TapJustAfterADragIsIgnored) {
     for (auto [wait_frames, chooses] : {std::pair{6, false}, std::pair{12, true}}) {
-        rig.hud.bag_visible = true;
+        rig.hud.open(HudPanel::Bag);
         scroll().set_scroll(0);
         rig.raised.clear();
         vec2 at = first_item() + vec2(0, 100);
@@ -354,7 +355,7 @@ TEST_F(HudBag, LockedSwordAsksForTheTempleUntilUnlocked) {
     scroll().set_scroll(scroll().max_scroll());
     rig.tap(rig.center_of("bag_item_105"));
     EXPECT_EQ(rig.names(), std::vector<std::string>{"locked_sword_clicked"});
-    EXPECT_TRUE(rig.hud.bag_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Bag));
     rig.state.golden_sword = true;
     rig.frames(1);
     EXPECT_EQ(static_cast<ui::Label*>(rig.widget("bag_item_105").children()[0]->children()[1].get())
@@ -363,7 +364,7 @@ TEST_F(HudBag, LockedSwordAsksForTheTempleUntilUnlocked) {
     rig.tap(rig.center_of("bag_item_105"));
     EXPECT_EQ(rig.raised.back().name, "item_selected");
     EXPECT_EQ(rig.raised.back().args, std::vector<std::string>{"105"});
-    EXPECT_FALSE(rig.hud.bag_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Bag));
 }
 
 TEST_F(HudBag, TapOutsideTheCardClosesAndTheHeldItemIsMarked) {
@@ -373,9 +374,9 @@ TEST_F(HudBag, TapOutsideTheCardClosesAndTheHeldItemIsMarked) {
               Color(1, 1, 1, 0.08f));
     ui::Rect card = rig.widget("bag_card").global_rect();
     rig.tap(card.pos + vec2(card.size.x * 0.5f, card.size.y * 0.02f));  // on the card: stays
-    EXPECT_TRUE(rig.hud.bag_visible);
+    EXPECT_TRUE(rig.hud.is_open(HudPanel::Bag));
     rig.tap(vec2(card.pos.x - 20, 300));
-    EXPECT_FALSE(rig.hud.bag_visible);
+    EXPECT_FALSE(rig.hud.is_open(HudPanel::Bag));
     EXPECT_TRUE(rig.raised.empty());
 }
 
@@ -394,7 +395,7 @@ TEST(HudBagScripted, ChosenItemReachesTheHotbar) {
     tap("bag_item_68");  // the lucky block, first in the grid
     EXPECT_EQ(h.game.selected_item, B::LUCKY_BLOCK);
     EXPECT_EQ(h.game.quick_slots, (std::vector<int>{B::LUCKY_BLOCK, B::GRASS, B::TORCH_ITEM}));
-    EXPECT_FALSE(h.game.hud->bag_visible);
+    EXPECT_FALSE(h.game.hud->is_open(HudPanel::Bag));
     h.frames(1);
     auto* icon =
         static_cast<ui::PictureRect*>(h.game.hud->find_widget("slot0")->children()[0].get());

@@ -211,7 +211,7 @@ TEST(HudToast, ComesOverEveryPanelAndLeavesTheBagHeaderClear) {
     // the bag's tabs and close button must stay in sight.
     for (glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(844, 390)}) {
         HudRig rig(true, window.x, window.y);
-        rig.hud.toggle_bag();
+        rig.hud.toggle(HudPanel::Bag);
         rig.hud.show_toast("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
         rig.frames(1);
         const auto& layers = rig.hud.find_widget("root")->children();
@@ -297,7 +297,7 @@ TEST_F(HudMap, RedrawnOnlyWhileTheMapIsUp) {
     HudRig rig;
     rig.hud.update_map_texture(world, glm::vec3(40, 10, 40), 0.0f, false);
     EXPECT_FALSE(rig.hud.map_texture());
-    rig.hud.map_visible = true;
+    rig.hud.open(HudPanel::Map);
     rig.hud.update_map_texture(world, glm::vec3(40, 10, 40), 0.0f, false);
     ASSERT_TRUE(rig.hud.map_texture());
     EXPECT_TRUE(rig.hud.map_texture()->nearest);
