@@ -34,7 +34,7 @@ enum Part { OPAQUE_PART, PLANT_PART, TRANS_PART };
 
 // ---- what each cell value looks like ----------------------------------------------------
 
-enum class Shape : std::uint8_t { NONE, PLANT, PLATE, END_PORTAL, PANE, CUBE };
+using Shape = BlockShape;
 
 constexpr int PLANT_QUADS = 4, PANE_QUADS = 2, FLAT_QUADS = 1;
 
@@ -76,53 +76,13 @@ constexpr float BOTTOM_SHADE = 0.65f;
 constexpr glm::vec3 SIDE_SHADE[4] = {
     {0.92f, 0.91f, 0.89f}, {0.82f, 0.84f, 0.88f}, {0.96f, 0.95f, 0.91f}, {0.85f, 0.86f, 0.90f}};
 
-glm::vec3 portal_tint(int id) {
-    switch (id) {
-        case Blocks::NETHER_PORTAL:
-            return {1.55f, 1.05f, 1.85f};
-        case Blocks::AETHER_PORTAL:
-            return {0.75f, 1.45f, 1.85f};
-        case Blocks::ANCIENT_PORTAL:
-            return {0.32f, 1.55f, 1.72f};
-        default:
-            return {1.35f, 1.45f, 1.95f};
-    }
-}
-
-int portal_frame(int id) {
-    switch (id) {
-        case Blocks::NETHER_PORTAL:
-            return Blocks::OBSIDIAN;
-        case Blocks::AETHER_PORTAL:
-            return Blocks::GLOWSTONE;
-        case Blocks::ANCIENT_PORTAL:
-            return Blocks::DEEPSLATE_BRICKS;
-        default:
-            return Blocks::REINFORCED_DEEPSLATE;
-    }
-}
-
 // Only blocks 1–71 can stand in a cell; any other value there is read as air.
-Shape shape_of(int id) {
-    if (id <= Blocks::AIR || id >= Blocks::GRID_BLOCK_COUNT) return Shape::NONE;
-    if (Blocks::is_plant(id)) return Shape::PLANT;
-    switch (id) {
-        case Blocks::PRESSURE_PLATE:
-            return Shape::PLATE;
-        case Blocks::END_PORTAL:
-            return Shape::END_PORTAL;
-        case Blocks::NETHER_PORTAL:
-        case Blocks::AETHER_PORTAL:
-        case Blocks::ANCIENT_PORTAL:
-        case Blocks::REALM_PORTAL:
-            return Shape::PANE;
-        default:
-            return Shape::CUBE;
-    }
+const BlockDef& def_in_cell(int id) {
+    return Blocks::get_def(id > 0 && id < Blocks::GRID_BLOCK_COUNT ? id : Blocks::AIR);
 }
 
-Part part_of(Shape shape, int id) {
-    switch (shape) {
+Part part_of(const BlockDef& def) {
+    switch (def.shape) {
         case Shape::PLANT:
         case Shape::PLATE:
             return PLANT_PART;
@@ -130,47 +90,28 @@ Part part_of(Shape shape, int id) {
         case Shape::PANE:
             return TRANS_PART;
         default:
-            return id == Blocks::WATER || id == Blocks::GLASS ? TRANS_PART : OPAQUE_PART;
-    }
-}
-
-float glow_of(int id) {
-    if (id == Blocks::LAVA || id == Blocks::GLOWSTONE) return 1.65f;
-    return Blocks::is_emissive(id) ? 1.35f : 1.0f;
-}
-
-glm::vec3 tint_of(Shape shape, int id) {
-    switch (shape) {
-        case Shape::PLATE:
-            return {1.3f, 0.9f, 0.9f};
-        case Shape::END_PORTAL:
-            return {1.25f, 1.35f, 1.85f};
-        case Shape::PANE:
-            return portal_tint(id);
-        default:
-            return glm::vec3(1.0f);
+            return def.blended ? TRANS_PART : OPAQUE_PART;
     }
 }
 
 BlockLook look_of(int id) {
     BlockLook look;
-    look.shape = shape_of(id);
+    const BlockDef& def = def_in_cell(id);
+    look.shape = def.shape;
     if (look.shape == Shape::NONE) return look;
-    const BlockDef& def = Blocks::get_def(id);
-    look.part = part_of(look.shape, id);
+    look.part = part_of(def);
     look.opaque = def.opaque;
-    look.self_cull = id == Blocks::WATER || id == Blocks::LAVA || id == Blocks::GLASS;
-    look.low_top = id == Blocks::WATER || id == Blocks::LAVA;
+    look.self_cull = def.joins_own_kind();
+    look.low_top = def.liquid;
     look.grass = id == Blocks::GRASS;
     look.top = TileUv::of(def.top);
     look.side = TileUv::of(def.side);
     look.bottom = TileUv::of(def.bottom);
-    const float glow = glow_of(id);
-    look.top_shade = glow * (def.emissive ? 1.0f : 0.9f);
-    look.shade[BOTTOM] = glm::vec3(BOTTOM_SHADE * glow);
-    for (int f = POS_Z; f <= NEG_X; ++f) look.shade[f] = SIDE_SHADE[f - POS_Z] * glow;
-    if (look.shape == Shape::PANE) look.frame = portal_frame(id);
-    look.tint = tint_of(look.shape, id);
+    look.top_shade = def.glow * (def.emissive() ? 1.0f : 0.9f);
+    look.shade[BOTTOM] = glm::vec3(BOTTOM_SHADE * def.glow);
+    for (int f = POS_Z; f <= NEG_X; ++f) look.shade[f] = SIDE_SHADE[f - POS_Z] * def.glow;
+    look.frame = def.frame;
+    look.tint = {def.tint.r, def.tint.g, def.tint.b};
     return look;
 }
 

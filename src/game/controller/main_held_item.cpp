@@ -38,7 +38,7 @@ std::vector<HeldPart> held_parts(int id) {
                     {{0.15f, 0.04f, 0.15f}, {0, 0.16f, 0}, 0xb388ff, 2.4f}};
         default: {
             const BlockDef& def = B::get_def(id);
-            return {{{0.15f, 0.15f, 0.15f}, {0, 0, 0}, 0, def.emissive ? 1.5f : 0.0f}};
+            return {{{0.15f, 0.15f, 0.15f}, {0, 0, 0}, 0, def.emissive() ? 1.5f : 0.0f}};
         }
     }
 }

@@ -1,19 +1,39 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/color.h"
 
-// One record of the block and item table.
+// How a block stands in a cell when drawn.
+enum class BlockShape : std::uint8_t {
+    NONE,        // nothing to draw: air, and every held item
+    CUBE,        // a whole cube, its hidden faces left out
+    PLANT,       // two crossed planes with alpha cut-out
+    PLATE,       // a thin slab on the floor of the cell
+    END_PORTAL,  // a surface a little below the top of the cell
+    PANE,        // a thin upright sheet that runs along its frame
+};
+
+// One record of the block and item table. Rows name their fields; what a row leaves out is
+// the default below.
 struct BlockDef {
     std::string_view name;              // shown in the bag and the item pill, spoken when picked
     int top = 0, side = 0, bottom = 0;  // atlas tile indices
     bool solid = false;                 // collides; counts as ground for the surface maps
     bool opaque = false;                // hides neighbouring faces and darkens ambient occlusion
-    bool plant = false;                 // drawn as crossed quads with alpha cut-out
-    bool liquid = false;                // WATER and LAVA only
-    bool emissive = false;              // drawn brighter; the held model glows
-    Color color;                        // map pixel, particles, held cube
+    bool liquid = false;                // WATER and LAVA only: the top sinks under open air
+    BlockShape shape = BlockShape::CUBE;
+    bool blended = false;  // a cube seen through, drawn blended after the rest: water, glass
+    float glow = 1.0f;     // how much brighter its faces are drawn; above 1 it is emissive
+    Color tint = {1.0f, 1.0f, 1.0f};  // multiplies the faces of plates, portals and panes
+    int frame = 0;                    // panes: the block of the frame they run along
+    Color color;                      // map pixel, particles, held cube
+
+    // Drawn brighter; the held model glows.
+    constexpr bool emissive() const { return glow > 1.0f; }
+    // Liquids and see-through cubes show no face toward their own kind.
+    constexpr bool joins_own_kind() const { return liquid || blended; }
 };
 
 // The game's vocabulary: every block that can stand in a cell (0–71) and every held item
@@ -121,9 +141,8 @@ class Blocks {
     static const BlockDef& get_def(int id);
     static bool has_def(int id);
     static bool is_solid(int id) { return get_def(id).solid; }
-    static bool is_opaque(int id) { return get_def(id).opaque; }
-    static bool is_plant(int id) { return get_def(id).plant; }
-    static bool is_emissive(int id) { return get_def(id).emissive; }
+    static bool is_plant(int id) { return get_def(id).shape == BlockShape::PLANT; }
+    static bool is_emissive(int id) { return get_def(id).emissive(); }
     static bool is_special(int id) { return id >= FIRST_ITEM; }
     static bool is_natural_ground(int id);
     static bool is_wool(int id);

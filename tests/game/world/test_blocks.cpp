@@ -38,9 +38,46 @@ TEST(Blocks, FlagCombinationsOtherSystemsRelyOn) {
         const BlockDef& d = B::get_def(c.id);
         EXPECT_EQ(d.solid, c.solid) << d.name;
         EXPECT_EQ(d.opaque, c.opaque) << d.name;
-        EXPECT_EQ(d.plant, c.plant) << d.name;
+        EXPECT_EQ(d.shape == BlockShape::PLANT, c.plant) << d.name;
         EXPECT_EQ(d.liquid, c.liquid) << d.name;
     }
+}
+
+TEST(Blocks, HowEachKindIsDrawn) {
+    struct Case {
+        int id;
+        BlockShape shape;
+        bool blended, joins_own_kind, bright;
+        int frame;
+    } cases[] = {
+        {B::AIR, BlockShape::NONE, false, false, false, B::AIR},
+        {B::STONE, BlockShape::CUBE, false, false, false, B::AIR},
+        {B::GLASS, BlockShape::CUBE, true, true, false, B::AIR},
+        {B::WATER, BlockShape::CUBE, true, true, false, B::AIR},
+        {B::LAVA, BlockShape::CUBE, false, true, true, B::AIR},
+        {B::GLOWSTONE, BlockShape::CUBE, false, false, true, B::AIR},
+        {B::GOLD, BlockShape::CUBE, false, false, false, B::AIR},
+        {B::TALLGRASS, BlockShape::PLANT, false, false, false, B::AIR},
+        {B::COBWEB, BlockShape::PLANT, false, false, false, B::AIR},
+        {B::PRESSURE_PLATE, BlockShape::PLATE, false, false, false, B::AIR},
+        {B::END_PORTAL, BlockShape::END_PORTAL, false, false, false, B::AIR},
+        {B::NETHER_PORTAL, BlockShape::PANE, false, false, false, B::OBSIDIAN},
+        {B::AETHER_PORTAL, BlockShape::PANE, false, false, false, B::GLOWSTONE},
+        {B::ANCIENT_PORTAL, BlockShape::PANE, false, false, false, B::DEEPSLATE_BRICKS},
+        {B::REALM_PORTAL, BlockShape::PANE, false, false, false, B::REINFORCED_DEEPSLATE},
+        {B::TORCH_ITEM, BlockShape::NONE, false, false, false, B::AIR},
+    };
+    for (const Case& c : cases) {
+        const BlockDef& d = B::get_def(c.id);
+        EXPECT_EQ(d.shape, c.shape) << d.name;
+        EXPECT_EQ(d.blended, c.blended) << d.name;
+        EXPECT_EQ(d.joins_own_kind(), c.joins_own_kind) << d.name;
+        // Lava and glowstone glow brighter than the other glowing blocks.
+        EXPECT_EQ(d.glow > B::get_def(B::GOLD).glow, c.bright) << d.name;
+        EXPECT_EQ(d.frame, c.frame) << d.name;
+    }
+    EXPECT_TRUE(B::get_def(B::GOLD).emissive());
+    EXPECT_FALSE(B::get_def(B::STONE).emissive());
 }
 
 TEST(Blocks, TilesAndItems) {
@@ -49,7 +86,7 @@ TEST(Blocks, TilesAndItems) {
     EXPECT_EQ(B::get_def(B::GRASS).bottom, 2);
     EXPECT_EQ(B::get_def(B::TRIAL_VAULT).bottom, 72);
     EXPECT_EQ(B::get_def(B::EYE_OF_ENDER_ITEM).top, 68);
-    EXPECT_TRUE(B::get_def(B::SWORD_ITEM).emissive);
+    EXPECT_TRUE(B::get_def(B::SWORD_ITEM).emissive());
     EXPECT_TRUE(B::is_special(B::DOOR_ITEM));
     EXPECT_FALSE(B::is_special(B::REALM_PORTAL));
     EXPECT_EQ(B::get_def(B::TNT).color, Color::hex(0xd93b3b));
