@@ -27,7 +27,7 @@ TEST(Soak, ResidentMemoryIsReadAndFollowsAllocations) {
 // freed memory back in quarantine, so there the resident size says nothing and only the play
 // is checked.
 TEST(Soak, ShortRunPlaysAndHoldsItsMemory) {
-    std::string dir = GameHarness::fresh_dir();  // other checkouts may run this test at once
+    std::string dir = GameHarness::fresh_dir();
     std::ostringstream log;
     Soak::Result result = Soak(dir, 7, 8.0 / 60.0, 1.0, 3.0).run(log);
 #ifndef BW_UNDER_ASAN

@@ -10,6 +10,7 @@
 #include "engine/noise.h"
 #include "engine/rng.h"
 #include "engine/utf8.h"
+#include "harness/test_folders.h"
 
 // The generator and the noise are frozen: saved worlds store only edits over generated terrain.
 // These values must never change.
@@ -81,7 +82,7 @@ TEST(Image, BlendIsSourceOver) {
 TEST(Image, PngRoundTrip) {
     Image img(3, 2);
     img.fill_rect(1, 0, 5, 1, Color::hex(0x336699));
-    std::string path = ::testing::TempDir() + "/roundtrip.png";
+    std::string path = test_folders::made("png") + "/roundtrip.png";
     ASSERT_TRUE(img.write_png(path));
     EXPECT_EQ(Image::load_png(path), img);
     EXPECT_TRUE(Image::load_png(path + ".missing").empty());

@@ -80,7 +80,9 @@ TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
         EXPECT_GE(ladder.level(), c.rung);
         Played settled = play(ladder, device, 60.0);
         EXPECT_EQ(ladder.level(), c.rung);
-        if (c.rung < BOTTOM) EXPECT_LE(device.frame(c.rung), T * QualityLadder::TRY_HOLDS);
+        if (c.rung < BOTTOM) {
+            EXPECT_LE(device.frame(c.rung), T * QualityLadder::TRY_HOLDS);
+        }
         // A rung that keeps the budget without headroom is tried above now and then; the tries
         // grow rarer.
         EXPECT_LE(settled.changes, 12);

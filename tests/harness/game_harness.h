@@ -1,9 +1,6 @@
 #pragma once
 // A headless game that tests drive frame by frame: the real Main on the headless backend,
 // a fixed 1/60 s frame, and the script runner's commands and dump.
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,13 +11,15 @@
 
 #include "app/core/script_runner.h"
 #include "game/controller/main.h"
+#include "harness/test_folders.h"
 #include "platform/headless/headless_platform.h"
 
 class GameHarness {
   public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-    // A fresh data folder per test unless `data_dir` names one to share between runs.
+    // A fresh data folder, removed when the test ends, unless `data_dir` names one to share
+    // between runs.
     explicit GameHarness(std::string data_dir = "")
         : _dir(data_dir.empty() ? fresh_dir() : data_dir),
           device(_dir),
@@ -30,15 +29,8 @@ class GameHarness {
         game.start();
     }
 
-    static std::string fresh_dir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id too: other checkouts may run the same test at the same time.
-        std::string dir = ::testing::TempDir() + "/harness_" + info->test_suite_name() + "_" +
-                          info->name() + "_" + std::to_string(::getpid()) + "_" +
-                          std::to_string(_counter()++);
-        std::filesystem::remove_all(dir);
-        return dir;
-    }
+    // A folder of the test's own, removed when the test ends.
+    static std::string fresh_dir() { return test_folders::fresh("harness"); }
 
     const std::string& dir() const { return _dir; }
 
@@ -114,11 +106,6 @@ class GameHarness {
     std::string last_toast() { return game.hud->current_toast(); }
 
   private:
-    static int& _counter() {
-        static int counter = 0;
-        return counter;
-    }
-
     std::string _dir;
 
   public:

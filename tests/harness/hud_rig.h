@@ -11,6 +11,7 @@
 #include "engine/ui/widget.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
+#include "harness/test_folders.h"
 #include "platform/headless/headless_platform.h"
 
 class HudRig {
@@ -24,7 +25,7 @@ class HudRig {
     };
 
     explicit HudRig(bool playing = true, int width = 1280, int height = 720)
-        : device(::testing::TempDir() + "/hud_rig", width, height), hud(device) {
+        : device(test_folders::fresh("hud_rig"), width, height), hud(device) {
         device.set_assets_dir(BW_SOURCE_DIR "/assets");
         atlas.build();
         hud.setup(atlas);

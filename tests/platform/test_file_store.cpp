@@ -2,29 +2,17 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "harness/test_folders.h"
 #include "platform/file_store.h"
 
-namespace {
-
-// The process id too: other checkouts may run the same test at the same time.
-std::string fresh_dir(const std::string& name) {
-    std::string dir =
-        ::testing::TempDir() + "/file_store_" + name + "_" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-}  // namespace
-
 TEST(FileStore, ListIsEmptyBeforeTheFolderExists) {
-    platform::FileStore store(fresh_dir("missing"));
+    platform::FileStore store(test_folders::fresh("file_store"));
     EXPECT_TRUE(store.list().empty());
 }
 
 TEST(FileStore, ListNamesEveryFileByNameWithItsSize) {
-    std::string dir = fresh_dir("list");
+    std::string dir = test_folders::fresh("file_store");
     platform::FileStore store(dir);
     ASSERT_TRUE(store.write("b.json", "12345"));
     ASSERT_TRUE(store.write("a.json", ""));
@@ -43,7 +31,7 @@ TEST(FileStore, ListNamesEveryFileByNameWithItsSize) {
 
 // The browser copies its in-memory folder to lasting storage whenever it is told of a change.
 TEST(FileStore, TellsOfEveryChangeThatSucceededAndOfNothingElse) {
-    platform::FileStore store(fresh_dir("changes"));
+    platform::FileStore store(test_folders::fresh("file_store"));
     int changes = 0;
     store.set_on_change([&changes] { ++changes; });
 

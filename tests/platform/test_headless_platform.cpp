@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/test_folders.h"
+
 // A scripted run can play for hours: what the device records stays bounded, newest kept.
 TEST(HeadlessPlatform, RecordsOnlyTheNewestSpeechVibrationsAndLogLines) {
     using platform::HeadlessPlatform;
-    HeadlessPlatform device(::testing::TempDir() + "/headless_records");
+    HeadlessPlatform device(test_folders::fresh("headless_records"));
     const std::size_t said = HeadlessPlatform::RECORD_LIMIT + 5;
     for (std::size_t i = 0; i < said; ++i) {
         device.speak({"line " + std::to_string(i), "zh"});

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/test_folders.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -426,7 +427,7 @@ TEST_F(AudioMgrTest, WavOfARunHoldsBothStreamsMixed) {
     run_frames(6);
     audio.play_sfx("place");
     run_frames(12);
-    std::string path = ::testing::TempDir() + "/audio_mgr_run.wav";
+    std::string path = test_folders::made("audio_mgr") + "/run.wav";
     ASSERT_TRUE(platform.write_wav(path));
 
     std::ifstream file(path, std::ios::binary);

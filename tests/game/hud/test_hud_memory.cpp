@@ -63,7 +63,7 @@ TEST(HudMemory, ToastsShownAndGoneLeaveNothingBehind) {
 
 TEST(HudMemory, AGameWithoutAScriptKeepsNoToastHistory) {
     // The desktop game: no script runner listens for toasts.
-    platform::HeadlessPlatform device(::testing::TempDir() + "/hud_memory_game");
+    platform::HeadlessPlatform device(test_folders::fresh("hud_memory_game"));
     device.set_assets_dir(BW_SOURCE_DIR "/assets");
     Main game(device, Rng(7));
     game.start();

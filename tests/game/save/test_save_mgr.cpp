@@ -1,32 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "engine/json_read.h"
 #include "game/save/profile_list_reader.h"
 #include "game/save/save_file_reader.h"
 #include "game/save/save_mgr.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
+#include "harness/test_folders.h"
 #include "platform/headless/headless_platform.h"
 
 using json = nlohmann::json;
 
 namespace {
 
-// One folder per test and process: other checkouts may run the same test at the same time.
-std::string fresh_dir(const std::string& name) {
-    std::string dir = ::testing::TempDir() + "/save_mgr_" + name + "_" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
 struct SaveMgrTest : ::testing::Test {
-    SaveMgrTest()
-        : device(fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          mgr(device) {}
+    SaveMgrTest() : device(test_folders::fresh("save_mgr")), mgr(device) {}
     json read_json(const std::string& file) {
         auto text = device.read_file(file);
         return text ? json_read::parse(*text) : json();
