@@ -94,10 +94,14 @@ void BM_UpdateAllPeopledRealm(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateAllPeopledRealm)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-// 64 TNT in a 4 × 4 × 4 cube, lit at one corner: the worst frame is the one where the most go
-// off together. Reported as the slowest frame of the chain.
+// 64 TNT in a 4 × 4 × 4 cube standing on the grass, lit at one bottom corner: the lit block
+// stays in the cube, so its blast lights the rest and the chain runs through all 64. The worst
+// frame is the one where the most go off together; reported as the slowest frame of the chain,
+// with the number of blasts to show that the whole cube went.
 void BM_TntChainWorstFrame(benchmark::State& state) {
+    constexpr int X = 40, Z = 40, SIDE = 4;
     double worst_ms = 0.0;
+    int blasts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Node root;
@@ -106,24 +110,31 @@ void BM_TntChainWorstFrame(benchmark::State& state) {
         world.generate(WorldData::DEFAULT_SEED);
         EntityMgr entities(root, rng);
         entities.setup(&world, Realm::OVERWORLD, EntitySetup{});
-        for (int y = 20; y < 24; ++y)
-            for (int z = 40; z < 44; ++z)
-                for (int x = 40; x < 44; ++x) world.set_raw(x, y, z, Blocks::TNT);
-        entities.ignite_tnt(40, 20, 40);
+        // The first air cell over the highest ground under the cube, so nothing hangs over a gap
+        // the lit block could fall into.
+        int ground = 0;
+        for (int z = Z; z < Z + SIDE; ++z)
+            for (int x = X; x < X + SIDE; ++x) ground = std::max(ground, world.get_surface_y(x, z));
+        for (int y = ground; y < ground + SIDE; ++y)
+            for (int z = Z; z < Z + SIDE; ++z)
+                for (int x = X; x < X + SIDE; ++x) world.set_raw(x, y, z, Blocks::TNT);
+        entities.ignite_tnt(X, ground, Z);
         state.ResumeTiming();
-        auto none = [] {};
+        blasts = 0;
+        auto boom = [&blasts] { ++blasts; };
         auto hurt = [](int) {};
         auto event = [](const std::string&, int) {};
         while (!entities.primed_tnt.records().empty()) {
             auto start = std::chrono::steady_clock::now();
             entities.update_all(FRAME, glm::vec3(10.5f, 15.0f, 10.5f), 0.0f, false, false, false,
-                                none, hurt, event);
+                                boom, hurt, event);
             std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
             worst_ms = std::max(worst_ms, took.count());
         }
     }
     state.counters["worst_frame_ms"] = worst_ms;
+    state.counters["blasts"] = blasts;
 }
 BENCHMARK(BM_TntChainWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -2,6 +2,7 @@
 // frame → render → swap.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -30,6 +31,17 @@ platform::SdlPlatform::Options platform_options(const AppOptions& options, bool 
     const char* gl = std::getenv("BLOCKWORLD_GL");
     o.desktop_gl = gl && std::string(gl) == "desktop";
     return o;
+}
+
+// BLOCKWORLD_FRAMES=FILE: every frame's wall-clock time, one line a frame ("frame ms"), so the
+// worst frame of a save, a switch or a start can be read afterwards.
+std::ofstream open_frame_log() {
+    const char* path = std::getenv("BLOCKWORLD_FRAMES");
+    std::ofstream log;
+    if (path && *path) log.open(path, std::ios::trunc);
+    if (path && *path && !log)
+        std::cerr << "blockworld: cannot write the frame log " << path << "\n";
+    return log;
 }
 
 }  // namespace
@@ -105,6 +117,8 @@ int run_desktop(const AppOptions& options) {
     }
 
     FpsMeter fps;
+    std::ofstream frame_log = open_frame_log();
+    frame_log << std::fixed << std::setprecision(2);
     bool show_fps = std::getenv("BLOCKWORLD_FPS") != nullptr;
     renderer.pass_clock().enable(show_fps && std::getenv("BLOCKWORLD_PASSES") != nullptr);
     // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
@@ -184,6 +198,7 @@ int run_desktop(const AppOptions& options) {
             if (renderer.pass_clock().enabled())
                 std::cout << renderer.pass_clock().report() << std::endl;
         }
+        if (frame_log.is_open()) frame_log << frames << ' ' << wall_ms - last_wall_ms << '\n';
         if (fit) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;
         if (closing || game->quit_requested()) return 0;

@@ -129,6 +129,12 @@ TEST(ScriptRunner, BadLinesStopTheScriptNamingTheLine) {
         {"world_at 1 2", "script line 1: 'world_at' needs 3 argument(s)"},
         {"type a b c", "script line 1: type takes TEXT and an optional COMPOSING: quote spaces"},
         {"jump", "script line 1: unknown command jump"},
+        {"fill 1 2 3 4 5 6", "script line 1: 'fill' needs 7 argument(s)"},
+        {"fill 1 2 3 4 5 6 1 solid",
+         "script line 1: fill takes [REALM] X0 Y0 Z0 X1 Y1 Z1 BLOCK [checker]"},
+        {"fill 1 2 3 4 5 6 80", "script line 1: no block 80"},
+        {"fill moon 1 2 3 4 5 6 1", "script line 1: unknown realm moon"},
+        {"fill 1 2 3 4 5 six 1", "script line 1: bad fill arguments"},
     };
     for (const Case& c : cases) {
         GameHarness h;
@@ -161,6 +167,29 @@ TEST(ScriptRunner, WorldAtReadsAnotherRealmFromTheOverworld) {
     EXPECT_EQ(out.lines[1], std::to_string(h.game.overworld.get_block(10, 20, 30)));
     EXPECT_EQ(out.lines[2], std::to_string(h.game.overworld.get_block(48, 0, 48)));
     EXPECT_EQ(out.last()["realm"], "overworld");
+}
+
+TEST(ScriptRunner, FillBuildsABoxOrALatticeAsTheChildsEditsAndTheSaveFollows) {
+    GameHarness h;
+    const std::vector<std::uint8_t> before = h.game.grid(Realm::NETHER).blocks;
+    // Corners in either order; the box reaching past the grid's floor is cut at it.
+    auto out = h.run("fill nether 13 22 33 10 -5 30 " + std::to_string(Blocks::GOLD) +
+                     " checker\nfill 3 20 3 4 21 3 " + std::to_string(Blocks::PLANKS) +
+                     "\nworld_at nether 10 20 30\nworld_at nether 11 20 30\n"
+                     "world_at nether 13 22 32\nworld_at 4 21 3\ndump\n");
+    ASSERT_EQ(out.lines.size(), 4u);
+    EXPECT_EQ(out.lines[0], std::to_string(Blocks::GOLD));  // 10 + 20 + 30 is even
+    EXPECT_EQ(out.lines[1], std::to_string(Blocks::AIR));
+    EXPECT_EQ(out.lines[2], std::to_string(Blocks::AIR));  // 13 + 22 + 32 is odd
+    EXPECT_EQ(out.lines[3], std::to_string(Blocks::PLANKS));
+    // Every cell of the box changed from the generated nether is one edit, the air ones too.
+    const WorldData& nether = h.game.grid(Realm::NETHER);
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += nether.blocks[i] != before[i] ? 1 : 0;
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(out.last()["edits"]["nether"], changed);
+    EXPECT_EQ(out.last()["save_dirty"], true);
 }
 
 TEST(ScriptRunner, SaveNowWritesThePendingSaveAndFilesListsIt) {

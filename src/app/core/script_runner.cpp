@@ -1,5 +1,6 @@
 #include "app/core/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "engine/utf8.h"
 #include "game/controller/main.h"
 #include "game/hud/hud.h"
+#include "game/world/blocks.h"
 #include "platform/platform.h"
 
 using json = nlohmann::json;
@@ -110,7 +112,7 @@ platform::InputEvent text_event(Kind kind, std::string text) {
 }
 
 // The grid of the realm with this id, or null.
-const WorldData* realm_grid(const Main& m, const std::string& id) {
+WorldData* realm_grid(Main& m, const std::string& id) {
     std::optional<Realm> realm = realm_from_id(id);
     return realm ? &m.grid(*realm) : nullptr;
 }
@@ -138,6 +140,7 @@ const std::map<std::string, ScriptRunner::Command>& ScriptRunner::_commands() {
         {"type", {&ScriptRunner::_type, 2}},
         {"set", {&ScriptRunner::_set_field, 3}},
         {"world_at", {&ScriptRunner::_world_at, 4}},
+        {"fill", {&ScriptRunner::_fill, 8}},
         {"lifecycle", {&ScriptRunner::_lifecycle, 2}},
         {"save_now", {&ScriptRunner::_save_now, 1}},
         {"files", {&ScriptRunner::_files, 1}},
@@ -326,6 +329,37 @@ bool ScriptRunner::_world_at(const Words& w) {
     if (!parse_int(w[first], x) || !parse_int(w[first + 1], y) || !parse_int(w[first + 2], z))
         return _fail("bad world_at arguments");
     _out << grid->get_block(x, y, z) << "\n";
+    return true;
+}
+
+bool ScriptRunner::_fill(const Words& w) {
+    int number = 0;
+    bool named = !parse_int(w[1], number);
+    WorldData* grid = named ? realm_grid(_main, w[1]) : _main.world;
+    if (!grid) return _fail("unknown realm " + w[1]);
+    std::size_t first = named ? 2 : 1;
+    bool checker = w.size() == first + 8 && w[first + 7] == "checker";
+    if (w.size() != first + 7 + (checker ? 1 : 0))
+        return _fail("fill takes [REALM] X0 Y0 Z0 X1 Y1 Z1 BLOCK [checker]");
+    int v[7];
+    for (int i = 0; i < 7; ++i)
+        if (!parse_int(w[first + i], v[i])) return _fail("bad fill arguments");
+    if (!Blocks::has_def(v[6])) return _fail("no block " + w[first + 6]);
+    // Clamped to the grid, so a box of any size costs at most the grid's cells.
+    auto range = [](int a, int b, int size) {
+        return std::pair{std::clamp(std::min(a, b), 0, size),
+                         std::clamp(std::max(a, b), -1, size - 1)};
+    };
+    auto [x0, x1] = range(v[0], v[3], WorldData::W);
+    auto [y0, y1] = range(v[1], v[4], WorldData::H);
+    auto [z0, z1] = range(v[2], v[5], WorldData::W);
+    for (int y = y0; y <= y1; ++y)
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                grid->set_block(x, y, z, !checker || (x + y + z) % 2 == 0 ? v[6] : Blocks::AIR);
+    // Saved as a child's building is: after the usual quiet spell.
+    _main.save_dirty = true;
+    _main.save_timer = Main::SAVE_DELAY;
     return true;
 }
 

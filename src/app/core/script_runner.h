@@ -23,6 +23,9 @@ class Platform;
 //                            composes it letter by letter, as pinyin is typed, then commits TEXT
 //   set FIELD VALUES...      ppos, pvel, pyaw, ppitch, health, world_time, time_auto
 //   world_at [REALM] X Y Z   prints the block id there, in the current realm or the one named
+//   fill [REALM] X0 Y0 Z0 X1 Y1 Z1 BLOCK [checker]   sets every cell of the box, corners
+//                            included, to BLOCK (an id) as the child's edits; with checker only
+//                            the cells whose x + y + z is even, the others to air
 //   lifecycle pause|focus_lost|close   as the device would send it
 //   save_now                 writes the pending save at once (if one is pending)
 //   files                    prints the data folder's files with their sizes, as JSON
@@ -78,6 +81,7 @@ class ScriptRunner {
     bool _type(const Words& w);
     bool _set_field(const Words& w);
     bool _world_at(const Words& w);
+    bool _fill(const Words& w);
     bool _lifecycle(const Words& w);
     bool _save_now(const Words& w);
     bool _files(const Words& w);

@@ -30,10 +30,10 @@ bool SaveFileReader::key(string_t& k) {
 }
 
 bool SaveFileReader::start_object(std::size_t) {
-    return _open(json::object());
+    return _open(json::value_t::object);
 }
 bool SaveFileReader::start_array(std::size_t) {
-    return _open(json::array());
+    return _open(json::value_t::array);
 }
 bool SaveFileReader::end_object() {
     return _close();
@@ -71,17 +71,17 @@ bool SaveFileReader::_no_room() const {
            _stack.back()->size() >= MAX_LIST_ENTRIES;
 }
 
-bool SaveFileReader::_open(json container) {
+bool SaveFileReader::_open(json::value_t kind) {
     if (_depth() >= MAX_DEPTH) return false;
     bool is_log = _skipped == 0 && _log < 0 && _stack.size() == 1 && _stack.back()->is_object() &&
-                  container.is_object() && _log_slot(_key) >= 0;
+                  kind == json::value_t::object && _log_slot(_key) >= 0;
     // Something nested inside an edit log is no edit; a container without room is dropped whole
     // (an edit log takes no room: its entries never enter the document).
     if (_skipped > 0 || _log >= 0 || (!is_log && _no_room())) {
         ++_skipped;
         return true;
     }
-    json* placed = _place(std::move(container));
+    json* placed = _place(json(kind));
     if (is_log) {
         _log = _log_slot(_key);
         _out.edits[_log].clear();

@@ -41,7 +41,9 @@ class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
     bool _value(nlohmann::json v);
     // True when the next value has no room: its list is full or the document is.
     bool _no_room() const;
-    bool _open(nlohmann::json container);
+    // Opens a container of `kind`; one that is dropped is never made, so a file of nothing but
+    // dropped lists costs only its reading.
+    bool _open(nlohmann::json::value_t kind);
     bool _close();
     nlohmann::json* _place(nlohmann::json v);
 
