@@ -99,6 +99,32 @@ TEST(AncientCity, ThreeShrieksRaiseTheLevelsAndTheWardenRisesBesideTheShrieker) 
               std::string::npos);
 }
 
+// Every ping is a noise the city heard: the warning falls only after a long silence, however
+// long ago the shriek was.
+TEST(AncientCity, TheWarningStaysUpWhileASensorKeepsPingingAndFallsInTheSilenceAfter) {
+    GameHarness h;
+    h.run(INTO_THE_CITY + BESIDE_THE_FIRST_SENSOR + JUMP);
+    ASSERT_EQ(h.game.ancient_city.warning_level, 1);
+    // Wool on every shrieker: the sensor still pings at each jump, but nothing shrieks again.
+    WorldData& city = h.game.grid(Realm::ANCIENT);
+    for (int site = 0; site < static_cast<int>(ancient_city::SCULK_SITES.size()); ++site) {
+        glm::ivec3 c = AncientCityMgr::cell_of(AncientCityMgr::Kind::Shrieker, site);
+        city.set_block(c.x, c.y + 1, c.z, B::WOOL_RED);
+    }
+    std::string pinging;
+    int seconds = 0;
+    for (; seconds < AncientCityMgr::QUIET_TO_CALM + 12; seconds += 2)
+        pinging += JUMP + "frames 116\n";
+    json d = h.run(pinging + "dump").last();
+    EXPECT_EQ(d["alarm"]["level"], 1) << "after " << seconds << " s of pings";
+    EXPECT_EQ(d["alarm"]["shrieks"], 1);
+    EXPECT_GE(count(d["sfx"], "sculk_ping"), seconds / 2);
+    d = h.run("frames " +
+              std::to_string(60 * (static_cast<int>(AncientCityMgr::QUIET_TO_CALM) + 1)) + "\ndump")
+            .last();
+    EXPECT_EQ(d["alarm"]["level"], 0);
+}
+
 TEST(AncientCity, TheWardenHuntsTheLastNoiseNotTheSilentPlayerAndBurrowsWhenAllIsQuiet) {
     GameHarness h;
     h.run(INTO_THE_CITY + three_shrieks());
@@ -138,6 +164,22 @@ TEST(AncientCity, ASnowballLuresTheWardenAwayAndALuredWardenNeverStrikes) {
     EXPECT_EQ(d["alarm"]["level"], 3);  // the snowball never raises the warning
     EXPECT_EQ(h.game.health, 10);       // no strike, though it started right beside the player
     EXPECT_GT(warden.target.z, warden.pos.z - 30.0f);
+}
+
+TEST(AncientCity, ARealNoiseEndsASnowballsLure) {
+    GameHarness h;
+    h.run(INTO_THE_CITY + three_shrieks());
+    Warden& warden = h.game.entities->warden;
+    ASSERT_TRUE(warden.active);
+    h.game.ppos = warden.pos + glm::vec3(1.5f, 0.002f, 0.0f);
+    h.game.pyaw = 3.14159f;
+    h.game.ppitch = 0.3f;
+    json d = h.run("event item_selected 109\nevent action_place_pressed\nframes 90\ndump").last();
+    ASSERT_EQ(d["warden"]["state"], "lured");
+    // A jump beside the first sensor: the warden hears the child and hunts again.
+    d = h.run(BESIDE_THE_FIRST_SENSOR + JUMP + "frames 2\ndump").last();
+    EXPECT_EQ(d["warden"]["state"], "hunting");
+    EXPECT_LT(glm::distance(warden.target, glm::vec3(50.5f, 15.0f, 54.5f)), 1.0f);
 }
 
 TEST(AncientCity, TheWardenStrikesWhoeverStandsCloseAndIsBeatenWithTheSword) {

@@ -256,6 +256,18 @@ TEST(MainProfiles, ASwitchOrAddNeverDropsAnUnsavedWorld) {
     EXPECT_EQ(h.saved("阿宝")["edits"][std::to_string(WorldData::idx(60, 20, 60))], B::GOLD);
 }
 
+TEST(MainProfiles, ASwitchAfterAFailedSaveTriesOnceMoreBeforeLeaving) {
+    GameHarness h;
+    h.start_playing();
+    h.action("profile_added", {"阿宝"});
+    h.game.overworld.set_block(60, 20, 60, B::GOLD);
+    h.game._mark_save_dirty();
+    h.device.store().fail_next_write_after(10);
+    h.action("profile_selected", {"小棠"});
+    EXPECT_EQ(h.game.save_mgr.active_profile, "小棠");
+    EXPECT_EQ(h.saved("阿宝")["edits"][std::to_string(WorldData::idx(60, 20, 60))], B::GOLD);
+}
+
 TEST(MainProfiles, OnlyAListedChildCanBeSelected) {
     GameHarness h;
     h.game.overworld.set_block(60, 20, 60, B::GOLD);

@@ -76,6 +76,20 @@ TEST_F(PlacingTest, NoRoomAboveTheHeadIsRefused) {
     EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
 }
 
+// The cell of the head is a block above the feet: a solid block there would lift the child a
+// whole cell up through it, so it is refused like one with no room above.
+TEST_F(PlacingTest, PlacingIntoYourOwnHeadCellIsRefused) {
+    w().set_block(47, 16, 48, B::STONE);  // a wall at head height, aimed at from beside it
+    h.game.pyaw = 1.5707963f;             // facing -x
+    stand_at(48.5f, 48.5f, -0.3f);
+    hold(B::PLANKS);
+    place();
+    EXPECT_EQ(w().get_block(48, 16, 48), B::AIR);
+    EXPECT_EQ(h.last_toast(), "🧱 离身体太近啦，往旁边退一步再放吧！");
+    EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
+    EXPECT_FALSE(h.game.save_dirty);
+}
+
 TEST_F(PlacingTest, NonSolidBlocksMayOverlapTheBody) {
     hold(B::FLOWER_R);
     place();

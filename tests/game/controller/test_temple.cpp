@@ -139,6 +139,38 @@ TEST_F(TempleRun, PlayedThroughToTheSwordAndKeptAfterARestart) {
     EXPECT_TRUE(saved["torches"].empty());
 }
 
+// A defused trap is not spent for good: the switch sets it again (the door being open), and the
+// next step onto the plate arms it.
+TEST_F(TempleRun, TheSwitchResetsADefusedTrapAndThePlateArmsItAgain) {
+    h.run(AT_THE_ALTAR_BY_NIGHT +
+          "event action_break_pressed\nframes 1\n"
+          "event action_break_pressed\nframes 1\n");
+    ASSERT_TRUE(h.game.temple.summoned);
+    // Into the chamber, where the guardian woke with the temple: beaten first, so the taps
+    // below reach the switch and the plate.
+    h.run(stand(102.5f, 8.0f, 84.5f, FACE_PLUS_Z, 0.0f) + "frames 60\n");
+    for (int i = 0; i < 8 && h.game.action_label == "打"; ++i) tap_and_dump();
+    const std::string at_the_switch = stand(102.5f, 8.0f, 86.5f, FACE_MINUS_X, -0.06f);
+    const std::string at_the_plate = stand(102.5f, 8.0f, 86.5f, FACE_PLUS_X, -0.5f);
+    // A chest in reach opens before the switch answers: tap until the door is open.
+    h.run(at_the_switch);
+    json d;
+    for (int i = 0; i < 5 && d["temple"]["stage"] != "unsealed"; ++i) d = tap_and_dump();
+    ASSERT_EQ(d["temple"]["stage"], "unsealed");
+    h.run(at_the_plate);
+    ASSERT_EQ(tap_and_dump()["temple"]["trap"], "defused");
+    h.run(at_the_switch);
+    d = tap_and_dump();
+    EXPECT_EQ(d["temple"]["trap"], "ready");
+    EXPECT_EQ(h.game.overworld.get_block(Temple24::PLATE_X, Temple24::PLATE_Y, Temple24::PLATE_Z),
+              B::PRESSURE_PLATE);
+    d = h.run(stand(Temple24::PLATE_X + 0.5f, Temple24::PLATE_Y, Temple24::PLATE_Z + 0.5f, 0.0f,
+                    0.0f) +
+              "dump\n")
+            .last();
+    EXPECT_EQ(d["temple"]["trap"], "armed");
+}
+
 // The guardian wakes with the temple, hunts the player in the chamber and falls to the sword.
 TEST_F(TempleRun, TheGuardianWakesStrikesAndFallsToTheGoldenSword) {
     h.run(AT_THE_ALTAR_BY_NIGHT +
