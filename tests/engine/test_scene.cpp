@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/draw_list.h"
+#include "engine/label_fit.h"
 #include "engine/rotation.h"
 #include "engine/scene.h"
 #include "engine/shadow_cascades.h"
@@ -430,6 +431,90 @@ TEST_F(DrawListTest, CameraAttachedNodesFollowTheCamera) {
     ASSERT_EQ(list.opaque_boxes.size(), 1u);
     // Camera right is −z, forward −x.
     expect_near(glm::vec3(list.opaque_boxes[0].transform[3]), {10 - 0.88f, 20 - 0.44f, 30 - 0.56f});
+}
+
+// A sign 3 cells wide and 0.8 high, its text facing +z, seen by a camera at `eye` looking at it.
+struct SignView {
+    glm::vec3 eye;
+    float aspect = 16.0f / 9.0f;
+    LabelFit fit(bool billboard = false) const {
+        Camera camera;
+        camera.position = eye;
+        camera.look_at({0, 0, 0});
+        return LabelFit::fit(glm::mat4(1.0f), {3.0f, 0.8f}, billboard, camera, aspect);
+    }
+};
+
+float screen_height_share(const LabelFit& fit, const SignView& view) {
+    float depth = glm::length(view.eye);
+    float view_height = 2.0f * depth * std::tan(glm::radians(Camera::FOV_DEGREES) * 0.5f);
+    return glm::length(glm::vec3(fit.model[1])) / view_height;
+}
+
+TEST(LabelFit, FarSignsKeepTheirSizeAndNearOnesAreCappedToAModestShareOfTheScreen) {
+    // Far away the sign is small and drawn as it is.
+    SignView far{{0, 0, 30}};
+    LabelFit f = far.fit();
+    EXPECT_FLOAT_EQ(f.alpha, 1.0f);
+    expect_near(glm::vec3(f.model[0]), {3, 0, 0});
+    expect_near(glm::vec3(f.model[1]), {0, 0.8f, 0});
+    // Three cells away it would cover a fifth of the screen's height: capped, about its centre.
+    for (float distance : {3.0f, 4.0f, 6.0f}) {
+        SignView near{{0, 0, distance}};
+        LabelFit n = near.fit();
+        EXPECT_LE(screen_height_share(n, near), LabelFit::MAX_SCREEN_HEIGHT + 1e-4f) << distance;
+        EXPECT_GT(screen_height_share(n, near), 0.5f * LabelFit::MAX_SCREEN_HEIGHT) << distance;
+        expect_near(glm::vec3(n.model[3]), {0, 0, 0});
+        // Shrunk alike in both directions: the text keeps its shape.
+        EXPECT_NEAR(glm::length(glm::vec3(n.model[0])) / glm::length(glm::vec3(n.model[1])),
+                    3.0f / 0.8f, 1e-3f);
+    }
+    // On a narrow upright screen a long sign is held to a share of the width instead.
+    SignView upright{{0, 0, 8}, 390.0f / 844.0f};
+    LabelFit u = upright.fit();
+    float view_width =
+        2.0f * 8.0f * std::tan(glm::radians(Camera::FOV_DEGREES) * 0.5f) * upright.aspect;
+    EXPECT_LE(glm::length(glm::vec3(u.model[0])) / view_width, LabelFit::MAX_SCREEN_WIDTH + 1e-4f);
+}
+
+TEST(LabelFit, ASignFadesAsTheCameraComesCloseAndIsGoneAtArmsLength) {
+    struct Case {
+        float distance;
+        float min_alpha, max_alpha;
+    };
+    const Case cases[] = {
+        {LabelFit::FADE_FROM + 0.1f, 1.0f, 1.0f},
+        {0.5f * (LabelFit::FADE_FROM + LabelFit::GONE_AT), 0.3f, 0.7f},
+        {LabelFit::GONE_AT - 0.1f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        LabelFit f = SignView{{0, 0, c.distance}}.fit();
+        EXPECT_GE(f.alpha, c.min_alpha) << c.distance;
+        EXPECT_LE(f.alpha, c.max_alpha) << c.distance;
+    }
+    // Behind the camera nothing is drawn.
+    Camera camera;
+    camera.position = {0, 0, 10};
+    camera.look_at({0, 0, 20});
+    EXPECT_EQ(LabelFit::fit(glm::mat4(1.0f), {3, 0.8f}, false, camera, 1.0f).alpha, 0.0f);
+}
+
+TEST(LabelFit, AFixedSignSeenFromBehindIsTurnedOverSoItReadsLeftToRight) {
+    // From the front the text runs along +x, which is the camera's right.
+    LabelFit front = SignView{{0, 0, 20}}.fit();
+    EXPECT_GT(glm::vec3(front.model[0]).x, 0.0f);
+    // From behind, the camera's right is −x: the text must run that way.
+    LabelFit back = SignView{{0, 0, -20}}.fit();
+    EXPECT_LT(glm::vec3(back.model[0]).x, 0.0f);
+    expect_near(glm::vec3(back.model[1]), {0, 0.8f, 0});
+    // A billboard turns with the camera's own right, wherever it stands.
+    for (glm::vec3 eye : {glm::vec3(20, 0, 0), glm::vec3(-20, 5, 0), glm::vec3(0, 0, -20)}) {
+        Camera camera;
+        camera.position = eye;
+        camera.look_at({0, 0, 0});
+        LabelFit b = SignView{eye}.fit(true);
+        EXPECT_GT(glm::dot(glm::vec3(b.model[0]), camera.basis[0]), 2.9f);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ inline const Node* find_named(const Node& node, const std::string& name) {
     return nullptr;
 }
 
+// The first label reading `text` under `node`, depth first; null when none is.
+inline const Node* find_label(const Node& node, const std::string& text) {
+    if (const Label3D* label = node.label(); label && label->text == text) return &node;
+    for (const auto& child : node.children())
+        if (const Node* found = find_label(*child, text)) return found;
+    return nullptr;
+}
+
 // Where `p` falls on a screen of `aspect` as `camera` sees it: -1 to 1 across, y up, as the GL
 // places it.
 inline glm::vec2 screen_point(const Camera& camera, float aspect, glm::vec3 p) {

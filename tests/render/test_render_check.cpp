@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/label_fit.h"
 #include "engine/renderer/renderer.h"
 #include "engine/renderer/shader_sources.h"
 #include "engine/renderer/ui_renderer.h"
@@ -510,15 +511,51 @@ TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
     auto outline = [](Color c) { return c.r < 0.3f && c.g < 0.25f && c.b < 0.2f; };
     auto white = [](Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
     for (const Case& c : cases) {
+        // A strip as tall as a sign this near is drawn (its size on screen is capped).
         glm::vec2 p = on_screen(scene, {c.x, 1.0f, 0});
-        Region around{(p.x - 50) / WIDTH, (p.y - 25) / HEIGHT, (p.x + 50) / WIDTH,
-                      (p.y + 25) / HEIGHT};
+        Region around{(p.x - 50) / WIDTH, (p.y - 14) / HEIGHT, (p.x + 50) / WIDTH,
+                      (p.y + 14) / HEIGHT};
         float ink = share(shot, around, outline) + share(shot, around, white);
         if (c.readable)
             EXPECT_GT(ink, 0.08f) << c.x;
         else
             EXPECT_LT(ink, 0.02f) << c.x;
     }
+}
+
+// A sign a child walks up to stays a modest strip of the screen, the size its fit allows, and
+// is gone at arm's length; far away it is drawn at its own size.
+TEST_F(RendererTest, ANearSignIsCappedToAStripOfTheScreenAndGoneAtArmsLength) {
+    auto rows_inked = [&](float distance, const std::string& name) {
+        Scene scene;
+        plain_stage(scene);
+        scene.root.add_child(
+            Node::make_label("🏜️ 24 号神殿", {0, 1.0f, 0}, 0.0f, Color(1, 1, 1), 68));
+        scene.camera.position = {0, 1.0f, distance};
+        scene.camera.look_at({0, 1.0f, 0});
+        Image shot = draw(scene, name);
+        // The letters' fill and their dark outline; the floor and the sky are neither.
+        auto ink = [](Color c) {
+            return luma(c) < 0.1f || (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f);
+        };
+        int rows = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            int hits = 0;
+            for (int x = 0; x < WIDTH; ++x) hits += ink(shot.get_pixel(x, y)) ? 1 : 0;
+            rows += hits > 2 ? 1 : 0;
+        }
+        return float(rows) / HEIGHT;
+    };
+    // Uncapped, at three cells this sign would be about a fifth of the screen's height.
+    for (float distance : {3.0f, 5.0f}) {
+        float near = rows_inked(distance, "label_near_" + std::to_string(int(distance)));
+        EXPECT_GT(near, 0.4f * LabelFit::MAX_SCREEN_HEIGHT) << distance;
+        EXPECT_LT(near, 1.15f * LabelFit::MAX_SCREEN_HEIGHT) << distance;
+    }
+    EXPECT_EQ(rows_inked(LabelFit::GONE_AT - 0.2f, "label_at_arms_length"), 0.0f);
+    float far = rows_inked(12.0f, "label_far");
+    EXPECT_GT(far, 0.02f);
+    EXPECT_LT(far, LabelFit::MAX_SCREEN_HEIGHT);
 }
 
 // Play starts gently: the first frame is the sky alone, at the cheapest rung, so it shows at
@@ -541,10 +578,11 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
     // The letters' black outline: neither the grey floor nor the sky is that dark.
     auto outline = [](Color c) { return luma(c) < 0.12f; };
     auto ink_at = [&](const Image& shot, glm::vec3 place) {
+        // A strip as tall as a sign this near is drawn (its size on screen is capped).
         glm::vec2 p = on_screen(scene, place);
         return share(
             shot,
-            {(p.x - 30) / WIDTH, (p.y - 30) / HEIGHT, (p.x + 30) / WIDTH, (p.y + 30) / HEIGHT},
+            {(p.x - 30) / WIDTH, (p.y - 14) / HEIGHT, (p.x + 30) / WIDTH, (p.y + 14) / HEIGHT},
             outline);
     };
     const int bottom = int(QualityLadder::rungs().size()) - 1;
@@ -647,8 +685,10 @@ TEST_F(RendererTest, SmoothSurfacesShowTheSunsGlintAndMirrorTheSky) {
         float roughness, metallic;
         bool unshaded;
     };
-    const Case cases[] = {{"rough", 0.88f, 0.0f, false},    {"smooth", 0.14f, 0.0f, false},
-                          {"mirror", 0.14f, 0.25f, false},  {"unshaded_rough", 0.88f, 0, true},
+    const Case cases[] = {{"rough", 0.88f, 0.0f, false},
+                          {"smooth", 0.14f, 0.0f, false},
+                          {"mirror", 0.14f, 0.25f, false},
+                          {"unshaded_rough", 0.88f, 0, true},
                           {"unshaded_mirror", 0.14f, 0.25f, true}};
     std::map<std::string, std::pair<Color, Color>> seen;  // at the glint and off it
     for (const Case& c : cases) {

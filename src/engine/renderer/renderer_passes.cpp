@@ -3,6 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/label_fit.h"
 #include "engine/renderer/renderer.h"
 
 namespace {
@@ -218,21 +219,16 @@ void Renderer::_label_pass(const Scene& scene) {
     _set_cull(false);
     _label.use();
     gl::BindVertexArray(_label_vao);
-    const glm::mat3& view_basis = scene.camera.basis;
+    const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
     for (const LabelDraw& draw : _list.labels) {
         const LabelCache::Entry& e = _labels.get(*draw.label, _frame);
         if (e.texture == 0) continue;
-        float w = static_cast<float>(e.image.width()) * draw.label->pixel_size;
-        float h = static_cast<float>(e.image.height()) * draw.label->pixel_size;
-        glm::mat4 model = draw.transform;
-        if (draw.label->billboard) {
-            // Face the camera, keeping the node's own scale.
-            for (int c = 0; c < 3; ++c)
-                model[c] = glm::vec4(view_basis[c] * glm::length(glm::vec3(draw.transform[c])), 0);
-        }
-        model[0] *= w;
-        model[1] *= h;
-        _label.set("u_model", model);
+        glm::vec2 size(static_cast<float>(e.image.width()), static_cast<float>(e.image.height()));
+        LabelFit fit = LabelFit::fit(draw.transform, size * draw.label->pixel_size,
+                                     draw.label->billboard, scene.camera, aspect);
+        if (fit.alpha <= 0.0f) continue;
+        _label.set("u_model", fit.model);
+        _label.set("u_alpha", fit.alpha);
         gl::BindTexture(GL_TEXTURE_2D, e.texture);
         gl::draw_arrays(GL_TRIANGLES, 0, 6);
     }

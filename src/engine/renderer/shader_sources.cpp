@@ -327,6 +327,7 @@ uniform vec3 u_camera_pos;
 uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1); both 0 without fog
 uniform vec3 u_fog_color;
 uniform float u_output_scale;
+uniform float u_alpha;  // fades a label out as the camera comes close
 in vec2 v_uv;
 in vec3 v_world;
 out vec4 o_color;
@@ -334,7 +335,7 @@ void main() {
     vec4 c = texture(u_texture, v_uv);
     if (c.a < 0.02) discard;
     float fog = clamp(length(v_world - u_camera_pos) * u_fog.x + u_fog.y, 0.0, 1.0);
-    o_color = vec4(mix(c.rgb, u_fog_color, fog) * u_output_scale, c.a);
+    o_color = vec4(mix(c.rgb, u_fog_color, fog) * u_output_scale, c.a * u_alpha);
 }
 )";
 

@@ -28,6 +28,7 @@ struct SignRow {
     float x, y, z;  // y above the base, or the height itself with no base
     float yaw;
     std::uint32_t rgb;
+    bool until_summoned = false;  // its job is done once the temple stands: hidden then
 };
 
 constexpr float SCHOOL_FRONT = WorldData::SCHOOL_Z1 - 0.15f;
@@ -56,7 +57,8 @@ constexpr SignRow SIGNS[] = {
     {"那咋了·包的·哈基米曼波·我命由我不由天·泰裤辣！", Base::Plaza, 75.5f, 3.2f, 52.8f, 180.0f,
      0xfff59d},
     {"🏕️ 捣蛋基地（赶3次收服）", Base::None, 78.0f, 17.2f, 32.2f, 0.0f, 0xffab91},
-    {"🎵 夜晚播 11+13 唱片召唤 24 号神殿", Base::None, 104.5f, 17.1f, 72.5f, 180.0f, 0xffd54f},
+    {"🎵 夜晚播 11+13 唱片召唤 24 号神殿", Base::None, 104.5f, 17.1f, 72.5f, 180.0f, 0xffd54f,
+     true},
 };
 
 float base_height(const WorldData& w, Base base) {
@@ -92,7 +94,7 @@ constexpr float RING_RISE = 1.5f, RING_SWAY = 0.85f, RING_SWAY_FALL = 1.4f;
 
 constexpr float CRATE_JUMP_UNTIL = Collectibles::CRATE_COOLDOWN - 1.5f;
 
-constexpr float BEACON_HEIGHT = 36.0f, BEACON_SPIN = 0.8f;
+constexpr float BEACON_WIDTH = 0.85f, BEACON_HEIGHT = 36.0f, BEACON_SPIN = 0.8f;
 constexpr glm::vec3 BEACON_AT{104.5f, 14.0f + 24.0f, 86.5f};
 constexpr glm::vec3 TEMPLE_SIGN_AT{104.5f, 14.0f + 4.8f, 78.0f - 0.18f};
 
@@ -111,6 +113,7 @@ void Collectibles::clear() {
     _villains.clear();
     _villain_pos.clear();
     _ring_pivots.clear();
+    _summon_signs.clear();
     _crate = _temple_sign = _beacon = nullptr;
 }
 
@@ -129,7 +132,8 @@ void Collectibles::build(const WorldData& w, const std::vector<bool>& eggs,
 void Collectibles::_build_signs_and_rings(const WorldData& w) {
     for (const SignRow& s : SIGNS) {
         glm::vec3 at(s.x, base_height(w, s.base) + s.y, s.z);
-        _group->add_child(Node::make_label(s.text, at, s.yaw, Color::hex(s.rgb), 68));
+        Node* sign = _group->add_child(Node::make_label(s.text, at, s.yaw, Color::hex(s.rgb), 68));
+        if (s.until_summoned) _summon_signs.push_back(sign);
     }
     _temple_sign = _group->add_child(
         Node::make_label("🏜️ 24 号神殿", TEMPLE_SIGN_AT, 180.0f, Color::hex(0xffd54f), 68));
@@ -212,8 +216,9 @@ void Collectibles::_show_reformed(int i, bool reformed) {
 }
 
 void Collectibles::_build_beacon() {
-    _beacon = _group->add_child(Node::make_box({0.85f, BEACON_HEIGHT, 0.85f}, GOLD, 3.2f, 0.42f,
-                                               false));
+    _beacon = _group->add_child(
+        Node::make_box({BEACON_WIDTH, BEACON_HEIGHT, BEACON_WIDTH}, GOLD, 3.2f, 0.42f, false));
+    _beacon->name = "temple_beacon";
     _beacon->position = BEACON_AT;
     _beacon->visible = false;
 }
@@ -236,10 +241,12 @@ void Collectibles::update(float dt, float anim_t, glm::vec3 ppos, float pvel_y,
                           const EventFn& on_event) {
     if (!built()) return;
     _temple_sign->visible = _beacon->visible = temple_summoned;
+    for (Node* sign : _summon_signs) sign->visible = !temple_summoned;
     if (temple_summoned) {
         _beacon->rotation.y += BEACON_SPIN * dt;
-        float width = 0.75f + 0.25f * std::sin(3.0f * anim_t);
-        _beacon->scale = glm::vec3(width, 1.0f, width);
+        // The box's scale is its size: the pulse breathes its width and keeps its height.
+        float width = BEACON_WIDTH * (0.75f + 0.25f * std::sin(3.0f * anim_t));
+        _beacon->scale = glm::vec3(width, BEACON_HEIGHT, width);
     }
     _update_eggs(anim_t, ppos, eggs, fx, on_event);
     for (Node* egg : _eggs) egg->rotation.y += EGG_SPIN * dt;

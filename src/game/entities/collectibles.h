@@ -87,5 +87,6 @@ class Collectibles {
     Node* _crate = nullptr;
     glm::vec3 _crate_pos{0.0f};
     Node* _temple_sign = nullptr;
+    std::vector<Node*> _summon_signs;  // shown only until the temple stands
     Node* _beacon = nullptr;
 };

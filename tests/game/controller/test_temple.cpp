@@ -7,6 +7,7 @@
 #include "game/places/temple24.h"
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
+#include "harness/scene_search.h"
 
 using json = nlohmann::json;
 using B = Blocks;
@@ -53,6 +54,34 @@ TEST_F(TempleRun, TwoTapsOnTheJukeboxAtNightRaiseTheTemple) {
     std::vector<std::string> sfx = d["sfx"];
     EXPECT_NE(std::find(sfx.begin(), sfx.end(), "guardian"), sfx.end());
     EXPECT_EQ(h.run("world_at 104 23 86\n").lines.at(0), std::to_string(B::GOLD_BRICK));
+}
+
+// Once the temple stands, the sign that asked for the discs has done its job and goes, the
+// temple's own sign shows, and its light column rises its full height while its width breathes.
+TEST_F(TempleRun, TheRisenTempleShowsItsSignAndAFullHeightLightColumn) {
+    const Node& root = h.game.scene.root;
+    const Node* disc_sign = find_label(root, "🎵 夜晚播 11+13 唱片召唤 24 号神殿");
+    const Node* temple_sign = find_label(root, "🏜️ 24 号神殿");
+    const Node* beacon = find_named(root, "temple_beacon");
+    ASSERT_TRUE(disc_sign && temple_sign && beacon);
+    h.run(AT_THE_ALTAR_BY_NIGHT);
+    EXPECT_TRUE(disc_sign->is_visible_in_tree());
+    EXPECT_FALSE(temple_sign->is_visible_in_tree());
+    EXPECT_FALSE(beacon->is_visible_in_tree());
+    h.run("event action_break_pressed\nframes 1\nevent action_break_pressed\nframes 1\n");
+    ASSERT_TRUE(h.game.temple.summoned);
+    EXPECT_FALSE(disc_sign->is_visible_in_tree());
+    EXPECT_TRUE(temple_sign->is_visible_in_tree());
+    EXPECT_TRUE(beacon->is_visible_in_tree());
+    float thinnest = 1e9f, widest = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        h.frames(3);
+        EXPECT_FLOAT_EQ(beacon->scale.y, 36.0f);
+        thinnest = std::min(thinnest, beacon->scale.x);
+        widest = std::max(widest, beacon->scale.x);
+    }
+    EXPECT_GT(widest - thinnest, 0.2f);  // it breathes
+    EXPECT_LT(widest, 1.0f);             // a column, not a wall
 }
 
 TEST_F(TempleRun, ByDayTheJukeboxOnlyGivesTheHint) {
