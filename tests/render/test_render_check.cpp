@@ -24,8 +24,10 @@
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
+#include "harness/scene_search.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "reference_mesher.h"
@@ -486,6 +488,69 @@ TEST_F(RendererTest, WhiteWoolAtNoonIsLightGreyInShadeAndWhiteInTheSun) {
         EXPECT_GT(luma(c), v.min_luma) << v.name;
         // Grey, not slate: no channel far from the others (the wool's own cream shows in sun).
         EXPECT_LT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), v.max_spread) << v.name;
+    }
+}
+
+// What a creature looks like where it lives in the dark: the overworld's animals at midnight,
+// the warden in the ancient city, the dragon under the end's sky. The creature's pixels are
+// those that change when it is hidden; their middle brightness is what a child makes out.
+TEST_F(RendererTest, CreaturesStayReadableInTheDark) {
+    platform::HeadlessPlatform headless(OUT + "/night_data", WIDTH, HEIGHT);
+    Main game(headless, Rng(1));
+    game.start();
+    game.handle_action("start_game_pressed");
+    game.time_auto = false;
+    game.world_time = 0.0f;
+    struct Case {
+        const char* name;
+        const char* realm;  // where it lives
+        const char* node;   // the model's node, hidden for the picture without it
+        float min_luma;
+    };
+    const Case cases[] = {
+        {"night_cow", "overworld", "animals", 0.1f},  // dark brown, the farm's darkest
+        {"ancient_warden", "ancient", "warden", 0.17f},
+        {"end_dragon", "end", "dragon", 0.1f},  // a black dragon
+    };
+    for (const Case& c : cases) {
+        game.handle_action("realm_selected", {c.realm});
+        for (int i = 0; i < 10; ++i) game.frame(1.0 / 60.0);
+        glm::vec3 at, eye;
+        if (std::string(c.realm) == "ancient") {
+            ASSERT_TRUE(game.entities->warden.summon(ancient_city::ARRIVAL_POS + glm::vec3(0, 0, 5),
+                                                     *game.world, game.entities->particles));
+            for (int i = 0; i < 90; ++i) game.frame(1.0 / 60.0);  // risen out of the floor
+            at = game.entities->warden.pos + glm::vec3(0, 1.6f, 0);
+            eye = at + glm::vec3(0.0f, 0.3f, -4.0f);
+        } else if (std::string(c.realm) == "end") {
+            at = game.entities->dragon.pos;
+            eye = at + glm::vec3(0.0f, -3.0f, 9.0f);
+        } else {
+            auto cow = std::find_if(game.entities->animals.records().begin(),
+                                    game.entities->animals.records().end(),
+                                    [](const Animals::Record& a) { return a.type == "cow"; });
+            ASSERT_NE(cow, game.entities->animals.records().end());
+            at = cow->pos + glm::vec3(0, 0.55f, 0);
+            eye = at + glm::vec3(2.5f, 0.8f, 0.0f);
+        }
+        game.scene.camera.position = eye;
+        game.scene.camera.look_at(at);
+        Node* model = const_cast<Node*>(find_named(game.scene.root, c.node));
+        ASSERT_NE(model, nullptr) << c.name;
+        Image with = draw(game.scene, c.name);
+        model->visible = false;
+        Image without = draw(game.scene, std::string(c.name) + "_hidden");
+        model->visible = true;
+        std::vector<float> lumas;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                Color a = with.get_pixel(x, y), b = without.get_pixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.06f)
+                    lumas.push_back(luma(a));
+            }
+        ASSERT_GT(lumas.size(), 400u) << c.name;  // it is in the picture
+        std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 2, lumas.end());
+        EXPECT_GT(lumas[lumas.size() / 2], c.min_luma) << c.name;
     }
 }
 

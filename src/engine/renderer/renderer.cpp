@@ -338,7 +338,7 @@ void Renderer::_set_lights(ShaderProgram& world, unsigned mask) {
     }
 }
 
-bool Renderer::_use_world(bool cut, bool tiled, bool shiny, unsigned mask) {
+bool Renderer::_use_world(bool cut, bool tiled, bool shiny, unsigned mask, float light_floor) {
     const WorldPrograms::Features features{
         cut, _shadows_on, WorldPrograms::Features::room_for(lights_in(mask)), tiled, shiny};
     WorldPrograms::Variant* world = _worlds.get(features);
@@ -355,6 +355,11 @@ bool Renderer::_use_world(bool cut, bool tiled, bool shiny, unsigned mask) {
         _set_world_uniforms(world->program, *_scene);
         world->frame = _frame;
         world->lights = ALL_LIGHTS;  // none set yet this frame
+        world->light_floor = -1.0f;
+    }
+    if (world->light_floor != light_floor) {
+        world->program.set("u_light_floor", light_floor);
+        world->light_floor = light_floor;
     }
     if (features.lights > 0 && world->lights != mask) {
         _set_lights(world->program, mask);

@@ -108,8 +108,9 @@ class Renderer {
     void _set_world_uniforms(ShaderProgram& world, const Scene& scene);
     // Binds the world program for a draw with or without the alpha cut-out, tiled or not, shiny
     // or not, that the lights in `mask` reach (its frame's uniforms set the first time this
-    // frame) and gives it those lights; false if that program does not build.
-    bool _use_world(bool cut, bool tiled, bool shiny, unsigned mask);
+    // frame) and gives it those lights and the least light its surfaces get; false if that
+    // program does not build.
+    bool _use_world(bool cut, bool tiled, bool shiny, unsigned mask, float light_floor = 0.0f);
     // The point lights in linear light; a mesh's fragments only loop over the lights whose
     // reach touches its bounds (bit i: light i).
     static constexpr unsigned ALL_LIGHTS = ~0u;

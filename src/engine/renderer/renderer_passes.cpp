@@ -196,9 +196,13 @@ void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
     _world_now = nullptr;
     _set_cull(true);
     for (const BoxRun& run : runs) {
-        // Boxes take their colours from their instances; the surface is the same for all.
+        // Boxes take their colours from their instances; the surface is the same for all. They
+        // are the creatures and the props a child plays with, so they never sink into the
+        // night's dark: their light has a floor.
         constexpr float BOX_ROUGHNESS = 0.76f;
-        if (!_use_world(false, false, WorldPrograms::Features::shiny_at(BOX_ROUGHNESS), run.lights))
+        constexpr float BOX_LIGHT_FLOOR = 0.5f;
+        if (!_use_world(false, false, WorldPrograms::Features::shiny_at(BOX_ROUGHNESS), run.lights,
+                        BOX_LIGHT_FLOOR))
             continue;
         _bound_material = nullptr;
         ShaderProgram& world = _world_now->program;

@@ -119,6 +119,7 @@ uniform vec4 u_light_color[MAX_LIGHTS];  // linear, times energy
 uniform vec2 u_fog;              // fog = clamp(distance * x + y, 0, 1); both 0 without fog
 uniform vec3 u_fog_color;
 uniform float u_output_scale;
+uniform float u_light_floor;     // the least light a surface gets (boxes: creatures stay readable)
 
 uniform sampler2DShadow u_shadow_map;
 uniform int u_shadow_count;      // 0: no shadows; with 2 the first is the near cascade
@@ -235,6 +236,7 @@ void main() {
         light += u_light_color[i].rgb * (fall * fall * facing);
     }
 #endif
+    light = max(light, vec3(u_light_floor));
     color += albedo.rgb * light + v_emission;
     float fog = clamp(length(v_world - u_camera_pos) * u_fog.x + u_fog.y, 0.0, 1.0);
     color = mix(color, u_fog_color, fog);

@@ -33,6 +33,7 @@ class WorldPrograms {
         Features features;
         std::uint64_t frame = 0;  // the frame its per-frame uniforms were set for
         unsigned lights = 0;      // the point lights it has (bit i: light i)
+        float light_floor = -1.0f;  // the least light its surfaces get (−1: not set this frame)
     };
 
     void set_header(std::string header) { _header = std::move(header); }

@@ -50,7 +50,7 @@ void Breezes::add(glm::vec3 home) {
     add_box(m, glm::vec3(0.46f), {0.0f, 1.38f, 0.0f}, HEAD, 0.2f, false);
     add_box(m, {0.4f, 0.08f, 0.04f}, {0.0f, 1.47f, -0.245f}, BROW, 2.2f, false);
     for (float side : {-0.1f, 0.1f})
-        add_box(m, {0.08f, 0.07f, 0.03f}, {side, 1.37f, -0.24f}, EYES, 0.0f, false);
+        add_box(m, {0.08f, 0.07f, 0.03f}, {side, 1.37f, -0.24f}, EYES, 1.6f, false);
     m.position = home;
     _gusts.push_back(b);
 }

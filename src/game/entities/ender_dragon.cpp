@@ -25,9 +25,11 @@ constexpr float CRYSTAL_SPIN_Y = 2.4f, CRYSTAL_SPIN_X = 1.1f;
 constexpr float CRYSTAL_LIFT = 0.8f;
 
 constexpr Color MAGENTA = Color::hex(0xe040fb);
-constexpr Color BLACK = Color::hex(0x181420);
+// Night-black with violet in it, light enough to stand out against the end's dark sky.
+constexpr Color BLACK = Color::hex(0x3a3148);
 constexpr Color RIDGE = Color::hex(0x7c4dff);
-constexpr Color WING = Color::hex(0x2a2238);
+constexpr Color WING = Color::hex(0x54436e);
+constexpr Color BELLY = Color::hex(0x7a6896);
 constexpr Color GOLD = Color::hex(0xffd54f);
 constexpr Color VIOLET = Color::hex(0xd500f9);
 
@@ -67,20 +69,23 @@ void EnderDragon::_build_crystal(glm::vec3 at) {
 void EnderDragon::_build_model() {
     _body = _group->add_group("dragon");
     add_box(*_body, {1.6f, 1.3f, 3.2f}, {0, 0, 0}, BLACK);
+    add_box(*_body, {1.2f, 0.1f, 2.8f}, {0, -0.66f, 0}, BELLY);
     add_box(*_body, {0.3f, 0.3f, 2.8f}, {0, 0.75f, 0}, RIDGE, 1.6f);
     add_box(*_body, {0.7f, 0.7f, 1.2f}, {0, 0.35f, -2.1f}, BLACK);  // neck
     add_box(*_body, {1.0f, 0.8f, 1.1f}, {0, 0.55f, -3.1f}, BLACK);  // head
     add_box(*_body, {0.5f, 0.25f, 0.6f}, {0, 0.3f, -3.8f}, BLACK);  // snout
     for (float side : {-0.3f, 0.3f})
-        add_box(*_body, {0.2f, 0.14f, 0.08f}, {side, 0.7f, -3.66f}, MAGENTA, 3.2f, false);
+        add_box(*_body, {0.3f, 0.2f, 0.08f}, {side, 0.7f, -3.66f}, MAGENTA, 4.0f, false);
     add_box(*_body, {0.6f, 0.5f, 2.4f}, {0, 0.1f, 2.7f}, BLACK);  // tail
     add_box(*_body, {0.36f, 0.3f, 1.4f}, {0, 0.1f, 4.5f}, BLACK);
     _wing_l = _body->add_group("wing_l");
     _wing_l->position = {-0.85f, 0.45f, -0.2f};
     add_box(*_wing_l, {3.4f, 0.14f, 1.9f}, {-1.7f, 0, 0}, WING);
+    add_box(*_wing_l, {3.4f, 0.2f, 0.16f}, {-1.7f, 0.02f, -0.95f}, RIDGE, 0.8f);  // its bone
     _wing_r = _body->add_group("wing_r");
     _wing_r->position = {0.85f, 0.45f, -0.2f};
     add_box(*_wing_r, {3.4f, 0.14f, 1.9f}, {1.7f, 0, 0}, WING);
+    add_box(*_wing_r, {3.4f, 0.2f, 0.16f}, {1.7f, 0.02f, -0.95f}, RIDGE, 0.8f);
     _body->add_child(Node::make_light(MAGENTA, 2.6f, 10.0f));
 }
 

@@ -16,9 +16,10 @@ using namespace model_kit;
 namespace {
 
 constexpr Color CYAN = Color::hex(0x26f0ff), PALE_CYAN = Color::hex(0x80faff);
-constexpr Color DARK_TEAL = Color::hex(0x0b2c38), BODY = Color::hex(0x0f3642);
+// Deep teal, light enough that the cellar's dark does not swallow its shape.
+constexpr Color DARK_TEAL = Color::hex(0x1e5261), BODY = Color::hex(0x266577);
 constexpr Color RIBS = Color::hex(0xd4cfb8), HORNS = Color::hex(0x26e8f0);
-constexpr Color LEGS = Color::hex(0x0d2a33), HEAD = Color::hex(0x12303a);
+constexpr Color LEGS = Color::hex(0x1f5766), HEAD = Color::hex(0x2a6d80);
 constexpr glm::vec3 CORE_SIZE{0.42f, 0.48f, 0.16f};
 constexpr float STAND_RADIUS = 1.1f;  // close enough to the noise: it stands and listens
 constexpr float WALK_RATE = 6.5f, LEG_SWING = 0.45f, ARM_SWING = 0.7f;
