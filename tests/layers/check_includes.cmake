@@ -1,16 +1,12 @@
 # Fails when a source file includes a folder above its own layer: engine/ never sees platform/ or
-# game/, platform/ never sees game/, and inside game/ each folder reaches only the folders listed
-# for it below (controller/ sits on top, world/ at the bottom).
+# game/, platform/ never sees game/, and inside game/ each folder reaches only itself and the
+# folders the build links it to (src/game/layers.cmake: controller/ on top, world/ at the bottom).
 # Run as: cmake -DSRC=<repo>/src -P check_includes.cmake
 cmake_policy(VERSION 3.25)
-set(allowed_world world)
-set(allowed_audio audio)
-set(allowed_look look world)
-set(allowed_save save world)
-set(allowed_entities entities world)
-set(allowed_places places entities look world)
-set(allowed_hud hud look world)
-set(allowed_controller controller hud places entities save audio look world)
+include(${SRC}/game/layers.cmake)
+foreach(folder ${BW_GAME_FOLDERS})
+    set(allowed_${folder} ${folder} ${BW_GAME_USES_${folder}})
+endforeach()
 
 set(faults "")
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)

@@ -41,8 +41,6 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
         _error = "the GL context lacks an entry point this renderer needs";
         return false;
     }
-    _gl_description = std::string(reinterpret_cast<const char*>(gl::GetString(GL_VERSION))) +
-                      " / " + reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     std::string header = shaders::header(gles);
     struct Build {
         ShaderProgram& program;

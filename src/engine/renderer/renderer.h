@@ -88,7 +88,6 @@ class Renderer {
 
     const RenderStats& stats() const { return _stats; }
     const std::string& error() const { return _error; }
-    const std::string& gl_description() const { return _gl_description; }
     bool hdr_float_target() const { return _post.float_target(); }
 
   private:
@@ -175,5 +174,4 @@ class Renderer {
     bool _ready = false;
     RenderStats _stats;
     std::string _error;
-    std::string _gl_description;
 };

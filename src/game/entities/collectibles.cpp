@@ -223,10 +223,6 @@ void Collectibles::_build_beacon() {
     _beacon->visible = false;
 }
 
-bool Collectibles::temple_marks_shown() const {
-    return _beacon && _beacon->visible && _temple_sign && _temple_sign->visible;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The frame
 

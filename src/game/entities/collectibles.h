@@ -51,7 +51,6 @@ class Collectibles {
     const std::vector<glm::vec3>& egg_positions() const { return _egg_pos; }
     const std::vector<glm::vec3>& villain_positions() const { return _villain_pos; }
     glm::vec3 crate_position() const { return _crate_pos; }
-    bool temple_marks_shown() const;
 
     float ring_sway = 0.0f;
     float ring_cd = 0.0f, laoliu_cd = 0.0f, meme_cd = 0.0f;

@@ -135,7 +135,6 @@ class GameHUD {
     static constexpr float HURT_FADE_PER_SECOND = 1.5f;
     static constexpr double BAG_TAP_AFTER_DRAG_MS = 180.0;
     static constexpr float BAG_SCROLL_STEP = 160.0f;
-    static constexpr int NAME_MAX_CODE_POINTS = 8;
     static constexpr int MAP_SIZE = 128;
     static constexpr std::size_t EVENT_LOG_MAX = 256;
 

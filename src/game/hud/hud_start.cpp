@@ -10,6 +10,7 @@
 #include "engine/ui/text_field.h"
 #include "engine/utf8.h"
 #include "game/hud/hud.h"
+#include "game/save/profile_names.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void GameHUD::_build_start_screen() {
     _add_row->visible = false;
     _name_field = _add_row->add<ui::TextField>(_fonts, "输入名字，比如：小棠");
     _name_field->name = "name_field";
-    _name_field->max_length = NAME_MAX_CODE_POINTS;
+    _name_field->max_length = ProfileNames::MAX_CODE_POINTS;
     _name_field->custom_min_size = glm::vec2(240, 44);
     _name_field->font().size = 16;
     _name_field->normal = _style_box(Color(0, 0, 0, 0.38f), Color(1, 1, 1, 0.4f), 12, 2, 0,

@@ -10,7 +10,7 @@
 // Both checks are hash look-ups, so a list of any length is read in one pass.
 class ProfileNames {
   public:
-    static constexpr int MAX_CODE_POINTS = 8;
+    static constexpr int MAX_CODE_POINTS = 8;  // the new player's name field stops there too
 
     enum class Verdict {
         EMPTY,   // nothing left after trimming

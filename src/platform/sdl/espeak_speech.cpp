@@ -79,9 +79,9 @@ int EspeakSpeech::espeak_volume(int volume) {
 
 void EspeakSpeech::_select_voice(const std::string& language) {
     _language = language;
-    espeak_VOICE spec{};
-    spec.languages = language.c_str();
-    const espeak_VOICE** voices = espeak_ListVoices(&spec);
+    espeak_VOICE wanted{};
+    wanted.languages = language.c_str();
+    const espeak_VOICE** voices = espeak_ListVoices(&wanted);
     for (int i = 0; voices && voices[i]; ++i) {
         if (is_mbrola_voice(voices[i])) continue;
         if (espeak_SetVoiceByName(voices[i]->name) == EE_OK) return;

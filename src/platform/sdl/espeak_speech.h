@@ -22,7 +22,6 @@ class EspeakSpeech {
     EspeakSpeech(const EspeakSpeech&) = delete;
     EspeakSpeech& operator=(const EspeakSpeech&) = delete;
 
-    bool is_available() const { return _available; }
     // Interrupts what is being said and starts the new text.
     void speak(const SpeechRequest& request);
     void stop();

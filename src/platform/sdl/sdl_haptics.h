@@ -15,7 +15,6 @@ class SdlHaptics {
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
 
-    bool has_rumble() const { return _haptic != nullptr; }
     void vibrate(int milliseconds);
 
   private:

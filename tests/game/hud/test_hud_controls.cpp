@@ -33,7 +33,7 @@ struct HoldCase {
 
 class HudHold : public ::testing::TestWithParam<HoldCase> {};
 
-TEST_P(HudHold, RepeatsOnlyWhatTheDesignRepeats) {
+TEST_P(HudHold, AHeldButtonRepeatsOnlyAnActionThatRepeats) {
     const HoldCase& c = GetParam();
     HudRig rig;
     rig.state.action_label = c.label;
