@@ -1,6 +1,15 @@
 // Picture checks of the desktop build, run under Xvfb with Mesa's software rasteriser: the game's
 // own screenshots through its command line, and small scenes drawn in-process. Every picture is
 // written to the shots folder so it can be looked at.
+//
+// Sections:
+//   The game's own pictures   screenshots of the program itself, through its command line
+//   Scenes drawn in-process   the renderer on small scenes: boxes, labels, lights, shadows, the
+//                             interface, the quality ladder
+//   Input                     what SDL reports becomes the game's touches, keys and notices
+//   Text rasterising          which face draws each code point, outlines, emoji colours
+//   The desktop GL fallback   the same shaders behind the GL 3.3 core header
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -1448,7 +1457,7 @@ TEST_F(TextTest, PicturesCarryTheFillTheOutlineAndTheEmojisOwnColours) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The desktop GL 3.3 core fallback runs the same shaders behind another header.
+// The desktop GL fallback: the GL 3.3 core header runs the same shaders.
 
 class DesktopGlTest : public RendererTest {
   protected:

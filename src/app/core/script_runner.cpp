@@ -1,5 +1,11 @@
 #include "app/core/script_runner.h"
 
+// Sections:
+//   Reading a line        keys by name, numbers, words and quotes, the events a line makes
+//   Loading and stepping  a script from a file or text, one line a tick, failures naming the line
+//   The commands          one function per command word
+//   The dump              the observable state and the toasts since the last dump
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +23,9 @@
 #include "platform/platform.h"
 
 using json = nlohmann::json;
+
+// ---------------------------------------------------------------------------------------------
+// Reading a line
 
 namespace {
 
@@ -119,6 +128,9 @@ WorldData* realm_grid(Main& m, const std::string& id) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Loading and stepping
+
 ScriptRunner::ScriptRunner(Main& main, platform::Platform& platform, std::ostream& out)
     : _main(main), _platform(platform), _out(out) {
     _main.on_toast = [this](const std::string& toast) { _toasts.push_back(toast); };
@@ -203,6 +215,9 @@ bool ScriptRunner::_run_line(const Words& w) {
                      " argument(s)");
     return (this->*command.run)(w);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The commands
 
 bool ScriptRunner::_screenshot(const Words& w) {
     _screenshot_path = w[1];
@@ -393,6 +408,9 @@ bool ScriptRunner::_dump(const Words&) {
     _out << dump_state().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The dump
 
 json ScriptRunner::dump_state() {
     json d = take_state_dump(_main);

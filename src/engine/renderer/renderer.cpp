@@ -1,5 +1,11 @@
 #include "engine/renderer/renderer.h"
 
+// Sections:
+//   Start and loss       programs and buffers made, released and remade after a lost context
+//   The frame            the passes of a scene, the interface, the box instances
+//   Uniforms and lights  what the world's programs read, and which lights reach what
+//   Reading back         the drawn picture for screenshots
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +36,9 @@ glm::vec2 fog_line(const Environment& env) {
 glm::vec3 linear_rgb(Color c) {
     return {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
 }
+
+// ---------------------------------------------------------------------------------------------
+// Start and loss
 
 Renderer::~Renderer() {
     if (_ready) _release_all();
@@ -130,6 +139,9 @@ void Renderer::start_gently() {
     _labels.set_new_per_frame(1);
     _quality.first_frame_cheapest();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
 
 void Renderer::render(const Scene& scene, int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
@@ -256,6 +268,9 @@ void Renderer::_add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxR
         runs.push_back({index, 1, &m.texture, casts, lights});
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Uniforms and lights
 
 void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
     const Environment& env = scene.environment;
@@ -397,6 +412,9 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
     _label.set("u_output_scale", _post.output_scale());
     _label.set("u_texture", 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reading back
 
 Image Renderer::read_pixels() const {
     Image out(_width, _height);

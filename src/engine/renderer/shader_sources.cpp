@@ -1,5 +1,12 @@
 #include "engine/renderer/shader_sources.h"
 
+// Sections:
+//   The world            blocks, boxes and cut-outs with the sun, its shadows, lights and fog
+//   Shadows and the sky  the shadow maps' depth and the sky's gradient and sun
+//   Labels               text quads in the world
+//   The final passes     glow, tone mapping, colour and the stretch to the window
+//   The interface        rounded boxes, pictures and text of the 2D toolkit
+
 namespace shaders {
 
 std::string header(bool gles) {
@@ -10,6 +17,9 @@ std::string header(bool gles) {
         "precision highp sampler2DShadow;\n";
     return std::string(gles ? "#version 300 es\n" : "#version 330 core\n") + precision;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The world
 
 const char* const WORLD_VS = R"(
 in vec3 a_position;
@@ -244,6 +254,9 @@ void main() {
 }
 )";
 
+// ---------------------------------------------------------------------------------------------
+// Shadows and the sky
+
 const char* const DEPTH_VS = R"(
 in vec3 a_position;
 in mat4 a_model;
@@ -309,6 +322,9 @@ void main() {
 }
 )";
 
+// ---------------------------------------------------------------------------------------------
+// Labels
+
 const char* const LABEL_VS = R"(
 in vec3 a_position;
 uniform mat4 u_model;
@@ -340,6 +356,9 @@ void main() {
     o_color = vec4(mix(c.rgb, u_fog_color, fog) * u_output_scale, c.a * u_alpha);
 }
 )";
+
+// ---------------------------------------------------------------------------------------------
+// The final passes
 
 const char* const SCREEN_VS = R"(
 out vec2 v_uv;
@@ -460,6 +479,9 @@ void main() {
     o_color = texture(u_source, v_uv);
 }
 )";
+
+// ---------------------------------------------------------------------------------------------
+// The interface
 
 const char* const UI_VS = R"(
 layout(location = 0) in vec2 a_position;

@@ -1,5 +1,10 @@
 #include "game/look/texture_atlas.h"
 
+// Sections:
+//   The painter         colours and the tile painter every recipe draws with
+//   Tile recipes        one painting per tile, by tile index
+//   Building the atlas  every tile painted, then the texture and its mip levels
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +15,9 @@
 
 #include "engine/mip_levels.h"
 #include "engine/rng.h"
+
+// ---------------------------------------------------------------------------------------------
+// The painter
 
 namespace {
 
@@ -120,6 +128,9 @@ class TilePainter {
 };
 
 using Recipe = void (*)(TilePainter&);
+
+// ---------------------------------------------------------------------------------------------
+// Tile recipes
 
 // Tile recipes, by tile index. Steps run in the order written; speckles and fringes draw from the
 // tile's generator in that order.
@@ -643,6 +654,9 @@ const std::array<Recipe, TextureAtlas::PAINTED_TILES> RECIPES = {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Building the atlas
 
 void TextureAtlas::build() {
     image = Image(SIZE, SIZE);

@@ -11,7 +11,11 @@
 #include "game/places/prop_kit.h"
 #include "game/world/world.h"
 
-// Sections: setup · interactions · the frame · props.
+// Sections:
+//   Setup         the attractions built with the overworld
+//   Interactions  what the break button does at each one
+//   The frame     what moves each frame and what a child walks into
+//   Props         boxes with a floating label each, built in setup's order
 
 namespace {
 

@@ -1,6 +1,13 @@
 // The overworld generator: natural terrain from two noise fields, then the hand-built home
 // district written over it, then trees and flowers. Everything depends on the seed only, because
 // a save holds just the edits made over freshly generated terrain.
+
+// Sections:
+//   Builders           the generator's constants, ground and gates
+//   Terrain            natural columns from the height and patch fields, a row at a time
+//   Flora              trees, cacti and flowers on the free natural ground
+//   The home district  the generator's order, then each place built by hand
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +25,9 @@
 #include "game/world/nether.h"
 #include "game/world/stronghold.h"
 #include "game/world/world.h"
+
+// ---------------------------------------------------------------------------------------------
+// Builders
 
 namespace {
 
@@ -70,7 +80,8 @@ void build_gate(WorldData& w, bool along_x, int fixed, int first, int last, int 
     }
 }
 
-// ---- terrain ----
+// ---------------------------------------------------------------------------------------------
+// Terrain
 
 // One column of natural terrain: the top block at h, the four cells under it (nearest first)
 // and stone below them. Heights never drop under 8, so the bottom cell is always stone.
@@ -203,7 +214,8 @@ void write_terrain_row(WorldData& w, int z, const std::array<TerrainColumn, Worl
     }
 }
 
-// ---- flora ----
+// ---------------------------------------------------------------------------------------------
+// Flora
 
 // Where nothing may be planted: the built areas and the spots the other realms' entrances and
 // the mystery box need.
@@ -270,6 +282,9 @@ void plant_green(WorldData& w, Rng& rng, int x, int z, int g) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The home district
 
 void WorldData::generate(int s) {
     seed_val = s;

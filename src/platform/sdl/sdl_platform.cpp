@@ -1,5 +1,10 @@
 #include "platform/sdl/sdl_platform.h"
 
+// Sections:
+//   The window and the clock    the data folder, the window and its GL context, sizes and time
+//   Input                       SDL's events as the game's touches, keys, text and notices
+//   Sound, speech and the rest  the streams, speech, vibration, the log and the assets
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -34,6 +39,9 @@ void set_context_attributes(bool gles) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The window and the clock
 
 std::string SdlPlatform::default_data_dir() {
     char* path = SDL_GetPrefPath(PREF_ORG, PREF_APP);
@@ -165,6 +173,9 @@ float SdlPlatform::display_scale() const {
     int w = screen_width();
     return w > 0 ? static_cast<float>(drawable_width()) / static_cast<float>(w) : 1.0f;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Input
 
 Key SdlPlatform::key_from_sdl(int keycode) {
     switch (keycode) {
@@ -391,6 +402,9 @@ void SdlPlatform::set_text_input_rect(int x, int y, int w, int h) {
     SDL_Rect r{x, y, w, h};
     SDL_SetTextInputRect(&r);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Sound, speech and the rest
 
 AudioStream& SdlPlatform::music_stream() {
     return _sound_ready() ? _audio->music() : g_silent;
