@@ -9,6 +9,7 @@
 
 #include "game/entities/entities.h"
 #include "game/entities/model_kit.h"
+#include "harness/dump_reading.h"
 #include "harness/player_arena.h"
 
 class CreatureField : public PlayerArena {
@@ -33,19 +34,9 @@ class CreatureField : public PlayerArena {
         return out;
     }
 
-    static glm::vec3 pos_of(const nlohmann::json& v) {
-        return glm::vec3(v["pos"][0].get<float>(), v["pos"][1].get<float>(),
-                         v["pos"][2].get<float>());
-    }
+    static glm::vec3 pos_of(const nlohmann::json& v) { return vec(v["pos"]); }
 
     static float ground_gap(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-    // How often `name` stands in a dump's log ("sfx", "spoken").
-    static int count(const nlohmann::json& log, const std::string& name) {
-        int n = 0;
-        for (const nlohmann::json& v : log) n += v == name;
-        return n;
-    }
 
     // A gold altar topped at `top`: a 3 × 3 gold layer under it and a torch on each corner of
     // the layer, level with the top block. Flint on `top` then calls HIM.

@@ -5,6 +5,7 @@
 #include "game/entities/entities.h"
 #include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
+#include "harness/dump_reading.h"
 #include "harness/game_harness.h"
 
 using B = Blocks;
@@ -26,12 +27,6 @@ const std::string JUMP =
 // Three jumps 3.3 s apart beside the first sensor: three shrieks, and the warden rises.
 std::string three_shrieks() {
     return BESIDE_THE_FIRST_SENSOR + JUMP + "frames 200\n" + JUMP + "frames 200\n" + JUMP;
-}
-
-int count(const json& list, const std::string& name) {
-    int n = 0;
-    for (const json& v : list) n += v == name;
-    return n;
 }
 
 bool told(const json& dump, const std::string& toast_part) {
@@ -73,7 +68,7 @@ TEST(AncientCity, WalkingPastASensorWakesItButSneakingAndWoolDoNot) {
         GameHarness h;
         json d = h.run(INTO_THE_CITY + c.before + "key W down\nframes 70\nkey W up\ndump").last();
         EXPECT_EQ(d["alarm"]["shrieks"], c.shrieks) << c.what;
-        EXPECT_EQ(count(d["sfx"], "sculk_ping"), c.shrieks) << c.what;
+        EXPECT_EQ(count_of(d["sfx"], "sculk_ping"), c.shrieks) << c.what;
         EXPECT_EQ(d["alarm"]["darkness"].get<float>() > 0.5f, c.shrieks > 0) << c.what;
         EXPECT_GT(d["ppos"][c.axis].get<float>(), 52.0f) << c.what << ": the player walked";
     }
@@ -118,7 +113,7 @@ TEST(AncientCity, TheWarningStaysUpWhileASensorKeepsPingingAndFallsInTheSilenceA
     json d = h.run(pinging + "dump").last();
     EXPECT_EQ(d["alarm"]["level"], 1) << "after " << seconds << " s of pings";
     EXPECT_EQ(d["alarm"]["shrieks"], 1);
-    EXPECT_GE(count(d["sfx"], "sculk_ping"), seconds / 2);
+    EXPECT_GE(count_of(d["sfx"], "sculk_ping"), seconds / 2);
     d = h.run("frames " +
               std::to_string(60 * (static_cast<int>(AncientCityMgr::QUIET_TO_CALM) + 1)) + "\ndump")
             .last();

@@ -8,6 +8,7 @@
 #include "game/places/fun_play.h"
 #include "game/world/blocks.h"
 #include "game/world/fun_structures.h"
+#include "harness/dump_reading.h"
 #include "harness/game_harness.h"
 
 using B = Blocks;
@@ -19,15 +20,6 @@ namespace {
 class FunPlayGame : public ::testing::Test {
   protected:
     void SetUp() override { h.start_playing(); }
-
-    static int count_of(const json& list, const std::string& name) {
-        return static_cast<int>(std::count(list.begin(), list.end(), name));
-    }
-    static bool toast_has(const json& dump, const std::string& part) {
-        for (const json& s : dump["toasts"])
-            if (s.get<std::string>().find(part) != std::string::npos) return true;
-        return false;
-    }
 
     GameHarness h;
 };
@@ -137,7 +129,7 @@ dump
 TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
     using platform::Key;
     constexpr float REACH_SECONDS = 4.0f, SETTLE_SECONDS = 1.0f, BODY_HALF = 0.3f;
-    constexpr float CLOUD_THROW = 10.0f;  // upward speed just after an aercloud's bounce
+    constexpr float CLOUD_THROW = 10.0f;    // upward speed just after an aercloud's bounce
     h.game.ppos = {70.5f, 15.001f, 45.5f};  // on the kerb west of the first step
     h.frames(10);
     int frames_per = static_cast<int>(REACH_SECONDS / GameHarness::FRAME_SECONDS);
@@ -171,8 +163,7 @@ TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
         h.device.inject_key(Key::W, false);
         h.device.inject_key(Key::Space, false);
         ASSERT_LT(f, frames_per) << "stone " << i << " at height " << s.y << " out of reach from "
-                                 << h.game.ppos.x << ", " << h.game.ppos.y << ", "
-                                 << h.game.ppos.z;
+                                 << h.game.ppos.x << ", " << h.game.ppos.y << ", " << h.game.ppos.z;
         bool stood = false;
         for (int g = 0; g < settle_frames && !stood; ++g) {
             h.step();

@@ -7,22 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "game/entities/entities.h"
+#include "harness/dump_reading.h"
 #include "harness/player_arena.h"
 
 using json = nlohmann::json;
 using B = Blocks;
 
 namespace {
-
-bool has(const json& list, const std::string& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-bool toast_has(const json& dump, const std::string& part) {
-    for (const json& t : dump["toasts"])
-        if (t.get<std::string>().find(part) != std::string::npos) return true;
-    return false;
-}
 
 class GameEvents : public PlayerArena {
   protected:

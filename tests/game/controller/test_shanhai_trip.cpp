@@ -10,6 +10,7 @@
 #include "game/world/blocks.h"
 #include "game/world/portal_frames.h"
 #include "game/world/shanhai.h"
+#include "harness/dump_reading.h"
 #include "harness/game_harness.h"
 #include "harness/scene_search.h"
 
@@ -30,16 +31,6 @@ constexpr const char* LIT_TOAST =
     "山海大陆』！";
 constexpr int FRAMES_TO_TRAVEL = 53;  // 1.15 of the meter a second
 constexpr int COOLDOWN_FRAMES = 160;  // a little over the arrival's 2.6 s
-
-glm::vec3 vec(const json& v) {
-    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-}
-
-bool has(const json& list, const json& value) {
-    for (const json& v : list)
-        if (v == value) return true;
-    return false;
-}
 
 std::string stand(glm::vec3 at) {
     return "set ppos " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +

@@ -9,6 +9,7 @@
 #include "game/places/fun_play.h"
 #include "game/world/blocks.h"
 #include "game/world/portal_frames.h"
+#include "harness/dump_reading.h"
 #include "harness/game_harness.h"
 
 using B = Blocks;
@@ -24,16 +25,6 @@ constexpr const char* HOME_TOAST = "🏠 到彩虹城·小棠的家啦！后院�
 
 // 53 frames of 1/60 s fill the meter (1.15 a second); 52 leave it just short.
 constexpr int FRAMES_TO_TRAVEL = 53;
-
-glm::vec3 vec(const json& v) {
-    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-}
-
-bool has(const json& list, const json& value) {
-    for (const json& v : list)
-        if (v == value) return true;
-    return false;
-}
 
 // A lit 4 × 5 portal of `kind` on the spawn square, in the plane z = 51 (inside x 48..49,
 // heights 16..18), and the player standing in it facing +z, where they walked in from.

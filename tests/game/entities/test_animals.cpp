@@ -47,7 +47,7 @@ TEST_F(Herd, APatMakesItFollowAndStopShortOfThePlayer) {
     h.action("action_break_pressed");
     EXPECT_EQ(h.last_toast(), "💕 小动物好喜欢你，跟着你走啦！");
     nlohmann::json d = h.dump();
-    EXPECT_NE(std::find(d["sfx"].begin(), d["sfx"].end(), "animal"), d["sfx"].end());
+    EXPECT_TRUE(has(d["sfx"], "animal"));
     EXPECT_EQ(h.game.world->get_block(50, FLOOR_Y, 50), Blocks::STONE);  // nothing was dug
     stand_at(42.5f, FEET_Y, 50.5f, 0.0f);
     step_seconds(5.0f);

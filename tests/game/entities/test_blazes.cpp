@@ -40,7 +40,7 @@ TEST_F(Blazes_, ABlazeNeverBurnsInCreativeAndIgnoresAPlayerOutOfSight) {
     e().blazes.add(glm::vec3(50.5f, HOVER_Y, 65.0f));  // 14.5 behind
     nlohmann::json d = h.run("frames 360\ndump").last();
     EXPECT_EQ(h.game.health, 10);
-    EXPECT_EQ(count(d["sfx"], "break"), 0);                 // the sound of being hurt
+    EXPECT_EQ(count_of(d["sfx"], "break"), 0);              // the sound of being hurt
     EXPECT_EQ(e().particle_count(), 0);                     // nor even a burst of embers
     EXPECT_FLOAT_EQ(e().blazes.records()[1].pos.z, 65.0f);  // never came nearer
 }
@@ -75,7 +75,7 @@ TEST_F(Blazes_, FourBareHandedHitsBeatABlazeForAHeartInSurvival) {
     EXPECT_EQ(e().blazes.size(), 0);
     EXPECT_EQ(h.game.health, 6);
     EXPECT_EQ(h.last_toast(), "🔥 太酷啦！打败了下界堡垒烈焰人！");
-    EXPECT_EQ(count(d["sfx"], "victory"), 1);
+    EXPECT_EQ(count_of(d["sfx"], "victory"), 1);
     EXPECT_TRUE(dumped("blaze").empty());
 }
 

@@ -11,7 +11,7 @@ class Breezes_ : public CreatureField {
         e().breezes.clear();
     }
 
-    static int gusts(const nlohmann::json& d) { return count(d["sfx"], "wind"); }
+    static int gusts(const nlohmann::json& d) { return count_of(d["sfx"], "wind"); }
 };
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST_F(Breezes_, FiveHitsBeatABreezeForATrialKeyAndTheKeyInHand) {
     EXPECT_EQ(d["trial_keys"], 1);
     EXPECT_EQ(h.game.selected_item, Blocks::TRIAL_KEY_ITEM);
     EXPECT_TRUE(h.game.save_dirty);
-    EXPECT_EQ(count(d["sfx"], "victory"), 1);
+    EXPECT_EQ(count_of(d["sfx"], "victory"), 1);
     EXPECT_EQ(h.last_toast(),
               "🔑 打跑旋风人获得『试炼钥匙』（现有 1 把）！快去开密室里的发光『试炼宝库』吧！");
 }

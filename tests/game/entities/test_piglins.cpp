@@ -99,5 +99,5 @@ TEST_F(Piglins_, FourHitsDriveAPiglinOff) {
     nlohmann::json d = h.dump();
     EXPECT_EQ(e().piglins.size(), 0);
     EXPECT_EQ(h.last_toast(), "⚔️ 打跑了僵尸猪灵！");
-    EXPECT_EQ(count(d["sfx"], "chest_open"), 1);
+    EXPECT_EQ(count_of(d["sfx"], "chest_open"), 1);
 }

@@ -55,7 +55,7 @@ TEST_F(Blasting, ARowOfTntGoesOffOneAfterAnotherAndEveryCellIsLogged) {
     EXPECT_EQ(at(50, Y - 1, 43), B::STONE);  // 3 away: outside every ball
     EXPECT_EQ(at(55, Y - 1, 40), B::STONE);
     nlohmann::json d = h.dump();
-    EXPECT_EQ(std::count(d["sfx"].begin(), d["sfx"].end(), "tnt_boom"), 3);
+    EXPECT_EQ(count_of(d["sfx"], "tnt_boom"), 3);
     EXPECT_TRUE(h.game.save_dirty);
 }
 

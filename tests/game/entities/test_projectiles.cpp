@@ -61,7 +61,7 @@ TEST_F(Throwing, AWindChargeAgainstANearWallLaunchesThePlayer) {
     }
     EXPECT_GT(top_speed, 15.0f);
     nlohmann::json d = h.dump();
-    EXPECT_NE(std::find(d["sfx"].begin(), d["sfx"].end(), "wind"), d["sfx"].end());
+    EXPECT_TRUE(has(d["sfx"], "wind"));
 }
 
 TEST_F(Throwing, LookingSteeplyDownTheWindChargeLaunchesAtOnce) {

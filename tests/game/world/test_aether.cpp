@@ -5,6 +5,7 @@
 #include "game/world/portal_frames.h"
 #include "game/world/world.h"
 #include "harness/grid_hash.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 
@@ -22,10 +23,7 @@ const WorldData& the_aether() {
 }  // namespace
 
 TEST(AetherGenerate, LandmarksStandAtTheirCells) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    } landmarks[] = {
+    const Landmark landmarks[] = {
         {"central island edge", 54, 22, 66, B::AETHER_GRASS},
         {"central island dirt", 54, 21, 66, B::AETHER_DIRT},
         {"central island core", 64, 15, 64, B::HOLYSTONE},
@@ -64,8 +62,7 @@ TEST(AetherGenerate, LandmarksStandAtTheirCells) {
         {"blue flower", 59, 23, 63, B::FLOWER_B},
         {"yellow flower", 60, 23, 65, B::FLOWER_Y},
     };
-    for (const Landmark& l : landmarks)
-        EXPECT_EQ(the_aether().get_block(l.x, l.y, l.z), l.id) << l.what;
+    expect_landmarks(the_aether(), landmarks);
 }
 
 TEST(AetherGenerate, NothingStandsBelowHeightTen) {

@@ -4,6 +4,7 @@
 #include "game/world/blocks.h"
 #include "game/world/world.h"
 #include "harness/grid_hash.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 
@@ -21,10 +22,7 @@ const WorldData& the_city() {
 }  // namespace
 
 TEST(AncientCityGenerate, LandmarksStandAtTheirCells) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    } landmarks[] = {
+    const Landmark landmarks[] = {
         {"bottom layer", 5, 0, 5, B::DEEPSLATE},
         {"city floor under the walls", 40, 13, 40, B::DEEPSLATE},
         {"ceiling top", 64, 44, 64, B::DEEPSLATE},
@@ -68,8 +66,7 @@ TEST(AncientCityGenerate, LandmarksStandAtTheirCells) {
         {"sculk around a site", 55, 14, 53, B::SCULK},
         {"wool around a site stays wool", 60, 14, 61, B::WOOL_BLUE},
     };
-    for (const Landmark& l : landmarks)
-        EXPECT_EQ(the_city().get_block(l.x, l.y, l.z), l.id) << l.what;
+    expect_landmarks(the_city(), landmarks);
 }
 
 TEST(AncientCityGenerate, FourRewardChestsAndNoEdits) {

@@ -7,6 +7,7 @@
 #include "game/world/end_realm.h"
 #include "game/world/world.h"
 #include "harness/grid_hash.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 
@@ -30,10 +31,7 @@ int lowest_stone(const WorldData& w, int x, int z) {
 }  // namespace
 
 TEST(EndGenerate, LandmarksStandAtTheirCells) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    } landmarks[] = {
+    const Landmark landmarks[] = {
         {"island top", 70, 18, 70, B::END_STONE},
         {"the void below", 64, 5, 64, B::AIR},
         {"the void beyond the rim", 64, 18, 100, B::AIR},
@@ -55,8 +53,7 @@ TEST(EndGenerate, LandmarksStandAtTheirCells) {
         {"vault post", 61, 23, 44, B::PURPUR},
         {"vault lamp", 67, 24, 48, B::GLOWSTONE},
     };
-    for (const Landmark& l : landmarks)
-        EXPECT_EQ(the_end().get_block(l.x, l.y, l.z), l.id) << l.what;
+    expect_landmarks(the_end(), landmarks);
 }
 
 TEST(EndGenerate, TheIslandIsNineLayersDeepAtTheCentreAndTwoAtTheRim) {

@@ -7,6 +7,7 @@
 #include "game/world/portal_frames.h"
 #include "game/world/world.h"
 #include "harness/grid_hash.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 
@@ -31,10 +32,7 @@ int floor_of(const WorldData& w, int x, int z) {
 }  // namespace
 
 TEST(NetherGenerate, LandmarksStandAtTheirCells) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    } landmarks[] = {
+    const Landmark landmarks[] = {
         {"bedrock layer", 10, 0, 10, B::STONE},
         {"platform centre", 64, 14, 60, B::NETHER_BRICK},
         {"platform rim", 61, 14, 57, B::NETHERRACK},
@@ -61,8 +59,7 @@ TEST(NetherGenerate, LandmarksStandAtTheirCells) {
         {"pool gold corner", 62, 15, 84, B::GOLD_BRICK},
         {"pool plain corner", 66, 15, 88, B::NETHER_BRICK},
     };
-    for (const Landmark& l : landmarks)
-        EXPECT_EQ(the_nether().get_block(l.x, l.y, l.z), l.id) << l.what;
+    expect_landmarks(the_nether(), landmarks);
 }
 
 TEST(NetherGenerate, TheFloorLiesBetweenSixAndTwentyWithALavaSeaAtTen) {

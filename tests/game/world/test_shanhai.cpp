@@ -10,6 +10,7 @@
 #include "game/world/shanhai.h"
 #include "game/world/world.h"
 #include "harness/grid_hash.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 using nlohmann::json;
@@ -35,10 +36,7 @@ int top_of(const WorldData& w, int x, int z, int below = WorldData::H) {
 }  // namespace
 
 TEST(ShanhaiGenerate, LandmarksStandAtTheirCells) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    } landmarks[] = {
+    const Landmark landmarks[] = {
         {"sea floor", 10, 0, 10, B::DEEPSLATE},
         {"sea rock", 10, 5, 10, B::STONE},
         {"sea bed", 10, 9, 10, B::SAND},
@@ -109,8 +107,7 @@ TEST(ShanhaiGenerate, LandmarksStandAtTheirCells) {
         {"wide peak tip", 88, 23, 92, B::AERCLOUD},
         {"floating peak's tree", 44, 30, 94, B::BIRCH_LOG},
     };
-    for (const Landmark& l : landmarks)
-        EXPECT_EQ(the_realm().get_block(l.x, l.y, l.z), l.id) << l.what;
+    expect_landmarks(the_realm(), landmarks);
 }
 
 TEST(ShanhaiGenerate, TheTwoOuterColumnsOnEverySideAreEmptyAllTheWayDown) {

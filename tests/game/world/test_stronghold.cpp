@@ -4,6 +4,7 @@
 #include "game/world/stronghold.h"
 #include "game/world/world.h"
 #include "harness/home_world.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 
@@ -32,10 +33,7 @@ bool inside_is(const WorldData& w, int x, int y, int z, int id) {
 }  // namespace
 
 TEST(Stronghold, StandsInTheOverworldAsBuilt) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    } landmarks[] = {
+    const Landmark landmarks[] = {
         {"platform centre", 20, 14, 22, B::END_BRICK},
         {"platform odd cell", 21, 14, 22, B::COBBLESTONE},
         {"platform corner", 24, 14, 26, B::PURPUR},
@@ -48,7 +46,7 @@ TEST(Stronghold, StandsInTheOverworldAsBuilt) {
         {"post lamp", 23, 17, 25, B::GLOWSTONE},
         {"over the platform", 20, 18, 22, B::AIR},
     };
-    for (const Landmark& l : landmarks) EXPECT_EQ(home().get_block(l.x, l.y, l.z), l.id) << l.what;
+    expect_landmarks(home(), landmarks);
     EXPECT_TRUE(stronghold::is_valid_ring(home(), 20, 15, 22));
 }
 

@@ -12,6 +12,7 @@
 #include "game/world/blocks.h"
 #include "game/world/world.h"
 #include "harness/grid_hash.h"
+#include "harness/landmarks.h"
 
 using B = Blocks;
 
@@ -165,11 +166,7 @@ TEST(OverworldGenerate, DifferentSeedMovesTheHillsButNotTheDistrict) {
 }
 
 TEST(OverworldGenerate, LandmarksStandAtTheirCells) {
-    struct Landmark {
-        const char* what;
-        int x, y, z, id;
-    };
-    const Landmark LANDMARKS[] = {
+    const Landmark landmarks[] = {
         {"spawn centre", 48, 14, 48, B::SANDSTONE_CARVED},
         {"spawn planks", 50, 14, 48, B::PLANKS},
         {"spawn cobbles", 49, 14, 50, B::COBBLESTONE},
@@ -264,9 +261,7 @@ TEST(OverworldGenerate, LandmarksStandAtTheirCells) {
         {"altar pad", 102, 14, 73, B::SANDSTONE},
     };
     const WorldData& w = default_world();
-    for (const Landmark& l : LANDMARKS)
-        EXPECT_EQ(w.get_block(l.x, l.y, l.z), l.id)
-            << l.what << " at (" << l.x << ", " << l.y << ", " << l.z << ")";
+    expect_landmarks(w, landmarks);
 }
 
 TEST(OverworldGenerate, BuiltInTorchesAndBedStandAtTheirCells) {
