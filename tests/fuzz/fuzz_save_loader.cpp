@@ -12,6 +12,7 @@
 
 #include "fuzz_dir.h"
 #include "game/controller/main.h"
+#include "game/controller/saved_progress.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -49,7 +50,7 @@ void replay(Main& game, const SaveMgr::LoadedProfile& saved, Loaded& into) {
         for (auto [cell, id] : saved.edits[i + 1]) into.realm_logs[i].set(cell, id);
     }
     game._take_save_state(saved.record);
-    into.state = game._collect_save_state();
+    into.state = saved_progress::collect(game);
 }
 
 bool same_places(const WorldData& a, const WorldData& b) {

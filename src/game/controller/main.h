@@ -309,8 +309,8 @@ class Main {
     void _toggle_aimed_door();
     void _sleep_in_bed();
     void _take_aimed_torch();
-    // The save record's controller and progress keys, out of and back into the running game.
-    nlohmann::json _collect_save_state() const;
+    // A loaded record's saved progress into the running game (saved_progress.h), after the
+    // state of the profile before is cleared.
     void _take_save_state(const nlohmann::json& record);
     void _update_sky(double dt);
     std::string _build_status_line() const;

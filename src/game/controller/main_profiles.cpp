@@ -1,9 +1,6 @@
-#include <algorithm>
-#include <cmath>
-
-#include "engine/json_read.h"
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/controller/saved_progress.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
@@ -21,15 +18,6 @@ constexpr const char* SAVE_FAILED_TOAST =
 constexpr const char* KEPT_UNSAVED_TOAST =
     "⚠️ 现在还存不了档，先不换人，免得你的世界丢了！请告诉大人。";
 
-template <std::size_t N>
-void read_flags(const json& record, const char* key, std::array<bool, N>& out) {
-    out.fill(false);
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_array()) return;
-    for (std::size_t i = 0; i < N && i < it->size(); ++i)
-        out[i] = (*it)[i].is_boolean() && (*it)[i].get<bool>();
-}
-
 // The save keeps the other realms' logs in the realm table's order, under its keys.
 constexpr bool edit_keys_match() {
     for (int i = 1; i < REALM_COUNT; ++i)
@@ -39,52 +27,14 @@ constexpr bool edit_keys_match() {
 }
 static_assert(edit_keys_match());
 
-// A villain's shoos as saved: a number past either end of 0..3 is held to it, so a hand-edited
-// 5 still reads as a friend; anything that is no number counts as none.
-int saved_shoos(const json& value) {
-    double n = json_read::number(value, 0.0);
-    return static_cast<int>(std::clamp(std::floor(n), 0.0, 3.0));
-}
-
 }  // namespace
-
-json Main::_collect_save_state() const {
-    json state = json::object();
-    json chests = json::array();
-    const WorldData& ancient = grid(Realm::ANCIENT);
-    for (const ChestRecord& c : ancient.chests) chests.push_back(c.opened);
-    state["ancient_chests"] = chests;
-    state["ancient_swift_sneak"] = progress.ancient_swift_sneak;
-    state["ancient_warden_defeated"] = progress.ancient_warden_defeated;
-    state["ancient_echo_shards"] = progress.ancient_echo_shards;
-    state["ancient_portal_lit"] = progress.ancient_portal_lit;
-    state["end_dragon_defeated"] = end_dragon_defeated;
-    state["ghast_stage"] = fun_play->ghast_stage;
-    state["trial_keys"] = trial_keys;
-    state["elytra_unlocked"] = elytra_unlocked;
-    state["temple_chests"] = temple.chests_opened;
-    state["golden_sword_unlocked"] = temple.golden_sword_unlocked;
-    state["badge_earned"] = temple.badge_earned;
-    state["skin"] = skin_id;
-    state["pet_type"] = pet_type;
-    state["pet_visible"] = pet_visible;
-    state["dragon_hatched"] = progress.dragon_hatched;
-    state["eggs"] = progress.eggs;
-    state["villains"] = progress.villains;
-    state["cards"] = kid_eggs->cards_collected;
-    state["survival"] = survival;
-    state["sound"] = audio->sound_enabled;
-    state["music"] = audio->music_enabled;
-    state["voice"] = audio->voice_enabled;
-    return state;
-}
 
 bool Main::_save_now() {
     if (!_started) return false;
     SaveMgr::RealmEditLogs realm_logs;
     for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
-    bool written =
-        save_mgr.save_profile(active_profile_name(), overworld, realm_logs, _collect_save_state());
+    bool written = save_mgr.save_profile(active_profile_name(), overworld, realm_logs,
+                                         saved_progress::collect(*this));
     // A failed write keeps the flag and tries again after the usual delay; the child hears of it
     // once, and again only after a save has worked in between.
     if (written) {
@@ -127,42 +77,9 @@ void Main::_reset_transient_state() {
 }
 
 void Main::_take_save_state(const json& record) {
-    const std::string& name = active_profile_name();
-    json defaults = SaveMgr::default_record(name);
-    skin_id = json_read::text_at(record, "skin", defaults["skin"].get<std::string>());
-    pet_type = json_read::text_at(record, "pet_type", defaults["pet_type"].get<std::string>());
-    pet_visible = json_read::flag_at(record, "pet_visible", true);
     progress = ProfileProgress{};
-    progress.dragon_hatched = json_read::flag_at(record, "dragon_hatched", false);
-    survival = json_read::flag_at(record, "survival", false);
     _reset_transient_state();
-    audio->sound_enabled = json_read::flag_at(record, "sound", true);
-    audio->music_enabled = json_read::flag_at(record, "music", true);
-    audio->voice_enabled = json_read::flag_at(record, "voice", true);
-    read_flags(record, "temple_chests", temple.chests_opened);
-    temple.golden_sword_unlocked = json_read::flag_at(record, "golden_sword_unlocked", false);
-    temple.badge_earned = json_read::flag_at(record, "badge_earned", false);
-    read_flags(record, "eggs", progress.eggs);
-    read_flags(record, "cards", kid_eggs->cards_collected);
-    if (auto it = record.find("villains"); it != record.end() && it->is_array()) {
-        for (std::size_t i = 0; i < progress.villains.size() && i < it->size(); ++i)
-            progress.villains[i] = saved_shoos((*it)[i]);
-    }
-    end_dragon_defeated = json_read::flag_at(record, "end_dragon_defeated", false);
-    elytra_unlocked = json_read::flag_at(record, "elytra_unlocked", false);
-    trial_keys = json_read::int_at(record, "trial_keys", 0, 1000000, 0);
-    // A stage beyond the last is the grown ghast, not a dried-up one again.
-    double stage = json_read::number_at(record, "ghast_stage", 0.0);
-    fun_play->ghast_stage = static_cast<int>(
-        std::floor(std::clamp(stage, 0.0, static_cast<double>(FunPlayMgr::MAX_GHAST_STAGE))));
-    progress.ancient_swift_sneak = json_read::flag_at(record, "ancient_swift_sneak", false);
-    progress.ancient_warden_defeated = json_read::flag_at(record, "ancient_warden_defeated", false);
-    progress.ancient_echo_shards = json_read::int_at(record, "ancient_echo_shards", 0, 1000000, 0);
-    progress.ancient_portal_lit = json_read::flag_at(record, "ancient_portal_lit", false);
-    if (auto it = record.find("ancient_chests"); it != record.end() && it->is_array()) {
-        for (const json& v : *it)
-            progress.ancient_chests.push_back(v.is_boolean() && v.get<bool>());
-    }
+    saved_progress::take(*this, record, active_profile_name());
 }
 
 void Main::_load_active_profile_world(bool read_save) {

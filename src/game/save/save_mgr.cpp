@@ -48,10 +48,6 @@ bool is_edit_key(const std::string& key) {
                SaveMgr::REALM_EDIT_KEYS.end();
 }
 
-json list_of(bool value, int count) {
-    return json(std::vector<bool>(count, value));
-}
-
 bool starts_with(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
@@ -234,52 +230,23 @@ bool SaveMgr::delete_profile_save(const std::string& name) {
     return _platform.remove_file(get_save_path(name));
 }
 
-json SaveMgr::default_record(const std::string& name) {
-    bool duoduo = name == SECOND_PROFILE;
+json SaveMgr::file_record() {
     return json{
-        {"version", SAVE_VERSION},
-        {"seed", WorldData::DEFAULT_SEED},
-        {"edits", json::object()},
-        {"nether_edits", json::object()},
-        {"aether_edits", json::object()},
-        {"ancient_edits", json::object()},
-        {"end_edits", json::object()},
-        {"shanhai_edits", json::object()},
-        {"ancient_chests", json::array()},
-        {"ancient_swift_sneak", false},
-        {"ancient_warden_defeated", false},
-        {"ancient_echo_shards", 0},
-        {"ancient_portal_lit", false},
-        {"end_dragon_defeated", false},
-        {"ghast_stage", 0},
-        {"trial_keys", 0},
-        {"elytra_unlocked", false},
-        {"torches", json::array()},
-        {"doors", json::array()},
+        {"version", SAVE_VERSION},        {"seed", WorldData::DEFAULT_SEED},
+        {"edits", json::object()},        {"nether_edits", json::object()},
+        {"aether_edits", json::object()}, {"ancient_edits", json::object()},
+        {"end_edits", json::object()},    {"shanhai_edits", json::object()},
+        {"torches", json::array()},       {"doors", json::array()},
         {"beds", json::array()},
-        {"temple_chests", list_of(false, 4)},
-        {"golden_sword_unlocked", false},
-        {"badge_earned", false},
-        {"skin", duoduo ? "girl" : "boy"},
-        {"pet_type", duoduo ? "rabbit" : "dog"},
-        {"pet_visible", true},
-        {"dragon_hatched", false},
-        {"eggs", list_of(false, 6)},
-        {"villains", json(std::vector<int>(3, 0))},
-        {"cards", list_of(false, 6)},
-        {"survival", false},
-        {"sound", true},
-        {"music", true},
-        {"voice", true},
     };
 }
 
 bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
                            const RealmEditLogs& realms, const json& state) {
-    json record = default_record(name);
+    json record = file_record();
     if (state.is_object()) {
         for (auto it = state.begin(); it != state.end(); ++it) {
-            if (record.contains(it.key()) && !is_edit_key(it.key())) record[it.key()] = it.value();
+            if (!record.contains(it.key()) && it.key() != "name") record[it.key()] = it.value();
         }
     }
     record["version"] = SAVE_VERSION;

@@ -83,9 +83,9 @@ class SaveMgr {
     bool delete_profile_save(const std::string& name);
 
     // Writes the whole save record: seed, edits, torches, doors and beds from `world` (the
-    // overworld), the other realms' logs from `realms`, every other key from `state`, with
-    // defaults where `state` lacks one. The edit logs are written straight to text: a busy
-    // profile holds tens of thousands of entries.
+    // overworld), the other realms' logs from `realms`, and every key of `state` (the game's
+    // saved progress) beside them; a key of the file's own in `state` is left out. The edit logs
+    // are written straight to text: a busy profile holds tens of thousands of entries.
     bool save_profile(const std::string& name, const WorldData& world, const RealmEditLogs& realms,
                       const nlohmann::json& state);
     // The parsed save, or an empty one. A file that exists but does not hold a readable JSON
@@ -103,8 +103,9 @@ class SaveMgr {
     // stored have none).
     static std::string stored_name(const std::string& text);
 
-    // Every key of the save record with its default, for a given profile name.
-    static nlohmann::json default_record(const std::string& name);
+    // The file's own keys (its version, seed, edit logs, torches, doors and beds) with their
+    // defaults; the game's progress keys are its own table's.
+    static nlohmann::json file_record();
 
     // Renames an unreadable file to "<file>.<n>.bad", n one above every number kept so far (an
     // older "<file>.bad" counts as 0), and removes all but the newest KEPT_ASIDE of them. The

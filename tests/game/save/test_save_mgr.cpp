@@ -264,13 +264,15 @@ TEST_F(SaveMgrTest, SaveWritesEveryKeyAndSkipsBuiltinsAndTempleZone) {
     w.torches = {{1, 15, 1, true}, {2, 15, 2, false}, {100, 15, 80, false}};
     w.beds = {{11, 15, 97, true}, {3, 15, 3, false}};
     w.doors = {{4, 15, 4, true, 1}};
-    ASSERT_TRUE(mgr.save_profile("小棠", w, {}, {{"trial_keys", 3}, {"bogus", 1}}));
+    ASSERT_TRUE(mgr.save_profile("小棠", w, {},
+                                 {{"trial_keys", 3}, {"version", 1}, {"seed", 2}, {"name", "x"}}));
     json saved = read_json("miro_v4_profile_小棠.json");
-    json defaults = SaveMgr::default_record("小棠");
-    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+    json own = SaveMgr::file_record();
+    for (auto it = own.begin(); it != own.end(); ++it)
         EXPECT_TRUE(saved.contains(it.key())) << it.key();
-    EXPECT_FALSE(saved.contains("bogus"));
-    EXPECT_EQ(saved["version"], 520);
+    EXPECT_EQ(saved.size(), own.size() + 2);  // the name and the one progress key
+    EXPECT_EQ(saved["version"], 520);         // the file's own keys are never the state's
+    EXPECT_EQ(saved["seed"], w.seed_val);
     EXPECT_EQ(saved["name"], "小棠");  // so a lost list can be rebuilt with the child's own name
     EXPECT_EQ(saved["trial_keys"], 3);
     EXPECT_EQ(saved["edits"], json({{std::to_string(WorldData::idx(5, 20, 5)), Blocks::GOLD}}));
@@ -291,13 +293,6 @@ TEST_F(SaveMgrTest, RealmLogsAreWrittenUnderTheirKeys) {
     EXPECT_EQ(saved["nether_edits"], json({{"7", Blocks::NETHERRACK}, {"786431", 0}}));
     EXPECT_EQ(saved["aether_edits"], json::object());
     EXPECT_EQ(saved["shanhai_edits"], json({{"0", Blocks::GOLD}}));
-}
-
-TEST_F(SaveMgrTest, DefaultsDependOnTheProfile) {
-    EXPECT_EQ(SaveMgr::default_record("朵朵")["skin"], "girl");
-    EXPECT_EQ(SaveMgr::default_record("朵朵")["pet_type"], "rabbit");
-    EXPECT_EQ(SaveMgr::default_record("Kim")["skin"], "boy");
-    EXPECT_EQ(SaveMgr::default_record("Kim")["pet_type"], "dog");
 }
 
 TEST_F(SaveMgrTest, BrokenSavesAreKeptAsideNumberedAndTheNewestFiveKept) {
