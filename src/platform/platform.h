@@ -95,6 +95,19 @@ struct TextMetrics {
     int ascent = 0;
 };
 
+// The edges of the screen that a notch, rounded corners or a home bar cover, in logical pixels.
+// The world draws under them; buttons and text keep out of them.
+struct SafeInsets {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool operator==(const SafeInsets&) const = default;
+};
+
+// A rectangle in window (logical) pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -104,6 +117,9 @@ class Platform {
     virtual int screen_width() const = 0;  // logical pixels
     virtual int screen_height() const = 0;
     virtual float display_scale() const { return 1.0f; }
+    virtual SafeInsets safe_insets() const { return {}; }
+    // How much of the screen's bottom an on-screen keyboard covers now, in logical pixels.
+    virtual float keyboard_cover() const { return 0.0f; }
 
     // Input: events since the last call, and the polled state of keys.
     virtual std::vector<InputEvent> poll_events() = 0;
@@ -117,6 +133,11 @@ class Platform {
     // Where the field being typed into is, in window pixels, so an IME's candidate list opens
     // beside it rather than over it.
     virtual void set_text_input_rect(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
+    // Where a tap opens the keyboard (a name field, a button that shows one), in window pixels.
+    // A browser opens a phone's keyboard only for a focus made inside the touch itself, so a
+    // backend that needs it focuses its input at once when a finger lifts there, before the game
+    // has seen the tap.
+    virtual void set_keyboard_targets(const std::vector<PixelRect>& /*targets*/) {}
 
     // Sound, speech and vibration.
     virtual AudioStream& music_stream() = 0;

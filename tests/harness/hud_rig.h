@@ -87,9 +87,7 @@ class HudRig {
         return w ? *w : none;
     }
     glm::vec2 center_of(const std::string& name) { return widget(name).global_rect().center(); }
-    glm::vec2 joystick() const {
-        return {GameHUD::JOY_INSET, hud.screen_size().y - GameHUD::JOY_INSET};
-    }
+    glm::vec2 joystick() { return hud.joystick_center(); }
 
     // When each raising of `name` came, in seconds since the rig started.
     std::vector<double> times_of(const std::string& name) const {

@@ -21,6 +21,8 @@ class Button : public Widget {
     void set_text(std::string caption) { _caption.set_text(std::move(caption)); }
     const std::string& text() const { return _caption.text(); }
     FontStyle& font() { return _caption.font; }
+    // The caption wraps at this width (0: only "\n" breaks it).
+    void set_max_text_width(float width) { _caption.max_width = width; }
     const FontStyle& font() const { return _caption.font; }
     BoxStyle normal, hover, pressed;
     std::function<void()> on_pressed, on_down, on_up;

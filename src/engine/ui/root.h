@@ -43,6 +43,8 @@ class Root {
     void hover_at(glm::vec2 point);
 
     Widget* focused() const { return _focus.lock().get(); }
+    // Gives the keyboard to `w` if it takes focus (and takes it from whoever had it).
+    void focus(Widget* w) { _focus_on(w); }
     void drop_focus();
     // True when the focused widget consumed it.
     bool key_press(Key key);

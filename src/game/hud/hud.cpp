@@ -8,6 +8,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/center_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -24,8 +25,7 @@ constexpr float TOP = 12.0f;     // top of the first row
 constexpr float ROW_GAP = 8.0f;  // between stacked top widgets
 constexpr float BANNER_MAX = 640.0f;
 constexpr float TOAST_MAX = 540.0f;
-constexpr float CARD_TOP = 64.0f;  // the bag's card starts under the top bar
-constexpr float CARD_MIN_HEIGHT = 300.0f;
+constexpr float STATUS_ROOM_MIN = 150.0f;  // less than this beside the top bar: under it
 
 // Indexed by HudPanel.
 const char* const PANEL_NAMES[] = {"start", "bag", "pause", "map", "appearance", "help", "realm"};
@@ -143,7 +143,7 @@ void GameHUD::_on_press(const ui::Touch& touch) {
     _sync_panels();
     _arrange();
     if (_root.touch_press(touch) || !_world_takes_touches()) return;
-    if (_joy_finger < 0 && glm::distance(touch.pos, _joy_center()) <= JOY_CAPTURE_RADIUS) {
+    if (_joy_finger < 0 && glm::distance(touch.pos, _joy_at) <= JOY_CAPTURE_RADIUS) {
         _joy_finger = touch.finger;
         _follow_joystick(touch.pos);
         return;
@@ -201,6 +201,14 @@ bool GameHUD::_on_key(const platform::InputEvent& event) {
 void GameHUD::_fit_to_window(glm::vec2 window) {
     _scale = ui::Root::scale_for(window);
     _root.set_size(window / _scale);
+    // Insets from outside are held to the screen: none below zero, none past the middle.
+    glm::vec2 size = _root.size();
+    platform::SafeInsets in = _platform.safe_insets();
+    auto inset = [&](float px, float half) { return std::clamp(px / _scale, 0.0f, half); };
+    glm::vec2 lead(inset(in.left, size.x * 0.5f), inset(in.top, size.y * 0.5f));
+    glm::vec2 trail(inset(in.right, size.x * 0.5f), inset(in.bottom, size.y * 0.5f));
+    _safe = ui::Rect(lead, size - lead - trail);
+    _keyboard_cover = inset(_platform.keyboard_cover(), size.y);
 }
 
 void GameHUD::_sync_panels() {
@@ -217,56 +225,136 @@ void place(ui::Widget& w, glm::vec2 pos) {
     w.size = w.min_size();
 }
 
+bool overlaps(const ui::Rect& a, const ui::Rect& b) {
+    ui::Rect both = a.intersected(b);
+    return both.size.x > 0.0f && both.size.y > 0.0f;
+}
+
 }  // namespace
 
-// Places the anchored groups from their minimum sizes; the containers then lay out inside.
+// Places the anchored groups from their minimum sizes inside the safe area; the containers then
+// lay out inside.
 void GameHUD::_arrange() {
     if (!_start_column) return;
     glm::vec2 screen = _root.size();
-    glm::vec2 bar = _top_bar->min_size();
-    place(*_top_bar, glm::vec2(screen.x - EDGE - bar.x, TOP));
-    float pill_room = _top_bar->position.x - EDGE - ROW_GAP;
-    float pill_extra = _status_pill->min_size().x - _status_label->min_size().x;
-    _fit_status(std::max(120.0f, pill_room - pill_extra));
-    place(*_status_pill, glm::vec2(EDGE, TOP));
-    float below_pill = TOP + _status_pill->size.y + ROW_GAP;
-    place(*_hearts_pill, glm::vec2(EDGE, below_pill));
+    ui::Rect room(_safe.pos + glm::vec2(EDGE, TOP), _safe.size - glm::vec2(2 * EDGE, 2 * TOP));
+    float second_row = _arrange_top(room);
+    _arrange_bottom(room);
 
     // The banner and the toast share the middle, clear of the hearts on the left.
-    float left_used = _hearts_pill->visible ? EDGE + _hearts_pill->size.x + ROW_GAP : EDGE;
-    float middle = screen.x - 2.0f * left_used;
+    float left_used =
+        _hearts_pill->visible ? _hearts_pill->global_rect().end().x + ROW_GAP : room.pos.x;
+    float middle = std::min(screen.x - 2.0f * left_used, room.size.x);
     _banner_label->max_width =
         std::max(160.0f, std::min(BANNER_MAX, middle) - _banner->style.margin_size().x);
-    float second_row = std::max(below_pill, TOP + bar.y + ROW_GAP);
     place(*_banner, glm::vec2((screen.x - _banner->min_size().x) * 0.5f, second_row));
     float toast_top = _banner->visible ? second_row + _banner->size.y + ROW_GAP : second_row;
     _toast_label->max_width =
-        std::max(160.0f, std::min(TOAST_MAX, middle - _toast_panel->style.margin_size().x));
+        std::max(120.0f, std::min(TOAST_MAX, middle - _toast_panel->style.margin_size().x));
     place(*_toast_panel, glm::vec2((screen.x - _toast_panel->min_size().x) * 0.5f, toast_top));
 
-    glm::vec2 hotbar = _hotbar->min_size();
-    place(*_hotbar, glm::vec2((screen.x - hotbar.x) * 0.5f, screen.y - TOP - hotbar.y));
-    glm::vec2 pill = _item_pill->min_size();
-    place(*_item_pill,
-          glm::vec2((screen.x - pill.x) * 0.5f, _hotbar->position.y - ROW_GAP - pill.y));
-    place(*_cluster, screen - glm::vec2(EDGE) - _cluster->min_size());
-
-    _fit_start_column(screen - glm::vec2(2 * EDGE, 2 * TOP));
-    glm::vec2 column = _start_column->min_size();
-    place(*_start_column,
-          glm::vec2((screen.x - column.x) * 0.5f, std::max(TOP, (screen.y - column.y) * 0.5f)));
-    float card_bottom = _hotbar->position.y - ROW_GAP;
-    float card_top = std::max(TOP, std::min(CARD_TOP, card_bottom - CARD_MIN_HEIGHT));
-    place(*_bag_card, glm::vec2((screen.x - _bag_card->min_size().x) * 0.5f, card_top));
-    _bag_card->size.y = card_bottom - card_top;
-    _fit_help_text(screen);
+    _arrange_start(room);
+    _arrange_bag(room);
+    _fit_help_text(_safe.size);
+    _fit_panels();
+    for (const PanelSlot& slot : _panels)
+        if (slot.frame) {
+            slot.frame->fill_parent = false;
+            slot.frame->position = _safe.pos;
+            slot.frame->size = _safe.size;
+        }
     _root.layout();
     if (_root.focused() == _name_field) _tell_text_input_rect();
+    _tell_keyboard_targets();
     // Over the open bag the toast leaves the header clear: it sits on the grid, under it.
     if (is_open(HudPanel::Bag) && _toast_panel->visible) {
         _toast_panel->position.y = _bag_header->global_rect().end().y + ROW_GAP;
         _toast_panel->layout();
     }
+}
+
+// The top bar at the top right, in as many even rows as the width asks for; the status pill
+// beside it where there is room for its text, under it where not, and the hearts under the pill.
+// Returns where the middle row (banner, toast) starts.
+float GameHUD::_arrange_top(const ui::Rect& room) {
+    _top_bar->wrap = false;
+    float one_row = _top_bar->min_size().x;
+    int buttons = 0;
+    for (const auto& child : _top_bar->children()) buttons += child->visible ? 1 : 0;
+    int rows = std::max(1, static_cast<int>(std::ceil(one_row / std::max(1.0f, room.size.x))));
+    if (rows > 1 && buttons > 0) {
+        int per_row = (buttons + rows - 1) / rows;
+        float button = (one_row + _top_bar->separation) / static_cast<float>(buttons);
+        _top_bar->wrap = true;
+        _top_bar->wrap_width = per_row * button - _top_bar->separation + 0.5f;
+    }
+    glm::vec2 bar = _top_bar->min_size();
+    place(*_top_bar, glm::vec2(room.end().x - bar.x, room.pos.y));
+    float pill_extra = _status_pill->min_size().x - _status_label->min_size().x;
+    float beside = _top_bar->position.x - ROW_GAP - room.pos.x - pill_extra;
+    bool under = beside < STATUS_ROOM_MIN;
+    _fit_status(std::max(STATUS_ROOM_MIN, under ? room.size.x - pill_extra : beside));
+    float pill_top = under ? room.pos.y + bar.y + ROW_GAP : room.pos.y;
+    place(*_status_pill, glm::vec2(room.pos.x, pill_top));
+    float below_pill = pill_top + _status_pill->size.y + ROW_GAP;
+    float hearts_extra = _hearts_pill->min_size().x - _hearts_label->min_size().x;
+    _hearts_label->max_width = room.size.x - hearts_extra;
+    place(*_hearts_pill, glm::vec2(room.pos.x, below_pill));
+    float below_hearts =
+        _hearts_pill->visible ? below_pill + _hearts_pill->size.y + ROW_GAP : below_pill;
+    return std::max(under ? below_hearts : below_pill, room.pos.y + bar.y + ROW_GAP);
+}
+
+// The joystick bottom left, the action cluster bottom right and the hotbar between them, made
+// narrower if that lets it fit. Where it still does not (an upright phone) it takes the bottom
+// row itself and the other two stand on it. The joystick then rises until no button lies under
+// its ring.
+void GameHUD::_arrange_bottom(const ui::Rect& room) {
+    glm::vec2 screen = _root.size();
+    glm::vec2 cluster = _cluster->min_size();
+    float ring_right = _safe.pos.x + JOY_INSET + JOY_RADIUS + ROW_GAP;
+    float cluster_left = room.end().x - cluster.x - ROW_GAP;
+    float between = cluster_left - ring_right;
+    _set_hotbar_compact(false);
+    if (_hotbar->min_size().x > between) _set_hotbar_compact(true);
+    if (_hotbar->min_size().x > between) _set_hotbar_compact(false);  // it goes under them
+    glm::vec2 hotbar = _hotbar->min_size();
+    bool fits = hotbar.x <= between;
+    float hotbar_x =
+        fits ? std::clamp((screen.x - hotbar.x) * 0.5f, ring_right, cluster_left - hotbar.x)
+             : _safe.pos.x + (_safe.size.x - hotbar.x) * 0.5f;
+    place(*_hotbar, glm::vec2(hotbar_x, _safe.end().y - TOP - hotbar.y));
+    float floor = fits ? _safe.end().y : _hotbar->position.y - ROW_GAP;
+    place(*_cluster, glm::vec2(room.end().x - cluster.x, floor - EDGE - cluster.y));
+    _hotbar->layout();
+    _cluster->layout();
+
+    _joy_at = glm::vec2(_safe.pos.x + JOY_INSET, floor - JOY_INSET);
+    float highest = room.pos.y + JOY_RADIUS;
+    while (!_joystick_is_clear() && _joy_at.y > highest) _joy_at.y -= ROW_GAP;
+
+    glm::vec2 pill = _item_pill->min_size();
+    float over =
+        fits ? _hotbar->position.y : std::min(_cluster->position.y, _joy_at.y - JOY_RADIUS);
+    place(*_item_pill, glm::vec2((screen.x - pill.x) * 0.5f, over - ROW_GAP - pill.y));
+}
+
+// True when no button of the hotbar or the cluster lies under the joystick's ring.
+bool GameHUD::_joystick_is_clear() const {
+    ui::Rect ring(_joy_at - glm::vec2(JOY_RADIUS), glm::vec2(2 * JOY_RADIUS));
+    auto clear = [&](auto& self, const ui::Widget& w) -> bool {
+        if (!w.visible) return true;
+        if (dynamic_cast<const ui::Button*>(&w)) return !overlaps(ring, w.global_rect());
+        return std::all_of(w.children().begin(), w.children().end(),
+                           [&](const auto& child) { return self(self, *child); });
+    };
+    return clear(clear, *_hotbar) && clear(clear, *_cluster);
+}
+
+glm::vec2 GameHUD::joystick_center() {
+    _sync_panels();
+    _arrange();
+    return _joy_at;
 }
 
 const ui::DrawList& GameHUD::draw_list() {

@@ -211,6 +211,10 @@ class GameHUD {
     // What is drawn this frame, in UI pixels (the renderer maps it onto the window).
     const ui::DrawList& draw_list();
     glm::vec2 screen_size() const { return _root.size(); }
+    // The screen less the platform's insets, in UI pixels: where buttons and text may go.
+    const ui::Rect& safe_rect() const { return _safe; }
+    // Where the joystick's ring is centred, laid out as it is drawn.
+    glm::vec2 joystick_center();
     float ui_scale() const { return _scale; }
     bool playing() const { return _playing; }
     HudTexts texts() const;
@@ -242,6 +246,11 @@ class GameHUD {
     void _fit_to_window(glm::vec2 window);
     void _sync_panels();
     void _arrange();
+    float _arrange_top(const ui::Rect& room);
+    void _arrange_bottom(const ui::Rect& room);
+    bool _joystick_is_clear() const;
+    void _fit_panels();
+    void _tell_keyboard_targets();
     bool _world_takes_touches() const { return _playing && !is_modal_open(); }
     void _build_overlays();
     void _build_toast();
@@ -268,6 +277,9 @@ class GameHUD {
     void _build_top_bar(ui::Widget& parent);
     void _build_hotbar(ui::Widget& parent);
     void _build_action_cluster(ui::Widget& parent);
+    // Narrow slots and a bag button without its caption, for a hotbar squeezed between the
+    // joystick and the cluster.
+    void _set_hotbar_compact(bool compact);
     void _break_down();
     void _break_up();
     void _place_down();
@@ -276,7 +288,6 @@ class GameHUD {
     void _release_holds();
     void _follow_joystick(glm::vec2 pos);
     void _free_joystick();
-    glm::vec2 _joy_center() const;
     void _draw_canvas(ui::Painter& painter) const;
     void _draw_mining_bar(ui::Painter& painter, glm::vec2 c) const;
     void _draw_joystick(ui::Painter& painter) const;
@@ -296,6 +307,7 @@ class GameHUD {
 
     // hud_start.cpp: the start screen.
     void _build_start_screen();
+    void _arrange_start(const ui::Rect& room);
     void _fit_start_column(glm::vec2 room);
     void _set_start_compact(bool compact, float width);
     void _rebuild_player_row(const HudProfile& p);
@@ -332,6 +344,8 @@ class GameHUD {
     // The panel's full-screen layer, hidden, named after the panel and entered in its row.
     ui::Widget* _make_layer(HudPanel panel);
     ui::Widget* _panel_layer(const std::string& panel) const;
+    // A row of a panel's card that wraps when the card is narrow.
+    ui::BoxContainer* _add_panel_row(ui::Widget& column);
     // What the panel's own close target does.
     void _dismiss(HudPanel panel);
     void _build_pause();
@@ -350,6 +364,7 @@ class GameHUD {
 
     // hud_bag.cpp: the bag panel.
     void _build_bag();
+    void _arrange_bag(const ui::Rect& room);
     void _set_bag_tab(bool props);
     void _refresh_bag_grid();
     void _on_bag_item(int id);
@@ -359,6 +374,8 @@ class GameHUD {
     ui::Root _root;
     ui::DrawList _draw_list;
     float _scale = 1.0f;
+    ui::Rect _safe;                // the screen less the insets
+    float _keyboard_cover = 0.0f;  // the bottom that an on-screen keyboard covers
     ActionHandler _on_action;
     std::vector<HudEvent> _event_log;
     HudState _state;
@@ -370,6 +387,7 @@ class GameHUD {
     TextureRef _map_texture;
 
     // Controls.
+    glm::vec2 _joy_at{0.0f};  // the ring's centre
     int _joy_finger = -1;
     glm::vec2 _knob{0.0f};
     int _look_finger = -1;
@@ -433,20 +451,32 @@ class GameHUD {
     ui::Label *_child_name = nullptr, *_child_sub = nullptr;
     ui::BoxContainer* _player_row = nullptr;
     ui::BoxContainer* _add_row = nullptr;
+    ui::BoxContainer *_who_row = nullptr, *_logo_row = nullptr, *_links = nullptr;
+    ui::Button* _use_name_btn = nullptr;
     ui::TextField* _name_field = nullptr;
     std::array<int, 4> _told_input_rect{};
+    std::vector<platform::PixelRect> _told_keyboard_targets;
+    ui::Button* _new_player_btn = nullptr;
     ui::Button *_creative_btn = nullptr, *_survival_btn = nullptr, *_start_btn = nullptr;
 
     ui::Button* _reset_btn = nullptr;
     ui::ScrollContainer* _help_scroll = nullptr;
     std::vector<ui::Label*> _help_texts;
     ui::PictureRect* _map_picture = nullptr;
+    ui::Label* _map_title = nullptr;
+    ui::BoxContainer* _map_body = nullptr;
+    std::vector<ui::Button*> _realm_btns;
+    std::vector<ui::BoxContainer*> _panel_rows;
+    std::vector<ui::Label*> _card_texts;  // wrapped to a narrow card's width
     std::map<std::string, ui::Button*> _skin_btns, _pet_btns;
     ui::Button* _pet_vis_btn = nullptr;
 
     ui::Panel* _bag_card = nullptr;
     ui::BoxContainer* _bag_header = nullptr;
     ui::Button *_tab_blocks = nullptr, *_tab_props = nullptr;
+    ui::BoxContainer *_bag_tabs = nullptr, *_bag_tools = nullptr;
+    ui::Widget* _bag_spacer = nullptr;
+    float _bag_item_width = 102.0f;
     ui::ScrollContainer* _bag_scroll = nullptr;
     ui::GridContainer* _bag_grid = nullptr;
 };

@@ -38,7 +38,7 @@ void GameHUD::_build_appearance() {
     auto* title = _make_label(column, "角色和宠物", 22);
     title->h_align = ui::Align::Center;
 
-    auto* skins = column.add<ui::BoxContainer>(false, 10.0f);
+    ui::BoxContainer* skins = _add_panel_row(column);
     skins->align = ui::Align::Center;
     for (const Choice& c : SKINS) {
         ui::Button* b = _make_btn(*skins, "", OFF_FILL, glm::vec2(128, 112), 16, 16, false, 0);
@@ -57,7 +57,7 @@ void GameHUD::_build_appearance() {
         _skin_btns[c.id] = b;
     }
 
-    auto* pets = column.add<ui::BoxContainer>(false, 10.0f);
+    ui::BoxContainer* pets = _add_panel_row(column);
     pets->align = ui::Align::Center;
     for (const Choice& c : PETS) {
         ui::Button* b = _make_btn(*pets, c.caption, OFF_FILL, glm::vec2(96, 64), 16, 14, false, 0);
@@ -73,7 +73,7 @@ void GameHUD::_build_appearance() {
         _pet_btns[c.id] = b;
     }
 
-    auto* bottom = column.add<ui::BoxContainer>(false, 10.0f);
+    ui::BoxContainer* bottom = _add_panel_row(column);
     _pet_vis_btn = _make_btn(*bottom, "", Color::hex(0x2e7d32), glm::vec2(0, 48), 16, 14, false, 3);
     _pet_vis_btn->name = "pet_visible";
     _pet_vis_btn->expand = true;

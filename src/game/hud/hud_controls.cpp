@@ -15,6 +15,11 @@
 namespace {
 
 constexpr float CANDY_RADIUS = 18.0f;
+constexpr float SLOT_SIZE = 64.0f;
+constexpr float SLOT_COMPACT = 52.0f;
+constexpr float BAG_BUTTON_WIDTH = 104.0f;
+constexpr float HOTBAR_GAP = 10.0f;
+constexpr float HOTBAR_COMPACT_GAP = 6.0f;
 constexpr int JOY_RING_SEGMENTS = 40;
 constexpr float KNOB_RADIUS = 0.43f * GameHUD::JOY_RADIUS;
 constexpr float KNOB_HIGHLIGHT_RADIUS = 0.22f * GameHUD::JOY_RADIUS;
@@ -94,18 +99,19 @@ void GameHUD::_build_top_bar(ui::Widget& parent) {
 }
 
 void GameHUD::_build_hotbar(ui::Widget& parent) {
-    _hotbar = parent.add<ui::BoxContainer>(false, 10.0f);
+    _hotbar = parent.add<ui::BoxContainer>(false, HOTBAR_GAP);
     _hotbar->name = "hotbar";
     for (std::size_t i = 0; i < _slot_btns.size(); ++i) {
         auto* b = _hotbar->add<ui::Button>(_fonts);
         b->name = "slot" + std::to_string(i);
-        b->custom_min_size = glm::vec2(64, 64);
+        b->custom_min_size = glm::vec2(SLOT_SIZE);
         _slot_icons[i] = _make_picture(*b, atlas->get_item_icon(Blocks::GRASS), glm::vec2(40));
         b->on_pressed = [this, i] { raise("item_selected", {std::to_string(_slot_items[i])}); };
         _slot_btns[i] = b;
     }
     _apply_quick_slots(_state);
-    _bag_btn = _make_btn(*_hotbar, "", Color::hex(0xff9f43), glm::vec2(104, 64), 15, 16);
+    _bag_btn = _make_btn(*_hotbar, "", Color::hex(0xff9f43), glm::vec2(BAG_BUTTON_WIDTH, SLOT_SIZE),
+                         15, 16);
     _bag_btn->name = "bag_button";
     auto* content = _bag_btn->add<ui::BoxContainer>(false, 6.0f);
     content->align = ui::Align::Center;
@@ -114,6 +120,16 @@ void GameHUD::_build_hotbar(ui::Widget& parent) {
     _outline_caption(caption->font, _bag_btn->normal.fill);
     _bag_btn_icon = _make_picture(*content, atlas->get_item_icon(Blocks::GRASS), glm::vec2(28));
     _bag_btn->on_pressed = [this] { toggle(HudPanel::Bag); };
+}
+
+void GameHUD::_set_hotbar_compact(bool compact) {
+    _hotbar->separation = compact ? HOTBAR_COMPACT_GAP : HOTBAR_GAP;
+    for (std::size_t i = 0; i < _slot_btns.size(); ++i) {
+        _slot_btns[i]->custom_min_size = glm::vec2(compact ? SLOT_COMPACT : SLOT_SIZE, SLOT_SIZE);
+        _slot_icons[i]->custom_min_size = glm::vec2(compact ? 34.0f : 40.0f);
+    }
+    _bag_btn_icon->visible = !compact;
+    _bag_btn->custom_min_size.x = compact ? SLOT_SIZE : BAG_BUTTON_WIDTH;
 }
 
 void GameHUD::_build_action_cluster(ui::Widget& parent) {
@@ -217,12 +233,8 @@ void GameHUD::_release_holds() {
 
 // ---- Joystick ----------------------------------------------------------------------------
 
-glm::vec2 GameHUD::_joy_center() const {
-    return glm::vec2(JOY_INSET, _root.size().y - JOY_INSET);
-}
-
 void GameHUD::_follow_joystick(glm::vec2 pos) {
-    glm::vec2 d = pos - _joy_center();
+    glm::vec2 d = pos - _joy_at;
     float length = glm::length(d);
     if (length > JOY_RADIUS) d *= JOY_RADIUS / length;
     _knob = d;
@@ -271,7 +283,7 @@ void GameHUD::_draw_mining_bar(ui::Painter& painter, glm::vec2 c) const {
 }
 
 void GameHUD::_draw_joystick(ui::Painter& painter) const {
-    glm::vec2 centre = _joy_center();
+    glm::vec2 centre = _joy_at;
     painter.disc(centre, JOY_RADIUS, Color(1, 1, 1, 0.12f));
     painter.ring(centre, JOY_RADIUS, 2.2f, Color(1, 1, 1, 0.35f), JOY_RING_SEGMENTS);
     if (_joy_finger < 0) {

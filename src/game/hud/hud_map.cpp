@@ -66,9 +66,8 @@ void GameHUD::_build_map_panel() {
     m.center->fraction = glm::vec2(0.92f, 0.94f);
     ui::BoxContainer& column = *m.column;
     auto* header = column.add<ui::BoxContainer>(false, 8.0f);
-    auto* title = _make_label(*header, "青禾街道 · 全景地图（红点=我 · 点下方地标直接过去）", 17);
-    title->expand = true;
-    title->max_width = 560.0f;
+    _map_title = _make_label(*header, "青禾街道 · 全景地图（红点=我 · 点下方地标直接过去）", 17);
+    _map_title->expand = true;
     ui::Button* close_btn = _make_btn(*header, "关闭", Color(0.86f, 0.36f, 0.36f, 0.9f),
                                       glm::vec2(72, MIN_TOUCH), 16, 12, false, 3);
     close_btn->name = "map_close";
@@ -77,6 +76,7 @@ void GameHUD::_build_map_panel() {
     // The map takes all the height there is; the legend and the landmarks stand beside it, so a
     // phone held sideways still shows a map worth looking at.
     auto* body = column.add<ui::BoxContainer>(false, 14.0f);
+    _map_body = body;
     body->expand = true;
     body->cross_fill = true;
     body->align = ui::Align::Center;
@@ -112,9 +112,11 @@ void GameHUD::_build_realm_panel() {
     auto* heading = _make_label(column, "⛰️ 远古山界传送门 · 选择要去的世界", 21,
                                 Color::hex(0xb2ebf2));
     heading->h_align = ui::Align::Center;
+    _card_texts.push_back(heading);
     auto* line =
         _make_label(column, "巨口神门已开启！点一个世界立刻穿越：", 15, Color::hex(0xdceeff));
     line->h_align = ui::Align::Center;
+    _card_texts.push_back(line);
     auto choose = [this](const std::string& id) {
         return [this, id] {
             close(HudPanel::Realm);
@@ -123,11 +125,12 @@ void GameHUD::_build_realm_panel() {
     };
     for (const World& w : WORLDS) {
         ui::Button* b =
-            _make_btn(column, w.caption, Color::hex(w.rgb), glm::vec2(420, 48), 17, 14, true, 3);
+            _make_btn(column, w.caption, Color::hex(w.rgb), glm::vec2(0, 48), 17, 14, true, 3);
         b->name = std::string("realm_") + w.id;
         b->on_pressed = choose(w.id);
+        _realm_btns.push_back(b);
     }
-    auto* bottom = column.add<ui::BoxContainer>(false, 8.0f);
+    ui::BoxContainer* bottom = _add_panel_row(column);
     ui::Button* home =
         _make_btn(*bottom, "🌍 回主世界", Color(1, 1, 1, 0.14f), glm::vec2(0, 48), 16, 14, false, 3);
     home->name = "realm_overworld";

@@ -20,6 +20,10 @@ constexpr float HELP_ICON = 40.0f;
 constexpr float HELP_ICON_GAP = 12.0f;
 constexpr float HELP_FRACTION_W = 0.84f, HELP_FRACTION_H = 0.88f;
 constexpr float CARD_MARGIN = 16.0f;
+constexpr float REALM_BUTTON_WIDTH = 420.0f;
+constexpr int REALM_FONT = 17, REALM_NARROW_FONT = 14;
+constexpr float MAP_TITLE_MAX = 560.0f;
+constexpr float MAP_CLOSE_WIDTH = 72.0f;
 
 const Color CARD_FILL = Color(0.05f, 0.13f, 0.2f, 0.97f);
 const Color GREEN = Color(0.3f, 0.72f, 0.3f, 0.95f);
@@ -124,10 +128,7 @@ void GameHUD::_build_pause() {
         };
         return b;
     };
-    auto row = [&] {
-        auto* r = column.add<ui::BoxContainer>(false, ROW_GAP);
-        return r;
-    };
+    auto row = [&] { return _add_panel_row(column); };
     add(column, "pause_continue", "继续玩", GREEN, nullptr);
     ui::BoxContainer* trips = row();
     auto teleport = [this](const char* target) {
@@ -154,6 +155,30 @@ void GameHUD::_build_pause() {
     };
     auto* note = _make_label(column, "世界会自动保存在这个设备上", 13, Color(1, 1, 1, 0.6f));
     note->h_align = ui::Align::Center;
+}
+
+ui::BoxContainer* GameHUD::_add_panel_row(ui::Widget& column) {
+    auto* row = column.add<ui::BoxContainer>(false, ROW_GAP);
+    row->wrap = true;
+    row->line_separation = ROW_GAP;
+    _panel_rows.push_back(row);
+    return row;
+}
+
+// The cards follow the safe area's width: rows wrap, wide buttons narrow, and the map stands
+// above its legend on an upright screen.
+void GameHUD::_fit_panels() {
+    float inner = _safe.size.x - 2.0f * (CARD_INSET + CARD_MARGIN);
+    for (ui::BoxContainer* row : _panel_rows) row->wrap_width = inner;
+    for (ui::Label* text : _card_texts) text->max_width = inner;
+    for (ui::Button* b : _realm_btns) {
+        b->custom_min_size.x = std::min(REALM_BUTTON_WIDTH, inner);
+        b->font().size = inner < REALM_BUTTON_WIDTH ? REALM_NARROW_FONT : REALM_FONT;
+        b->set_max_text_width(inner - b->normal.margin_size().x);
+    }
+    bool upright = _safe.size.y > _safe.size.x;
+    _map_body->vertical = upright;
+    _map_title->max_width = std::min(MAP_TITLE_MAX, inner - MAP_CLOSE_WIDTH - ROW_GAP);
 }
 
 void GameHUD::_set_reset_armed(bool armed) {

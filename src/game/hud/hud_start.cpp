@@ -16,8 +16,13 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 constexpr float COLUMN_GAP = 12.0f;
-constexpr float COMPACT_GAP = 8.0f;
+constexpr float COMPACT_GAP = 6.0f;
 constexpr float PLAYER_ROW_MAX = 900.0f;
+constexpr float NAME_FIELD_WIDTH = 240.0f, NAME_FIELD_MIN = 150.0f;
+constexpr float MODE_WIDTH = 220.0f, MODE_COMPACT_WIDTH = 190.0f;
+constexpr float MODE_HEIGHT = 66.0f, MODE_COMPACT_HEIGHT = 56.0f;
+constexpr float LINKS_BESIDE_TITLE = 560.0f;  // the least width that holds them there
+constexpr float KEYBOARD_GAP = 8.0f;          // between the name row and an on-screen keyboard
 
 const Color DARK_BUTTON = Color(0.06f, 0.16f, 0.24f, 0.58f);
 const Color ACTIVE_PLAYER = Color(0.28f, 0.68f, 0.28f, 0.85f);
@@ -92,6 +97,7 @@ void GameHUD::_build_start_screen() {
     _start_column = layer->add<ui::BoxContainer>(true, COLUMN_GAP);
 
     auto* logo_row = _start_column->add<ui::BoxContainer>(false, 14.0f);
+    _logo_row = logo_row;
     _logo = _make_picture(*logo_row, std::make_shared<Texture>(paint_logo(), true), glm::vec2(78));
     _title = _make_label(*logo_row, "小棠的方块世界", 42);
     _title->font.outline = 6;
@@ -102,6 +108,9 @@ void GameHUD::_build_start_screen() {
     // Who is playing, with the links to the look and to the help beside it.
     auto* who = _start_column->add<ui::BoxContainer>(false, COLUMN_GAP);
     who->align = ui::Align::Center;
+    who->wrap = true;
+    who->line_separation = COMPACT_GAP;
+    _who_row = who;
     ui::Panel* pill = _make_pill(*who, Color(0.04f, 0.1f, 0.16f, 0.6f), Color(1, 1, 1, 0.25f), 18);
     auto* pill_row = pill->add<ui::BoxContainer>(false, 10.0f);
     _child_avatar = _make_picture(*pill_row, _avatar_for("boy"), glm::vec2(46));
@@ -120,7 +129,7 @@ void GameHUD::_build_start_screen() {
     _name_field = _add_row->add<ui::TextField>(_fonts, "输入名字，比如：小棠");
     _name_field->name = "name_field";
     _name_field->max_length = ProfileNames::MAX_CODE_POINTS;
-    _name_field->custom_min_size = glm::vec2(240, 44);
+    _name_field->custom_min_size = glm::vec2(NAME_FIELD_WIDTH, MIN_TOUCH);
     _name_field->font().size = 16;
     _name_field->normal = _style_box(Color(0, 0, 0, 0.38f), Color(1, 1, 1, 0.4f), 12, 2, 0,
                                      Color(0, 0, 0, 0.28f), 12, 8);
@@ -133,7 +142,8 @@ void GameHUD::_build_start_screen() {
         _tell_text_input_rect();
     };
     _name_field->on_submit = [this](const std::string&) { _submit_new_name(); };
-    ui::Button* use = _make_btn(*_add_row, "用这个名字", GREEN, glm::vec2(0, 44), 16, 12);
+    ui::Button* use = _make_btn(*_add_row, "用这个名字", GREEN, glm::vec2(0, MIN_TOUCH), 16, 12);
+    _use_name_btn = use;
     use->name = "use_name";
     use->on_pressed = [this] { _submit_new_name(); };
 
@@ -144,10 +154,10 @@ void GameHUD::_build_start_screen() {
     _modes_row->align = ui::Align::Center;
     ui::BoxContainer* modes = _modes_row;
     _creative_btn = _make_btn(*modes, "创造模式\n无限方块 · 能飞 · 没危险", DARK_BUTTON,
-                              glm::vec2(220, 66), 16, 14);
+                              glm::vec2(MODE_WIDTH, MODE_HEIGHT), 16, 14);
     _creative_btn->name = "mode_creative";
     _survival_btn = _make_btn(*modes, "生存模式\n10颗红心 · 晚上有僵尸", DARK_BUTTON,
-                              glm::vec2(220, 66), 16, 14);
+                              glm::vec2(MODE_WIDTH, MODE_HEIGHT), 16, 14);
     _survival_btn->name = "mode_survival";
     for (ui::Button* b : {_creative_btn, _survival_btn}) {
         bool survival = b == _survival_btn;
@@ -162,8 +172,9 @@ void GameHUD::_build_start_screen() {
                            18, true, 5);
     _start_btn->name = "start_game";
     _start_btn->on_pressed = [this] { _start_pressed(); };
+    _links = who->add<ui::BoxContainer>(false, COLUMN_GAP);
     auto link = [&](const char* name, const char* caption, std::function<void()> press) {
-        ui::Button* b = _make_btn(*who, caption, Color(0.04f, 0.1f, 0.16f, 0.55f),
+        ui::Button* b = _make_btn(*_links, caption, Color(0.04f, 0.1f, 0.16f, 0.55f),
                                   glm::vec2(0, MIN_TOUCH), 15, 12, false, 0);
         b->name = name;
         b->on_pressed = std::move(press);
@@ -185,23 +196,75 @@ void GameHUD::_tell_text_input_rect() {
     _platform.set_text_input_rect(px[0], px[1], px[2], px[3]);
 }
 
+// Centred in the safe area. While a name is typed over an on-screen keyboard the column rises
+// until the name row and its button stand above the keyboard, and comes back down after.
+void GameHUD::_arrange_start(const ui::Rect& room) {
+    _fit_start_column(room.size);
+    glm::vec2 column = _start_column->min_size();
+    glm::vec2 at(room.pos.x + (room.size.x - column.x) * 0.5f,
+                 room.pos.y + std::max(0.0f, (room.size.y - column.y) * 0.5f));
+    _start_column->position = at;
+    _start_column->size = column;
+    bool typing = _keyboard_cover > 0.0f && _add_row->visible && _root.focused() == _name_field;
+    if (!typing) return;
+    _start_column->layout();
+    float above = _root.size().y - _keyboard_cover - KEYBOARD_GAP;
+    float row_bottom = _add_row->global_rect().end().y;
+    if (row_bottom > above) _start_column->position.y -= row_bottom - above;
+}
+
+// The name field and the button that opens it, in window pixels, told again when they move.
+void GameHUD::_tell_keyboard_targets() {
+    std::vector<platform::PixelRect> targets;
+    for (const ui::Widget* w : {static_cast<const ui::Widget*>(_new_player_btn),
+                                static_cast<const ui::Widget*>(_name_field)}) {
+        if (!w || !w->is_visible_in_tree()) continue;
+        ui::Rect r = w->global_rect();
+        targets.push_back({static_cast<int>(std::lround(r.pos.x * _scale)),
+                           static_cast<int>(std::lround(r.pos.y * _scale)),
+                           static_cast<int>(std::lround(r.size.x * _scale)),
+                           static_cast<int>(std::lround(r.size.y * _scale))});
+    }
+    if (targets == _told_keyboard_targets) return;
+    _told_keyboard_targets = targets;
+    _platform.set_keyboard_targets(targets);
+}
+
 void GameHUD::_fit_start_column(glm::vec2 room) {
     _player_row->wrap_width = std::min(room.x, PLAYER_ROW_MAX);
+    _who_row->wrap_width = room.x;
+    float pill_extra = _who_row->children().front()->min_size().x - _child_sub->min_size().x;
+    _child_sub->max_width = std::max(120.0f, room.x - std::max(0.0f, pill_extra));
+    float use = _use_name_btn->min_size().x + _add_row->separation;
+    _name_field->custom_min_size.x = std::clamp(room.x - use, NAME_FIELD_MIN, NAME_FIELD_WIDTH);
     _set_start_compact(false, room.x);
-    if (_start_column->min_size().y > room.y) _set_start_compact(true, room.x);
+    glm::vec2 need = _start_column->min_size();
+    if (need.y > room.y || need.x > room.x) _set_start_compact(true, room.x);
 }
 
 // A short screen (a phone held sideways) tightens the column: a smaller logo and title, less
 // room between the rows, and a narrower start button beside the two modes rather than under them.
 void GameHUD::_set_start_compact(bool compact, float width) {
     _start_column->separation = compact ? COMPACT_GAP : COLUMN_GAP;
-    _logo->custom_min_size = glm::vec2(compact ? 56.0f : 78.0f);
+    // The links to the help and the look stand beside the title, out of the child's row.
+    ui::BoxContainer* links_home = compact && width >= LINKS_BESIDE_TITLE ? _logo_row : _who_row;
+    if (_links->parent() != links_home) links_home->add_child(_links->shared_from_this());
+    _logo->custom_min_size = glm::vec2(compact ? 48.0f : 78.0f);
+    _child_avatar->custom_min_size = glm::vec2(compact ? 38.0f : 46.0f);
+    // While a new name is typed on a short screen, the card of the child playing now makes room.
+    _who_row->children().front()->visible = !(compact && _add_row->visible);
     _title->font.size = compact ? 30 : 42;
     _title->font.outline = compact ? 4 : 6;
-    _start_btn->custom_min_size.x = compact ? 180.0f : 280.0f;
+    _start_btn->custom_min_size = glm::vec2(std::min(compact ? 180.0f : 280.0f, width),
+                                            compact ? MODE_COMPACT_HEIGHT : 62.0f);
+    for (ui::Button* b : {_creative_btn, _survival_btn}) {
+        b->custom_min_size = compact ? glm::vec2(MODE_COMPACT_WIDTH, MODE_COMPACT_HEIGHT)
+                                     : glm::vec2(MODE_WIDTH, MODE_HEIGHT);
+        b->font().size = compact ? 14 : 16;
+    }
     float two_modes =
         _creative_btn->min_size().x + _modes_row->separation + _survival_btn->min_size().x;
-    _modes_row->wrap_width = compact ? width : two_modes;
+    _modes_row->wrap_width = compact ? width : std::min(two_modes, width);
 }
 
 void GameHUD::sync_profile_ui(const HudProfile& p) {
@@ -234,6 +297,7 @@ void GameHUD::_rebuild_player_row(const HudProfile& p) {
     ui::Button* add = _make_btn(*_player_row, "+ 新玩家", Color(0.16f, 0.42f, 0.66f, 0.8f),
                                 glm::vec2(0, MIN_TOUCH), 14, 12, false, 0);
     add->name = "new_player";
+    _new_player_btn = add;
     add->on_pressed = [this] { _toggle_add_row(); };
 }
 
@@ -256,9 +320,13 @@ void GameHUD::_highlight_mode(bool survival) {
           Color::hex(0x4a1818));
 }
 
+// The row opens with its field ready for typing, so the first key already counts.
 void GameHUD::_toggle_add_row() {
     _add_row->visible = !_add_row->visible;
-    if (!_add_row->visible) _root.drop_focus();
+    if (_add_row->visible)
+        _root.focus(_name_field);
+    else
+        _root.drop_focus();
 }
 
 void GameHUD::_submit_new_name() {

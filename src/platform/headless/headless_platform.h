@@ -48,6 +48,8 @@ class HeadlessPlatform : public Platform {
     // Runner controls.
     void advance_ms(double ms);  // moves the clock and drains the audio streams in real time
     void set_size(int width, int height);
+    void set_safe_insets(SafeInsets insets) { _insets = insets; }
+    void set_keyboard_cover(float cover) { _keyboard_cover = cover; }
     void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
 
     // What the game did, in order; a long run keeps only the newest RECORD_LIMIT of each.
@@ -57,6 +59,7 @@ class HeadlessPlatform : public Platform {
     int speech_stops = 0;
     std::vector<std::string> logged;
     std::array<int, 4> text_input_rect{};  // the last one the game gave: x, y, w, h
+    std::vector<PixelRect> keyboard_targets;
     RecordingAudioStream& music() { return _music; }
     RecordingAudioStream& effects() { return _effects; }
     // Keeps what both streams play from now on, for write_wav.
@@ -68,11 +71,16 @@ class HeadlessPlatform : public Platform {
     double now_ms() const override { return _now_ms; }
     int screen_width() const override { return _width; }
     int screen_height() const override { return _height; }
+    SafeInsets safe_insets() const override { return _insets; }
+    float keyboard_cover() const override { return _keyboard_cover; }
     std::vector<InputEvent> poll_events() override;
     void inject_event(const InputEvent& event) override { _events.push_back(event); }
     void inject_key(Key key, bool down) override;
     void set_text_input_rect(int x, int y, int w, int h) override {
         text_input_rect = {x, y, w, h};
+    }
+    void set_keyboard_targets(const std::vector<PixelRect>& targets) override {
+        keyboard_targets = targets;
     }
     bool is_key_down(Key key) const override { return _keys_down.count(key) > 0; }
     AudioStream& music_stream() override { return _music; }
@@ -90,6 +98,8 @@ class HeadlessPlatform : public Platform {
   private:
     FileStore _store;
     int _width, _height;
+    SafeInsets _insets;
+    float _keyboard_cover = 0.0f;
     double _now_ms = 0.0;
     double _audio_frame_debt = 0.0;
     std::vector<InputEvent> _events;

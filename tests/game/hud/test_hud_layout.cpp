@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,32 @@ constexpr float MIN_TEXT = 12.0f;
 
 struct Screen {
     int width, height;
+    platform::SafeInsets insets{};
 };
 
-// From the smallest phone held sideways that the game supports up to a large monitor.
-const Screen SCREENS[] = {{800, 360},  {844, 390},   {1024, 768},
-                          {1280, 720}, {1920, 1080}, {2560, 1440}};
+// A phone held sideways with its notch on the left or the right, and the home bar under it.
+constexpr platform::SafeInsets NOTCHED{47, 0, 47, 21};
+// The same phone upright: the notch on top, the home bar at the bottom.
+constexpr platform::SafeInsets NOTCHED_UPRIGHT{0, 47, 0, 34};
+
+// From the smallest phone, upright and sideways, up to a large monitor.
+const Screen SCREENS[] = {{360, 640},  {390, 844},          {390, 844, NOTCHED_UPRIGHT},
+                          {640, 360},  {768, 1024},         {800, 360},
+                          {844, 390},  {844, 390, NOTCHED}, {1024, 768},
+                          {1280, 720}, {1920, 1080},        {2560, 1440}};
 
 std::string size_name(const Screen& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height);
+    std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
+    if (s.insets != platform::SafeInsets{}) name += " notched";
+    return name;
+}
+
+// A rig at the screen's size with its insets, one frame in.
+std::unique_ptr<HudRig> rig_for(const Screen& s, bool playing) {
+    auto rig = std::make_unique<HudRig>(playing, s.width, s.height);
+    rig->device.set_safe_insets(s.insets);
+    rig->frames(1);
+    return rig;
 }
 
 // Every visible widget under `w`, with whether it lies inside a scroll area (whose content may
@@ -50,15 +69,27 @@ int text_size(ui::Widget& w) {
     return 0;
 }
 
-// Checks one screenful: the panel `top` (or the whole HUD) with everything it shows.
+// Checks one screenful: the panel `top` (or the whole HUD) with everything it shows, every
+// button and text inside the screen less its insets.
 void expect_touchable(HudRig& rig, const std::string& top, const std::string& what) {
     ui::Widget& panel = rig.widget(top);
     float scale = rig.hud.ui_scale();
     vec2 screen = rig.hud.screen_size();
+    platform::SafeInsets in = rig.device.safe_insets();
+    ui::Rect safe(vec2(in.left, in.top) / scale,
+                  screen - vec2(in.left + in.right, in.top + in.bottom) / scale);
     std::vector<std::pair<std::string, ui::Rect>> buttons;
+    auto expect_inside = [&](const ui::Widget& w) {
+        ui::Rect r = w.global_rect();
+        EXPECT_GE(r.pos.x, safe.pos.x - 0.5f) << what << ": " << w.name << " off the left";
+        EXPECT_GE(r.pos.y, safe.pos.y - 0.5f) << what << ": " << w.name << " off the top";
+        EXPECT_LE(r.end().x, safe.end().x + 0.5f) << what << ": " << w.name << " off the right";
+        EXPECT_LE(r.end().y, safe.end().y + 0.5f) << what << ": " << w.name << " off the bottom";
+    };
     each_visible(panel, false, [&](ui::Widget& w, bool scrolled) {
         if (int size = text_size(w); size > 0) {
             EXPECT_GE(size * scale, MIN_TEXT) << what << ": text of " << w.name;
+            if (!scrolled && dynamic_cast<ui::Label*>(&w)) expect_inside(w);
         }
         auto* button = dynamic_cast<ui::Button*>(&w);
         if (!button || w.fill_parent) return;  // a backdrop is the whole screen
@@ -66,10 +97,7 @@ void expect_touchable(HudRig& rig, const std::string& top, const std::string& wh
         EXPECT_GE(r.size.x * scale, MIN_TARGET) << what << ": width of " << w.name;
         EXPECT_GE(r.size.y * scale, MIN_TARGET) << what << ": height of " << w.name;
         if (scrolled) return;
-        EXPECT_GE(r.pos.x, -0.5f) << what << ": " << w.name << " off the left";
-        EXPECT_GE(r.pos.y, -0.5f) << what << ": " << w.name << " off the top";
-        EXPECT_LE(r.end().x, screen.x + 0.5f) << what << ": " << w.name << " off the right";
-        EXPECT_LE(r.end().y, screen.y + 0.5f) << what << ": " << w.name << " off the bottom";
+        expect_inside(w);
         buttons.push_back({w.name, r});
     });
     EXPECT_FALSE(buttons.empty()) << what;
@@ -92,61 +120,109 @@ HudProfile full_house() {
 
 TEST(HudTouchTargets, StartScreenIsTouchableOnEveryScreen) {
     for (const Screen& s : SCREENS) {
-        HudRig rig(false, s.width, s.height);
-        rig.hud.sync_profile_ui(full_house());
-        rig.frames(1);
-        expect_touchable(rig, "start", "start " + size_name(s));
-        rig.tap(rig.center_of("new_player") *
-                rig.hud.ui_scale());  // the name row opens under the players
-        rig.frames(1);
-        expect_touchable(rig, "start", "start, adding " + size_name(s));
+        auto rig = rig_for(s, false);
+        rig->hud.sync_profile_ui(full_house());
+        rig->frames(1);
+        expect_touchable(*rig, "start", "start " + size_name(s));
+        rig->tap(rig->center_of("new_player") * rig->hud.ui_scale());  // the name row opens
+        rig->frames(1);
+        expect_touchable(*rig, "start", "start, adding " + size_name(s));
     }
 }
 
 TEST(HudTouchTargets, PlayControlsAreTouchableOnEveryScreen) {
     for (const Screen& s : SCREENS) {
-        HudRig rig(true, s.width, s.height);
-        rig.frames(1);
-        expect_touchable(rig, "ingame", "play " + size_name(s));
-        rig.state.flying = true;           // the descend button joins the bottom row
-        rig.state.realm = Realm::ANCIENT;  // and the sneak button the cluster
-        rig.frames(1);
-        expect_touchable(rig, "ingame", "flying in the ancient city " + size_name(s));
+        auto rig = rig_for(s, true);
+        expect_touchable(*rig, "ingame", "play " + size_name(s));
+        rig->state.flying = true;           // the descend button joins the bottom row
+        rig->state.realm = Realm::ANCIENT;  // and the sneak button the cluster
+        rig->state.survival = true;         // and the hearts the status
+        rig->frames(1);
+        expect_touchable(*rig, "ingame", "flying in the ancient city " + size_name(s));
     }
 }
 
-TEST(HudTouchTargets, BagIsTouchableOnEveryScreen) {
+// The joystick's ring lies on screen, out of the insets and clear of every button.
+TEST(HudTouchTargets, TheJoystickKeepsClearOfTheButtonsOnEveryScreen) {
     for (const Screen& s : SCREENS) {
-        HudRig rig(true, s.width, s.height);
-        rig.hud.toggle(HudPanel::Bag);
-        rig.frames(1);
-        expect_touchable(rig, "bag", "bag " + size_name(s));
-        rig.tap(rig.center_of("tab_props") * rig.hud.ui_scale());
-        rig.frames(1);
-        expect_touchable(rig, "bag", "bag, props " + size_name(s));
-    }
-}
-
-TEST(HudTouchTargets, EveryPanelIsTouchableOnEveryScreen) {
-    struct Panel {
-        const char* name;
-        void (*open)(GameHUD& hud);
-    };
-    const Panel panels[] = {
-        {"pause", [](GameHUD& hud) { hud.open(HudPanel::Pause); }},
-        {"help", [](GameHUD& hud) { hud.open(HudPanel::Help); }},
-        {"map", [](GameHUD& hud) { hud.toggle(HudPanel::Map); }},
-        {"appearance", [](GameHUD& hud) { hud.open(HudPanel::Appearance); }},
-        {"realm", [](GameHUD& hud) { hud.open(HudPanel::Realm); }},
-    };
-    for (const Screen& s : SCREENS) {
-        for (const Panel& p : panels) {
-            HudRig rig(true, s.width, s.height);
-            p.open(rig.hud);
-            rig.frames(1);
-            expect_touchable(rig, p.name, std::string(p.name) + " " + size_name(s));
+        auto rig = rig_for(s, true);
+        rig->state.flying = true;
+        rig->state.realm = Realm::ANCIENT;
+        rig->frames(1);
+        float r = GameHUD::JOY_RADIUS;
+        vec2 c = rig->hud.joystick_center();
+        ui::Rect ring(c - vec2(r), vec2(2 * r));
+        float scale = rig->hud.ui_scale();
+        platform::SafeInsets in = rig->device.safe_insets();
+        vec2 screen = rig->hud.screen_size();
+        EXPECT_GE(ring.pos.x, in.left / scale) << size_name(s);
+        EXPECT_LE(ring.end().y, screen.y - in.bottom / scale) << size_name(s);
+        for (const HudButton& b : rig->hud.shown_buttons()) {
+            ui::Rect overlap = b.rect.intersected(ring);
+            EXPECT_TRUE(overlap.size.x < 0.5f || overlap.size.y < 0.5f)
+                << size_name(s) << ": the joystick under " << b.name;
         }
     }
+}
+
+namespace {
+
+// Each panel as a child reaches it: the buttons that open it (on the play screen, then inside
+// the panel they open), and the close target it shows.
+struct PanelWay {
+    const char* name;
+    std::vector<const char*> taps;  // none: the game opens it (the realm gate)
+    const char* close;
+};
+const PanelWay PANEL_WAYS[] = {
+    {"bag", {"bag_button"}, "bag_close"},
+    {"pause", {"pause"}, "pause_continue"},
+    {"help", {"help"}, "help_close"},
+    {"map", {"map"}, "map_close"},
+    {"appearance", {"pause", "pause_appearance"}, "appearance_done"},
+    {"realm", {}, "realm_stay"},
+};
+
+void tap_named(HudRig& rig, const std::string& name) {
+    rig.tap(rig.center_of(name) * rig.hud.ui_scale());
+    rig.frames(1);
+}
+
+}  // namespace
+
+TEST(HudTouchTargets, EveryPanelOpensIsTouchableAndClosesOnEveryScreen) {
+    for (const Screen& s : SCREENS) {
+        for (const PanelWay& p : PANEL_WAYS) {
+            std::string what = std::string(p.name) + " " + size_name(s);
+            auto rig = rig_for(s, true);
+            for (const char* button : p.taps) tap_named(*rig, button);
+            if (p.taps.empty()) rig->hud.open(HudPanel::Realm);
+            rig->frames(1);
+            ASSERT_EQ(rig->hud.visible_panels(), std::vector<std::string>{p.name}) << what;
+            expect_touchable(*rig, p.name, what);
+            if (std::string(p.name) == "bag") {
+                tap_named(*rig, "tab_props");
+                expect_touchable(*rig, p.name, "props " + what);
+            }
+            tap_named(*rig, p.close);
+            EXPECT_TRUE(rig->hud.visible_panels().empty()) << what << " stays open";
+        }
+    }
+}
+
+// Turning the device with the bag open lays it out again at once, and it still closes.
+TEST(HudTouchTargets, TurningThePhoneWithTheBagOpenReflowsIt) {
+    auto rig = rig_for({390, 844, NOTCHED_UPRIGHT}, true);
+    tap_named(*rig, "bag_button");
+    for (const Screen& s : {Screen{844, 390, NOTCHED}, Screen{390, 844, NOTCHED_UPRIGHT}}) {
+        rig->device.set_size(s.width, s.height);
+        rig->device.set_safe_insets(s.insets);
+        rig->frames(1);
+        ASSERT_EQ(rig->hud.visible_panels(), std::vector<std::string>{"bag"});
+        expect_touchable(*rig, "bag", "bag turned to " + size_name(s));
+    }
+    tap_named(*rig, "bag_close");
+    EXPECT_TRUE(rig->hud.visible_panels().empty());
 }
 
 TEST(HudTouchTargets, TheDumpGivesTheScreenInLayoutUnitsAndTheirScale) {
