@@ -162,6 +162,61 @@ TEST_F(HudAddPlayer, FieldTakesTheKeyboardAndEnterAddsToo) {
     EXPECT_FALSE(rig.hud.wants_keyboard());
 }
 
+// "+ 新玩家" opens the row with the field ready: the first letters typed already count.
+TEST_F(HudAddPlayer, TheNewPlayerButtonGivesTheFieldTheKeyboard) {
+    rig.tap(rig.center_of("new_player"));
+    EXPECT_TRUE(rig.hud.wants_keyboard());
+    rig.type("乐乐");
+    EXPECT_EQ(field().text(), "乐乐");
+    rig.tap(rig.center_of("new_player"));  // closing the row takes the keyboard away
+    EXPECT_FALSE(rig.hud.wants_keyboard());
+}
+
+// A browser opens a phone's keyboard only inside the touch, so the device knows beforehand
+// where a tap opens it: on "+ 新玩家" and, once shown, on the field (in window pixels).
+TEST(HudAddPlayerDevice, TheDeviceKnowsWhereATapOpensTheKeyboard) {
+    HudRig rig(false, 2560, 1440);  // twice the layout size
+    rig.hud.sync_profile_ui(two_players());
+    rig.frames(1);
+    auto px = [&](const std::string& name) {
+        ui::Rect r = rig.widget(name).global_rect();
+        return platform::PixelRect{static_cast<int>(std::lround(r.pos.x * 2)),
+                                   static_cast<int>(std::lround(r.pos.y * 2)),
+                                   static_cast<int>(std::lround(r.size.x * 2)),
+                                   static_cast<int>(std::lround(r.size.y * 2))};
+    };
+    EXPECT_EQ(rig.device.keyboard_targets, std::vector<platform::PixelRect>{px("new_player")});
+    rig.tap(rig.center_of("new_player") * 2.0f);
+    rig.frames(1);
+    EXPECT_EQ(rig.device.keyboard_targets,
+              (std::vector<platform::PixelRect>{px("new_player"), px("name_field")}));
+    rig.hud.hide_start_screen();
+    rig.hud.draw_list();  // the frame's drawing lays out and tells
+    EXPECT_TRUE(rig.device.keyboard_targets.empty());
+}
+
+// With a phone's keyboard over the bottom of the screen, the name row and its button stand
+// above it while the name is typed, and the start screen comes back down when it closes.
+TEST(HudAddPlayerDevice, TheNameRowRisesAboveAnOnScreenKeyboard) {
+    for (auto [w, h] : {std::pair{844, 390}, std::pair{390, 844}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        HudRig rig(false, w, h);
+        rig.hud.sync_profile_ui(two_players());
+        rig.frames(1);
+        rig.tap(rig.center_of("new_player"));
+        rig.frames(1);
+        float title_before = rig.widget("start_help").global_rect().pos.y;
+        float keyboard = h * 0.45f;
+        rig.device.set_keyboard_cover(keyboard);
+        rig.frames(1);
+        for (const char* name : {"name_field", "use_name"})
+            EXPECT_LE(rig.widget(name).global_rect().end().y, h - keyboard) << name;
+        rig.device.set_keyboard_cover(0.0f);
+        rig.frames(1);
+        EXPECT_EQ(rig.widget("start_help").global_rect().pos.y, title_before);
+    }
+}
+
 // A finger's tap on a shown widget, through the script runner, in window pixels.
 void tap_widget(GameHarness& h, const std::string& name) {
     vec2 c = h.game.hud->find_widget(name)->global_rect().center() * h.game.hud->ui_scale();
