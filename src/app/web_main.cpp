@@ -37,10 +37,22 @@ struct WebGame {
 
 WebGame* g_web = nullptr;
 
+// The browser gave a lost context back: every GL object is made again from the CPU copies.
+bool rebuild_renderer(WebGame& w) {
+    w.renderer.context_lost();
+    if (w.renderer.init(&platform::WebPlatform::gl_proc, true)) return true;
+    bw_page_failed(("renderer: " + w.renderer.error()).c_str());
+    emscripten_cancel_main_loop();
+    return false;
+}
+
 void run_frame() {
     WebGame& w = *g_web;
     if (w.script_running) w.script_running = w.runner->tick();
     for (const platform::InputEvent& e : w.device.poll_events()) w.game->handle_input(e);
+    // While the GPU is away the world waits, so nothing happens that the child cannot see.
+    if (w.device.context_lost()) return;
+    if (w.device.take_restored_context() && !rebuild_renderer(w)) return;
     double now_ms = w.device.now_ms();
     double dt = std::min(LONGEST_FRAME_SECONDS, (now_ms - w.last_ms) / 1000.0);
     w.last_ms = now_ms;

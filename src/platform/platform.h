@@ -53,6 +53,7 @@ struct InputEvent {
         Paused,       // the app went to the background
         FocusLost,
         CloseRequested,
+        SaveFailed,  // what was written did not reach the device's storage; it keeps trying
     };
     Kind kind = Kind::TouchPress;
     int finger = 0;

@@ -1,7 +1,9 @@
 // Plays the web build in the system's Chromium, headless, as a child on a phone and a tablet
 // would: types a new player's name, taps through the start screen, walks with one thumb while
 // looking with the other, breaks and places a block, reloads and finds the edit, goes offline and
-// starts again.
+// starts again. Then as a parent's setups would: two tabs and one opened after them, the storage
+// pulled away under the game, hosts that compress or cut a file short, and a second build deployed
+// over the first.
 //
 //   node page_test.mjs SITE_DIR DEPS_DIR SHOTS_DIR
 //
@@ -10,7 +12,9 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const [siteDir, depsDir, shotsDir] = process.argv.slice(2);
 const { chromium } = createRequire(path.join(path.resolve(depsDir), 'package.json'))('playwright-core');
@@ -22,25 +26,46 @@ const TYPES = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// The site on a loopback port, counting what it is asked for.
+// A year before now: a file this old looks fresh for weeks to a browser's cache
+// when no Cache-Control says otherwise.
+const LONG_AGO = new Date(Date.now() - 365 * 24 * 3600 * 1000).toUTCString();
+
+// The site on a loopback port, counting what it is asked for. `host` says how it answers, as the
+// hosts a parent may use do: `mode` 'plain' (with Content-Length), 'gzip-length' (compressed,
+// Content-Length the compressed size), 'gzip-chunked' (compressed, no length) or 'cut' (game.wasm
+// stops halfway); `lastModified` adds an old Last-Modified and no Cache-Control, as a default web
+// server does; `dir` is the folder served, which a test may point at another build.
 function serve(siteRoot) {
-  const dir = path.resolve(siteRoot);
-  const served = [];
+  const host = { dir: path.resolve(siteRoot), mode: 'plain', lastModified: false, served: [] };
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(dir, path.normalize(name));
-    served.push(name);
-    if (!file.startsWith(dir) || !fs.existsSync(file)) {
+    const file = path.join(host.dir, path.normalize(name));
+    host.served.push(name);
+    if (!file.startsWith(host.dir) || !fs.existsSync(file)) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size });
-    fs.createReadStream(file).pipe(res);
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+    if (host.lastModified) headers['Last-Modified'] = LONG_AGO;
+    const body = fs.readFileSync(file);
+    if (host.mode === 'gzip-length' || host.mode === 'gzip-chunked') {
+      const packed = zlib.gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+      if (host.mode === 'gzip-length') headers['Content-Length'] = packed.length;
+      res.writeHead(200, headers);
+      res.write(packed.subarray(0, packed.length >> 1));
+      res.end(packed.subarray(packed.length >> 1));
+    } else if (host.mode === 'cut' && name === '/game.wasm') {
+      res.writeHead(200, { ...headers, 'Content-Length': body.length });
+      res.write(body.subarray(0, body.length >> 1), () => res.destroy());
+    } else {
+      res.writeHead(200, { ...headers, 'Content-Length': body.length });
+      res.end(body);
+    }
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, served })));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, host })));
 }
 
 const results = [];
@@ -281,6 +306,30 @@ async function playOnPhone(browser, url, served) {
     expect(r > 180 && r > b + 60, `break button area is rgb(${r}, ${g}, ${b})`);
   });
 
+  await check('a lost WebGL context comes back, and the picture with it', async () => {
+    const lost = () => document.getElementById('canvas').getContext('webgl2').isContextLost();
+    await page.evaluate(() => {
+      window.loseContext =
+        document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await waitFor(page, lost, 'the context to go');
+    await page.waitForTimeout(STEP_MS);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await waitFor(page, (l) => !new Function(`return (${l})()`)(), 'the context to come back', lost.toString());
+    // Software drawing takes a moment for the first frames.
+    let seen = '';
+    for (let attempt = 0; attempt < 20; ++attempt) {
+      await page.waitForTimeout(STEP_MS);
+      const png = await shot(page, 'phone_context_back');
+      const [r, , b] = await averageColour(page, png, fractions(await buttonRect(page, 'break')));
+      const [sr, sg, sb] = await averageColour(page, png, [0, 0, 1, 0.08]);
+      seen = `break button rgb(${r}, …, ${b}), sky rgb(${sr}, ${sg}, ${sb})`;
+      if (r > 180 && r > b + 60 && sb > 120 && sb > sr + 40) return;
+    }
+    throw new Error(`the picture did not come back: ${seen}`);
+  });
+
   await check('one thumb walks while the other looks around', async () => {
     const before = await dump(page);
     const during = await walkAndLook(page, cdp, viewport);
@@ -290,6 +339,16 @@ async function playOnPhone(browser, url, served) {
     expect(moved > 0.5, `walked ${moved.toFixed(2)} cells`);
     expect(Math.abs(after.pyaw - before.pyaw) > 0.1, `yaw ${before.pyaw} → ${after.pyaw}`);
     await shot(page, 'phone_walked');
+  });
+
+  await check('sound plays through an audio worklet, and rests while the page is hidden', async () => {
+    await waitFor(page, () => Module.bwAudioNode, 'the sound to start');
+    const kind = await page.evaluate(() => Module.bwAudioNode.constructor.name);
+    expect(kind === 'AudioWorkletNode', `the sound plays through a ${kind}`);
+    await setHidden(page, true);
+    await waitFor(page, () => Module.bwAudio.state === 'suspended', 'the sound to rest');
+    await setHidden(page, false);
+    await waitFor(page, () => Module.bwAudio.state === 'running', 'the sound to come back');
   });
 
   let broken = null;
@@ -400,8 +459,290 @@ async function fitScreen(browser, url, name, viewport, deviceScaleFactor) {
   await context.close();
 }
 
+// Waits for the page to start or to say it cannot, and expects it started.
+async function expectStart(page, what) {
+  await waitForLoad(page, () => window.blockworld && (window.blockworld.ready ||
+                    document.getElementById('loading').classList.contains('failed')), what);
+  const shown = await page.evaluate(() => [window.blockworld.ready,
+                                           document.getElementById('message').textContent]);
+  expect(shown[0], `${what}: the page says ${shown[1]}`);
+}
+
+// waitFor across the page's own reloads (a new version takes over and the page starts again).
+async function waitForLoad(page, predicate, what, arg) {
+  const start = Date.now();
+  for (;;) {
+    try {
+      return await page.waitForFunction(predicate, arg, { timeout: STEP_TIMEOUT_MS, polling: 100 });
+    } catch (error) {
+      const navigating = /context was destroyed|navigat/i.test(error.message);
+      if (!navigating || Date.now() - start > STEP_TIMEOUT_MS) throw new Error(`timed out waiting for ${what}`);
+    }
+  }
+}
+
+// The page goes out of sight or comes back, as when a child switches tabs or apps.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible',
+                                                         configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+async function hideAndShow(page) {
+  await setHidden(page, true);
+  await setHidden(page, false);
+}
+
+const CHILD = '阿宝';
+// Cells high over the spawn's grass, each with a block of its own: the child's building.
+const EDITS = [[[40, 40, 40], 1], [[41, 40, 40], 4], [[42, 40, 40], 5], [[43, 40, 40], 1]];
+async function build(page, [cell, block]) {
+  const said = await run(page, `fill ${cell.join(' ')} ${cell.join(' ')} ${block}`);
+  expect(!said.startsWith('error'), said);
+}
+async function playAs(page, name) {
+  await run(page, `event profile_selected ${name}\nevent start_game_pressed`);
+  await waitForState(page, (s) => s.playing, 'play');
+}
+async function expectEdits(page, edits, who) {
+  for (const [cell, block] of edits) {
+    const id = (await run(page, `world_at ${cell.join(' ')}`)).trim();
+    expect(id === String(block), `${who}: ${cell} holds block ${id}, not ${block}`);
+  }
+}
+const savedAll = (page) => waitFor(page, () => window.blockworld.saved(), 'the saves to land');
+// The names of the save files a tab lists, and those the browser's storage holds (what a tab
+// opened now would read).
+const listedFiles = async (page) => JSON.parse(await run(page, 'files')).files.map((f) => f.name);
+const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const opened = indexedDB.open('/data');
+  opened.onerror = () => reject(opened.error);
+  opened.onsuccess = () => {
+    const db = opened.result;
+    const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    keys.onerror = () => reject(keys.error);
+    keys.onsuccess = () => {
+      db.close();
+      resolve(keys.result.map(String).filter((k) => k.startsWith('/data/')).map((k) => k.slice(6)));
+    };
+  };
+}));
+
+// Two tabs of the same site, and the one opened after them: whichever hides, shows or plays, no
+// child and no edit is lost, and play moves from one tab to another only when the first has saved.
+async function twoTabs(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const a = (await openPage(context, url)).page;
+  const b = await context.newPage();
+  b.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await b.goto(url);
+
+  await check('a second tab says the game plays in another, with a button to play here', async () => {
+    await waitFor(b, () => window.blockworld.turn === 'waiting', 'the second tab to wait');
+    const [line, button, shown] = await b.evaluate(() => {
+      const here = document.getElementById('here');
+      return [document.getElementById('message').textContent, here.textContent,
+              getComputedStyle(here).display];
+    });
+    expect(line.includes('另一个标签页') && button === '在这里玩' && shown !== 'none',
+           `the second tab shows "${line}" and "${button}" (${shown})`);
+    await shot(b, 'tab_waiting');
+  });
+
+  await check('a tab that hides and shows beside the one playing takes no child and no edit away', async () => {
+    await run(a, `event profile_added ${CHILD}`);
+    await playAs(a, CHILD);
+    await build(a, EDITS[0]);
+    await run(a, 'save_now');
+    await savedAll(a);
+    const listed = await listedFiles(a);
+    for (const page of [b, a, b]) {
+      await hideAndShow(page);
+      await savedAll(page);
+      const stored = await storedFiles(b);
+      const lost = listed.filter((name) => !stored.includes(name));
+      expect(lost.length === 0, `after a hide the storage lacks ${lost} (it holds ${stored})`);
+    }
+  });
+
+  await check('the button moves play: the first tab saves and stands down, the second has every edit', async () => {
+    // Not waited for: standing down saves it.
+    await build(a, EDITS[1]);
+    await b.click('#here');
+    await expectStart(b, 'the second tab to play');
+    expect(await a.evaluate(() => window.blockworld.turn) === 'elsewhere', 'the first tab still plays');
+    expect((await dump(b)).profiles.includes(CHILD), `${CHILD} is not listed`);
+    await playAs(b, CHILD);
+    await expectEdits(b, EDITS.slice(0, 2), 'the second tab');
+    await build(b, EDITS[2]);
+    await shot(a, 'tab_elsewhere');
+    // And back: the first tab's own button takes play again, with the second tab's edit.
+    await a.click('#here');
+    await expectStart(a, 'the first tab to play again');
+    await waitFor(b, () => window.blockworld.turn === 'elsewhere', 'the second tab to stand down');
+    await playAs(a, CHILD);
+    await expectEdits(a, EDITS.slice(0, 3), 'the first tab again');
+  });
+
+  let c = null;
+  await check('a tab opened after both lists every child with every edit', async () => {
+    await a.close();
+    await b.close();
+    c = (await openPage(context, url)).page;
+    const state = await dump(c);
+    expect(state.profiles.includes(CHILD) && state.profiles.length >= 2,
+           `the children are ${state.profiles}`);
+    await playAs(c, CHILD);
+    await expectEdits(c, EDITS.slice(0, 3), 'the tab opened after');
+  });
+
+  await check('storage pulled away under the game: the child is told, the page says unsaved, the save lands once it is back', async () => {
+    expect(c, 'no tab plays');
+    const cdp = await context.newCDPSession(c);
+    // The site's data cleared while the game runs (which closes its connection), and the
+    // storage unavailable for a while after.
+    await c.evaluate(() => {
+      window.realOpen = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = () => { throw new DOMException('the storage is away', 'UnknownError'); };
+    });
+    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+    await build(c, EDITS[3]);
+    await run(c, 'save_now');
+    const heard = [];
+    await waitForState(c, (s) => {
+      heard.push(...s.toasts);
+      return heard.some((t) => t.includes('没能存档'));
+    }, 'the failed-save toast');
+    await c.waitForTimeout(1500);  // a retry or more, still failing
+    expect(!(await c.evaluate(() => window.blockworld.saved())), 'the page says it is saved');
+    await shot(c, 'storage_away');
+    await c.evaluate(() => { IDBFactory.prototype.open = window.realOpen; });
+    await savedAll(c);
+    const before = await run(c, 'files');
+    await c.reload();
+    await expectStart(c, 'the start after storage came back');
+    const after = await run(c, 'files');
+    expect(after === before, `the saves were\n${before}and came back as\n${after}`);
+    await playAs(c, CHILD);
+    await expectEdits(c, EDITS, 'after storage came back');
+  });
+  await context.close();
+}
+
+// Hosts that compress: with the compressed size as Content-Length, and chunked without one. A
+// game.wasm cut short is not kept: the page starts once the host is mended.
+async function hostingModes(browser, url, host) {
+  const viewport = { width: 844, height: 390 };
+  const bare = await browser.newContext({ viewport, serviceWorkers: 'block' });
+  const page = await bare.newPage();
+  try {
+    await check('the page starts from hosts that serve it compressed with its compressed Content-Length, compressed and chunked, and plain', async () => {
+      for (const mode of ['gzip-length', 'gzip-chunked', 'plain']) {
+        host.mode = mode;
+        await page.goto(url);
+        await expectStart(page, `the start (${mode})`);
+      }
+    });
+  } finally {
+    host.mode = 'plain';
+    await bare.close();
+  }
+  const context = await browser.newContext({ viewport });
+  try {
+    await check('a game.wasm cut short is not kept: the page starts once the host is mended', async () => {
+      host.mode = 'cut';
+      const cut = await context.newPage();
+      await cut.goto(url);
+      await waitFor(cut, () => document.getElementById('loading').classList.contains('failed'),
+                    'the page to say it cannot start');
+      host.mode = 'gzip-length';
+      await cut.reload();
+      await expectStart(cut, 'the start from the mended host');
+      await waitFor(cut, () => navigator.serviceWorker.controller !== null, 'the service worker');
+      host.mode = 'plain';
+      await cut.reload();
+      await expectStart(cut, 'the start from the kept copy');
+    });
+  } finally {
+    host.mode = 'plain';
+    await context.close();
+  }
+}
+
+// A second build made from a copy of the site: each of its files differs from the first's (a
+// line more in the scripts, a custom section more in game.wasm) and its version is another.
+function deploySecondBuild(dir) {
+  const file = (name) => path.join(dir, name);
+  const index = fs.readFileSync(file('index.html'), 'utf8');
+  const named = /data-version="([0-9a-f]+)"/.exec(index);
+  expect(named, 'index.html names no version');
+  const version = [...named[1]].reverse().join('');
+  fs.appendFileSync(file('game.js'), '\nglobalThis.bwTestGame = 2;\n');
+  fs.appendFileSync(file('page.js'), '\nwindow.bwTestPage = 2;\n');
+  const section = Buffer.from('second-build');
+  fs.appendFileSync(file('game.wasm'), Buffer.concat([Buffer.from([0, section.length + 1, section.length]), section]));
+  const wasm = fs.statSync(file('game.wasm')).size;
+  for (const name of ['index.html', 'sw.js']) {
+    const text = fs.readFileSync(file(name), 'utf8').replaceAll(named[1], version)
+                   .replace(/data-wasm-bytes="\d+"/, `data-wasm-bytes="${wasm}"`);
+    fs.writeFileSync(file(name), text);
+  }
+  return { version, page: 2, game: 2, wasm };
+}
+
+// Which build a page runs: each file's own mark.
+const buildOf = (page) => page.evaluate(() => ({
+  version: window.blockworld.version, page: window.bwTestPage || 1,
+  game: window.bwTestGame || 1, wasm: Module.wasmBinary.length,
+}));
+
+// Two builds deployed in turn behind a host that sends an old Last-Modified and no
+// Cache-Control: the visit after the deploy still runs the first build whole while the second
+// comes in, and the one after runs the second whole.
+async function deployTwoBuilds(browser, url, host) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'blockworld-site-'));
+  fs.cpSync(host.dir, copy, { recursive: true });
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  host.dir = copy;
+  host.lastModified = true;
+  try {
+    await check('a new build reaches the page whole on the second visit after its deploy, never mixed', async () => {
+      const { page } = await openPage(context, url);
+      await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker');
+      const first = await buildOf(page);
+      expect(first.page === 1 && first.game === 1 && first.version, `the first build is ${JSON.stringify(first)}`);
+      const second = deploySecondBuild(copy);
+      await page.reload();
+      await expectStart(page, 'the visit after the deploy');
+      const between = await buildOf(page);
+      expect(JSON.stringify(between) === JSON.stringify(first), `the visit after the deploy ran ${JSON.stringify(between)}`);
+      const waiting = () => navigator.serviceWorker.getRegistration()
+        .then((registration) => Boolean(registration && registration.waiting));
+      for (const start = Date.now(); !(await page.evaluate(waiting));) {
+        expect(Date.now() - start < STEP_TIMEOUT_MS, 'timed out waiting for the new version to come in');
+        await page.waitForTimeout(100);
+      }
+      await page.reload();
+      await expectStart(page, 'the second visit after the deploy');
+      const after = await buildOf(page);
+      expect(JSON.stringify(after) === JSON.stringify(second),
+             `the second visit ran ${JSON.stringify(after)}, not ${JSON.stringify(second)}`);
+      const kept = await page.evaluate(() => caches.keys());
+      expect(kept.length === 1 && kept[0].endsWith(second.version), `the caches are ${kept}`);
+    });
+  } finally {
+    host.dir = path.resolve(siteDir);
+    host.lastModified = false;
+    await context.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 fs.mkdirSync(shotsDir, { recursive: true });
-const { server, served } = await serve(siteDir);
+const { server, host } = await serve(siteDir);
+const served = host.served;
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launch();
 try {
@@ -409,6 +750,9 @@ try {
   await fitScreen(browser, url, 'phone', { width: 844, height: 390 }, 3);
   await fitScreen(browser, url, 'tablet', { width: 1180, height: 820 }, 1);
   await fitScreen(browser, url, 'tablet', { width: 1180, height: 820 }, 2);
+  await twoTabs(browser, url);
+  await hostingModes(browser, url, host);
+  await deployTwoBuilds(browser, url, host);
 } finally {
   await browser.close();
   server.close();

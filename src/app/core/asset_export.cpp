@@ -1,5 +1,7 @@
 #include "app/core/asset_export.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -55,15 +57,22 @@ Image contact_sheet(TextureAtlas& atlas) {
     return sheet;
 }
 
-// The title's smiling grass block, scaled up by a whole number of pixels and centred, so its
-// pixels stay crisp.
-Image app_icon(const Image& logo, int edge) {
+// A maskable icon is cut to any shape that holds the circle of 40 % of its edge around its
+// centre: the art is a square inside that circle, on the page's sky filling the whole icon.
+constexpr float MASKABLE_SAFE_RADIUS = 0.4f;
+const Color ICON_SKY = Color::hex(0x8fd3ff);
+
+// The title's smiling grass block, scaled up by a whole number of pixels to at most `art_edge`
+// and centred on an `edge` × `edge` icon of `background`, so its pixels stay crisp.
+Image app_icon(const Image& logo, int edge, int art_edge, Color background) {
     Image icon(edge, edge);
-    const int scale = edge / logo.width();
+    icon.fill(background);
+    const int scale = std::max(1, art_edge / logo.width());
     const int left = (edge - logo.width() * scale) / 2;
+    const int top = (edge - logo.height() * scale) / 2;
     for (int y = 0; y < logo.height() * scale; ++y) {
         for (int x = 0; x < logo.width() * scale; ++x) {
-            icon.set_pixel(left + x, left + y, logo.get_pixel(x / scale, y / scale));
+            icon.blend_pixel(left + x, top + y, logo.get_pixel(x / scale, y / scale));
         }
     }
     return icon;
@@ -99,8 +108,12 @@ bool export_app_icons(const std::string& dir) {
     const std::filesystem::path folder(dir);
     bool ok = true;
     for (int edge : {192, 512}) {
-        std::string name = "icon-" + std::to_string(edge) + ".png";
-        ok = app_icon(logo, edge).write_png((folder / name).string()) && ok;
+        const std::string size = std::to_string(edge) + ".png";
+        const Image plain = app_icon(logo, edge, edge, Color(0, 0, 0, 0));
+        const int safe_art = static_cast<int>(2.0f * MASKABLE_SAFE_RADIUS * edge / std::sqrt(2.0f));
+        const Image maskable = app_icon(logo, edge, safe_art, ICON_SKY);
+        ok = plain.write_png((folder / ("icon-" + size)).string()) && ok;
+        ok = maskable.write_png((folder / ("icon-maskable-" + size)).string()) && ok;
     }
     return ok;
 }

@@ -12,5 +12,6 @@ bool export_atlas(const std::string& png_path);
 bool export_icons(const std::string& dir);
 
 // Writes the home-screen icons of the web page, icon-192.png and icon-512.png: the title's
-// smiling grass block, scaled up pixel for pixel.
+// smiling grass block, scaled up pixel for pixel; and icon-maskable-192.png and -512.png, which a
+// phone may cut to a circle or a rounded square: the block inside the safe circle, on sky.
 bool export_app_icons(const std::string& dir);

@@ -43,6 +43,9 @@ void Main::handle_input(const platform::InputEvent& event) {
             if (!_save_now()) _save_now();  // one more try: the world goes with the window
             _quit_requested = true;
             break;
+        case Kind::SaveFailed:
+            _tell_save_failed();
+            break;
         case Kind::KeyDown:
             _handle_key(event);
             break;

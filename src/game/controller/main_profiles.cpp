@@ -42,10 +42,14 @@ bool Main::_save_now() {
         _save_failure_told = false;
     } else {
         _mark_save_dirty();
-        if (!_save_failure_told) _notify(SAVE_FAILED_TOAST, true);
-        _save_failure_told = true;
+        _tell_save_failed();
     }
     return written;
+}
+
+void Main::_tell_save_failed() {
+    if (!_save_failure_told) _notify(SAVE_FAILED_TOAST, true);
+    _save_failure_told = true;
 }
 
 bool Main::_save_before_leaving() {

@@ -29,9 +29,30 @@ mergeInto(LibraryManager.library, {
     if (navigator.vibrate) navigator.vibrate(ms);
   },
 
-  // web_module.js keeps the flush: it writes the in-memory folder to IndexedDB, one at a time.
+  // web_storage.js keeps the flush: it writes the files that changed to IndexedDB.
   bw_flush_storage: function() {
-    Module.bwFlushStorage();
+    Module.bwStorage.flush();
+  },
+
+  // What the page tells the game: a save did not land, another tab takes play.
+  bw_lifecycle_attach: function(platform) {
+    Module.bwOnStorageFailed = () => Module.ccall('bw_storage_failed', null, ['number'], [platform]);
+    Module.bwStandDown = () => Module.ccall('bw_stand_down', null, ['number'], [platform]);
+  },
+
+  // A context given back keeps its JavaScript object but none of its GL objects and none of the
+  // extensions turned on before: those are asked for again, and the tables of dead objects are
+  // emptied (the renderer has forgotten every name in them).
+  bw_webgl_restored__deps: ['$GL'],
+  bw_webgl_restored: function() {
+    const context = GL.currentContext;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+    for (const table of [GL.buffers, GL.programs, GL.framebuffers, GL.renderbuffers, GL.textures,
+                         GL.shaders, GL.vaos, GL.queries, GL.samplers, GL.transformFeedbacks,
+                         GL.syncs]) {
+      if (table) table.fill(null);
+    }
   },
 
   // The canvas's top-left corner on the page, in CSS pixels.
@@ -162,30 +183,97 @@ mergeInto(LibraryManager.library, {
   },
 
   // Waits for the first touch, click or key (the only moments a page may start sound), then
-  // plays what bw_audio_mix hands over through a script processor.
+  // plays what bw_audio_mix hands over. An audio worklet asks for the next `callbackFrames`
+  // whenever it holds less than that; the page's thread answers between frames from the game's
+  // ring. Where the browser has no worklet (an old tablet, a page not served over HTTPS) a
+  // script processor pulls the same frames.
   bw_audio_start: function(sampleRate, callbackFrames) {
+    const mix = (frames) => {
+      const at = Module._bw_audio_mix(frames) >> 2;
+      return HEAPF32.slice(at, at + 2 * frames);
+    };
+    const worklet = `
+      class BlockworldOutput extends AudioWorkletProcessor {
+        constructor() {
+          super();
+          this.chunks = [];
+          this.at = 0;
+          this.held = 0;
+          this.asked = false;
+          this.port.onmessage = (e) => {
+            this.chunks.push(e.data);
+            this.held += e.data.length / 2;
+            this.asked = false;
+          };
+        }
+        process(inputs, outputs) {
+          const [left, right] = outputs[0];
+          for (let i = 0; i < left.length && this.chunks.length; ++i) {
+            const chunk = this.chunks[0];
+            left[i] = chunk[2 * this.at];
+            right[i] = chunk[2 * this.at + 1];
+            --this.held;
+            if (2 * ++this.at >= chunk.length) {
+              this.chunks.shift();
+              this.at = 0;
+            }
+          }
+          if (this.held < ${callbackFrames} && !this.asked) {
+            this.asked = true;
+            this.port.postMessage(${callbackFrames});
+          }
+          return true;
+        }
+      }
+      registerProcessor('blockworld-output', BlockworldOutput);`;
+    const withWorklet = async (ctx) => {
+      const url = URL.createObjectURL(new Blob([worklet], {type: 'text/javascript'}));
+      await ctx.audioWorklet.addModule(url);
+      URL.revokeObjectURL(url);
+      const node = new AudioWorkletNode(ctx, 'blockworld-output',
+                                        {numberOfInputs: 0, outputChannelCount: [2]});
+      node.port.onmessage = (e) => {
+        const frames = mix(e.data);
+        node.port.postMessage(frames, [frames.buffer]);
+      };
+      return node;
+    };
+    const withScriptProcessor = (ctx) => {
+      const node = ctx.createScriptProcessor(callbackFrames, 0, 2);
+      node.onaudioprocess = (e) => {
+        const left = e.outputBuffer.getChannelData(0);
+        const right = e.outputBuffer.getChannelData(1);
+        const frames = mix(left.length);
+        for (let i = 0; i < left.length; ++i) {
+          left[i] = frames[2 * i];
+          right[i] = frames[2 * i + 1];
+        }
+      };
+      return node;
+    };
     const start = () => {
       if (Module.bwAudio) {
-        Module.bwAudio.resume();
+        if (!document.hidden) Module.bwAudio.resume();
         return;
       }
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       const ctx = new Context({sampleRate: sampleRate});
-      const node = ctx.createScriptProcessor(callbackFrames, 0, 2);
-      node.onaudioprocess = (e) => {
-        const left = e.outputBuffer.getChannelData(0);
-        const right = e.outputBuffer.getChannelData(1);
-        const at = Module._bw_audio_mix(left.length) >> 2;
-        for (let i = 0; i < left.length; ++i) {
-          left[i] = HEAPF32[at + 2 * i];
-          right[i] = HEAPF32[at + 2 * i + 1];
-        }
-      };
-      node.connect(ctx.destination);
       Module.bwAudio = ctx;
+      const made = ctx.audioWorklet ? withWorklet(ctx) : Promise.resolve(withScriptProcessor(ctx));
+      made.then((node) => {
+        node.connect(ctx.destination);
+        Module.bwAudioNode = node;
+      }, (error) => console.warn('no sound', error));
     };
     ['touchend', 'mousedown', 'keydown'].forEach((type) => window.addEventListener(type, start));
+  },
+
+  // The page out of sight is quiet, and its sound device free for whatever is shown instead.
+  bw_audio_pause: function(paused) {
+    const ctx = Module.bwAudio;
+    if (!ctx) return;
+    if (paused) ctx.suspend(); else ctx.resume();
   },
 
   bw_page_ready: function() {

@@ -20,6 +20,9 @@ void bw_typing_start();
 void bw_typing_stop();
 void bw_typing_place(int x, int y, int w, int h);
 void bw_typing_settle();
+void bw_lifecycle_attach(void* platform);
+void bw_webgl_restored();
+void bw_audio_pause(int paused);
 }
 
 namespace platform {
@@ -55,6 +58,12 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* u
         device.handle_shown();
     return EM_FALSE;
 }
+EM_BOOL on_context_lost(int, const void*, void* user) {
+    return self(user).handle_context_lost();
+}
+EM_BOOL on_context_restored(int, const void*, void* user) {
+    return self(user).handle_context_restored();
+}
 const char* on_unload(int, const void*, void* user) {
     self(user).handle_hidden();
     return nullptr;  // no "leave this page?" question
@@ -84,6 +93,7 @@ WebPlatform::WebPlatform() : _store(DATA_DIR) {
     _store.set_on_change([] { bw_flush_storage(); });
     _register_callbacks();
     bw_typing_attach(this);
+    bw_lifecycle_attach(this);
 }
 
 WebPlatform::~WebPlatform() {
@@ -105,6 +115,8 @@ void WebPlatform::_register_callbacks() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
     emscripten_set_beforeunload_callback(this, on_unload);
+    emscripten_set_webglcontextlost_callback(target, this, EM_TRUE, on_context_lost);
+    emscripten_set_webglcontextrestored_callback(target, this, EM_TRUE, on_context_restored);
 }
 
 void* WebPlatform::gl_proc(const char* name) {
@@ -318,14 +330,46 @@ void WebPlatform::handle_hidden() {
     else
         _events.push_back(e);
     bw_stop_speaking();
+    bw_audio_pause(1);
     // Written even when nothing changed: a flush cut short by the last hide gets another go.
     bw_flush_storage();
 }
 
 void WebPlatform::handle_shown() {
     _held_keys.clear();
+    bw_audio_pause(0);
     // Keys reach the game again without a click first.
     bw_focus_page();
+}
+
+void WebPlatform::handle_storage_failed() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::SaveFailed;
+    _events.push_back(e);
+}
+
+void WebPlatform::handle_stand_down() {
+    handle_hidden();
+    emscripten_pause_main_loop();
+}
+
+// The default would leave the context lost for good; prevented, the browser gives it back.
+bool WebPlatform::handle_context_lost() {
+    _context_lost = true;
+    return true;
+}
+
+bool WebPlatform::handle_context_restored() {
+    _context_lost = false;
+    _context_restored = true;
+    return true;
+}
+
+bool WebPlatform::take_restored_context() {
+    if (!_context_restored) return false;
+    _context_restored = false;
+    bw_webgl_restored();
+    return true;
 }
 
 bool WebPlatform::is_key_down(Key key) const {
@@ -372,4 +416,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bw_typed(void* platform, const char* text) 
 extern "C" EMSCRIPTEN_KEEPALIVE void bw_composing(void* platform, const char* text) {
     static_cast<platform::WebPlatform*>(platform)->handle_typed(
         platform::InputEvent::Kind::TextEditing, text);
+}
+
+// Called by the page's storage (web_storage.js) and by the page when another tab takes play.
+extern "C" EMSCRIPTEN_KEEPALIVE void bw_storage_failed(void* platform) {
+    static_cast<platform::WebPlatform*>(platform)->handle_storage_failed();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void bw_stand_down(void* platform) {
+    static_cast<platform::WebPlatform*>(platform)->handle_stand_down();
 }

@@ -92,6 +92,19 @@ class WebPlatform : public Platform {
     void handle_hidden();
     void handle_shown();
 
+    // The page's storage could not keep a save (it retries on its own): the game tells the child.
+    void handle_storage_failed();
+    // Another tab takes over play: the world is saved and this page's game stops for good.
+    void handle_stand_down();
+    // The browser took the GPU away (the picture is gone) or gave it back.
+    bool handle_context_lost();
+    bool handle_context_restored();
+    // True while the browser holds the GPU back: the game waits, drawing nothing.
+    bool context_lost() const { return _context_lost; }
+    // True once after the browser gave a lost context back, with its extensions on again: every
+    // GL object of before is gone and must be made again.
+    bool take_restored_context();
+
   private:
     void _register_callbacks();
     void _touch(InputEvent::Kind kind, int finger, float x, float y);
@@ -113,6 +126,7 @@ class WebPlatform : public Platform {
     int _mouse_finger = -1;
     std::function<void(const InputEvent&)> _urgent;
     bool _typing = false;  // a name field has the keyboard
+    bool _context_lost = false, _context_restored = false;
 
     FileStore _store;
     WebText _text;

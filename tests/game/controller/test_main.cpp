@@ -174,6 +174,28 @@ TEST(MainSaving, AFailedSaveIsToldOnceAndRetriedUntilItWorks) {
     away.restore();
 }
 
+// The browser's storage keeps a save in memory and learns later that it did not land: the
+// device says so once per failure and retries on its own, and the child hears it as from a
+// failed write.
+TEST(MainSaving, ADeviceThatCouldNotKeepASaveIsToldToTheChild) {
+    GameHarness h;
+    h.start_playing();
+    platform::InputEvent e;
+    e.kind = platform::InputEvent::Kind::SaveFailed;
+    h.game.handle_input(e);
+    EXPECT_EQ(h.last_toast(), SAVE_FAILED);
+    h.game.handle_input(e);
+    h.frames(2);
+    EXPECT_EQ(spoken_containing(h, "没能存档"), 1);
+    // A save that worked in between: the next failure is told again.
+    h.action("toggle_sound_pressed");
+    h.frames(73);
+    EXPECT_FALSE(h.game.save_dirty);
+    h.game.handle_input(e);
+    h.frames(2);
+    EXPECT_EQ(spoken_containing(h, "没能存档"), 2);
+}
+
 TEST(MainSaving, ClosingTriesOnceMoreAfterAFailedWrite) {
     GameHarness h;
     h.game.overworld.set_block(50, 20, 50, B::GOLD);

@@ -439,4 +439,39 @@ TEST(AssetExport, WritesTheAtlasAndEveryIcon) {
     std::filesystem::remove_all(dir);
 }
 
+// A phone cuts a maskable icon to its own shape, keeping at least the circle of 40 % of the edge
+// around the centre: the whole icon is opaque and the block lies inside that circle.
+TEST(AssetExport, MaskableAppIconsKeepTheBlockInsideTheSafeCircle) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("app_icons_" + std::to_string(::getpid()));
+    ASSERT_TRUE(export_app_icons(dir.string()));
+    const Color sky = Color::hex(0x8fd3ff);
+    for (int edge : {192, 512}) {
+        SCOPED_TRACE(edge);
+        Image plain = Image::load_png((dir / ("icon-" + std::to_string(edge) + ".png")).string());
+        Image mask =
+            Image::load_png((dir / ("icon-maskable-" + std::to_string(edge) + ".png")).string());
+        ASSERT_EQ(plain.width(), edge);
+        ASSERT_EQ(mask.width(), edge);
+        ASSERT_EQ(mask.height(), edge);
+        int art = 0, outside = 0, clear = 0;
+        for (int y = 0; y < edge; ++y) {
+            for (int x = 0; x < edge; ++x) {
+                Color c = mask.get_pixel(x, y);
+                clear += c.a < 1.0f ? 1 : 0;
+                if (same_color(c, sky)) continue;
+                ++art;
+                float dx = x + 0.5f - edge / 2.0f, dy = y + 0.5f - edge / 2.0f;
+                outside += std::hypot(dx, dy) > 0.4f * edge ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(clear, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(art, edge * edge / 5);  // the block is there, and not a speck
+        // The plain icon shows the block across nearly all of it.
+        EXPECT_GT(plain.get_pixel(edge / 2, edge / 8).a, 0.5f);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
