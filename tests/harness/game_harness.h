@@ -1,6 +1,7 @@
 #pragma once
 // A headless game that tests drive frame by frame: the real Main on the headless backend,
 // a fixed 1/60 s frame, and the script runner's commands and dump.
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,6 +37,22 @@ class GameHarness {
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) step();
+    }
+
+    // Steps frames until `done` holds, at most `most`: the frames it took, or −1 if it never did.
+    int frames_until(const std::function<bool()>& done, int most) {
+        for (int n = 1; n <= most; ++n) {
+            step();
+            if (done()) return n;
+        }
+        return -1;
+    }
+
+    // Steps frames until the player is in another realm (a portal took them): the frames it
+    // took, or −1 after two seconds.
+    int frames_until_travel() {
+        const WorldData* from = game.world;
+        return frames_until([&] { return game.world != from; }, 120);
     }
 
     // One frame of the script's frame time (1/60 s unless a script said `dt`).

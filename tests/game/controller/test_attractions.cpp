@@ -52,7 +52,9 @@ dump
     // A full loop: the boarding chime and one for each of the ten segments.
     const json& looped = out.dumps[2];
     EXPECT_EQ(count_of(boarded["sfx"], "coaster") + count_of(looped["sfx"], "coaster"), 11);
-    EXPECT_NEAR(looped["fun"]["coaster_t"].get<float>(), 0.42f * (1.0f / 60 + 475 * 0.05f), 1e-3f);
+    // The same pace along every segment, long or short: about once round the ten of them.
+    float ridden = 1.0f / 60 + 475 * 0.05f;
+    EXPECT_NEAR(looped["fun"]["coaster_t"].get<float>(), FunPlayMgr::COASTER_SPEED * ridden, 1e-3f);
     EXPECT_EQ(looped["pvel"], json::array({0.0, 0.0, 0.0}));
     const json& off = out.dumps[3];
     EXPECT_EQ(off["fun"]["ride"], "none");

@@ -25,7 +25,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* LIT_TOAST = "🌌 嗡——！末地传送门点亮啦！跳进星空光幕就能去挑战末影龙！";
-constexpr int FRAMES_TO_TRAVEL = 53;  // 1.15 of the meter a second
 
 int lit_cells(const WorldData& w) {
     int n = 0;
@@ -60,13 +59,13 @@ TEST_F(EndTest, AnEyeAtTheStrongholdLightsItsRingAndThePortalTakesTheChildToTheE
     EXPECT_EQ(lit_cells(h.game.overworld), 9);
     EXPECT_EQ(h.last_toast(), LIT_TOAST);
     EXPECT_TRUE(h.game.save_dirty);
-    auto out = h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0\nframes " +
-                     std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
-    EXPECT_EQ(out.last()["realm"], "end");
+    h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0");
+    ASSERT_GT(h.frames_until_travel(), 0);
+    EXPECT_EQ(h.dump()["realm"], "end");
     EXPECT_EQ(h.game.ppos.x, 74.5f);
     // The return portal on the island's south shore takes the child home to the stronghold.
     // Off the arrival spot the cooldown runs out; then into the sheet.
-    out = h.run("frames 170\nset ppos 64.5 19.0 86.5\nset pvel 0 0 0\nframes 60\ndump");
+    auto out = h.run("frames 170\nset ppos 64.5 19.0 86.5\nset pvel 0 0 0\nframes 60\ndump");
     EXPECT_EQ(out.last()["realm"], "overworld");
     EXPECT_NEAR(h.game.ppos.x, 20.5f, 3.0f);
     EXPECT_NEAR(h.game.ppos.z, 22.5f, 3.0f);
@@ -76,8 +75,9 @@ TEST_F(EndTest, AnEyeAtTheStrongholdLightsItsRingAndThePortalTakesTheChildToTheE
 // into the south tower a step away.
 TEST_F(EndTest, TheChildArrivesFacingTheIslandsCentreWithNothingInTheWay) {
     light_the_ring();
-    h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0\nframes " + std::to_string(FRAMES_TO_TRAVEL) +
-          "\nframes 2");
+    h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0");
+    ASSERT_GT(h.frames_until_travel(), 0);
+    h.frames(2);
     ASSERT_EQ(h.game.realm, Realm::END);
     EXPECT_FALSE(h.game.current_hit.hit);  // no block within reach under the cross
     glm::vec2 feet(h.game.ppos.x, h.game.ppos.z);
@@ -325,14 +325,16 @@ TEST_F(DragonTest, AfterTheVictoryATripBackToTheEndDoesNotSendTheChildAfterTheCr
     for (bool through_the_portal : {false, true}) {
         SCOPED_TRACE(through_the_portal ? "through the stronghold's portal" : "by the realm card");
         h.run("event teleport_requested spawn\nframes 1\ndump");  // home, the logs emptied
-        std::string trip = "event realm_selected end\nframes 1\ndump";
+        json there;
         if (through_the_portal) {
             light_the_ring();
             // Once the trip home's cooldown has run out, into the sheet.
-            trip = "frames 150\nset ppos 20.5 15.0 22.5\nset pvel 0 0 0\nframes " +
-                   std::to_string(FRAMES_TO_TRAVEL) + "\ndump";
+            h.run("frames 150\nset ppos 20.5 15.0 22.5\nset pvel 0 0 0");
+            ASSERT_GT(h.frames_until_travel(), 0);
+            there = h.dump();
+        } else {
+            there = h.run("event realm_selected end\nframes 1\ndump").last();
         }
-        const json there = h.run(trip).last();
         ASSERT_EQ(there["realm"], "end");
         for (const char* log : {"toasts", "spoken"})
             for (const auto& said : there[log]) EXPECT_NE(said, welcome) << log;

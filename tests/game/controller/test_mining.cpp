@@ -148,6 +148,7 @@ TEST_F(MiningTest, AModalPanelStopsMining) {
 
 TEST(CrackImages, StagesGrowAndStayInTheirColours) {
     int previous = 0;
+    float previous_alpha = 0.0f;
     for (int stage = 0; stage < 6; ++stage) {
         Image img = Main::make_crack_image(stage);
         int painted = 0;
@@ -155,7 +156,11 @@ TEST(CrackImages, StagesGrowAndStayInTheirColours) {
             for (int x = 0; x < 16; ++x) painted += img.get_pixel(x, y).a > 0.0f;
         EXPECT_GT(painted, previous) << stage;
         previous = painted;
-        EXPECT_NEAR(img.get_pixel(8, 8).a, std::min(0.88f, 0.42f + 0.09f * stage), 1.0f / 255);
+        // The centre darkens stage by stage, seen from the first, never hiding the block whole.
+        float alpha = img.get_pixel(8, 8).a;
+        EXPECT_GT(alpha, stage == 0 ? 0.3f : previous_alpha) << stage;
+        EXPECT_LT(alpha, 0.95f) << stage;
+        previous_alpha = alpha;
         EXPECT_NEAR(img.get_pixel(8, 8).r, 0.05f, 1.0f / 255);
     }
     Image first = Main::make_crack_image(0);

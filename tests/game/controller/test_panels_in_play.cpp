@@ -152,16 +152,19 @@ TEST(PanelsInPlay, TheAncientCitysGiantGateAsksWhereToGoAndHoldsStillUntilTheChi
     ancient_city::fill_monument_portal(h.game.grid(Realm::ANCIENT), true);
     const std::string in_the_gate = "set ppos 64.5 15.001 66.5\nset pvel 0 0 0\n";
     const std::string out_of_it = "set ppos 64.5 15.001 58.5\nset pvel 0 0 0\n";
-    const std::string fill_the_meter = "frames 53\n";  // 1.15 a second
+    auto fill_the_meter = [&] {
+        return h.frames_until([&] { return h.game.hud->is_open(HudPanel::Realm); }, 120) > 0;
+    };
 
-    auto out = h.run(in_the_gate + fill_the_meter + "dump\nframes 120\ndump\n");
-    const json& asked = out.dumps[0];
+    h.run(in_the_gate);
+    ASSERT_TRUE(fill_the_meter());
+    const json asked = h.dump();
     EXPECT_EQ(asked["realm"], "ancient");
     EXPECT_EQ(asked["panels"], json::array({"realm"}));
     EXPECT_TRUE(has_text(asked["panel_texts"]["realm"], "巨口神门已开启！点一个世界立刻穿越："));
     EXPECT_TRUE(has_text(asked["panel_texts"]["realm"], "继续逛远古城市"));
     // While the card is up the gate neither hums nor asks again.
-    const json& waiting = out.dumps[1];
+    const json waiting = h.run("frames 120\ndump").last();
     EXPECT_EQ(waiting["realm"], "ancient");
     for (const json& sound : waiting["sfx"]) EXPECT_NE(sound, "portal_ignite");
     EXPECT_FLOAT_EQ(waiting["portal"]["charge"].get<float>(), 0.0f);
@@ -173,8 +176,9 @@ TEST(PanelsInPlay, TheAncientCitysGiantGateAsksWhereToGoAndHoldsStillUntilTheChi
     json still = h.run("frames 200\ndump\n").last();
     EXPECT_EQ(still["realm"], "ancient");
     EXPECT_EQ(still["panels"], json::array());
-    json again = h.run(out_of_it + "frames 220\n" + in_the_gate + fill_the_meter + "dump\n").last();
-    EXPECT_EQ(again["panels"], json::array({"realm"}));
+    h.run(out_of_it + "frames 220\n" + in_the_gate);
+    ASSERT_TRUE(fill_the_meter());
+    EXPECT_EQ(h.dump()["panels"], json::array({"realm"}));
 
     // A world tapped on the card is where the gate leads; the trip home lands at the entrance.
     json chosen = tap_through(h, {"realm_aether"});

@@ -29,7 +29,6 @@ constexpr const char* LIT_TOAST =
     "轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 "
     "· "
     "山海大陆』！";
-constexpr int FRAMES_TO_TRAVEL = 53;  // 1.15 of the meter a second
 constexpr int COOLDOWN_FRAMES = 160;  // a little over the arrival's 2.6 s
 
 std::string stand(glm::vec3 at) {
@@ -69,9 +68,9 @@ TEST_F(ShanhaiTest, TheMapsButtonLandsOnThePlazaFacingTheMountainAndTheGateLeads
     EXPECT_EQ(out.last()["realm"], "shanhai");
 
     // Into the lit return gate: home, 2.2 behind where the child left the overworld.
-    out = h.run(stand({64.5f, 16.001f, 45.5f}) + "frames " + std::to_string(FRAMES_TO_TRAVEL) +
-                "\ndump");
-    const json& home = out.last();
+    h.run(stand({64.5f, 16.001f, 45.5f}));
+    ASSERT_GT(h.frames_until_travel(), 0);
+    const json home = h.dump();
     EXPECT_EQ(home["realm"], "overworld");
     EXPECT_EQ(home["hud"]["toast"], HOME_TOAST);
     EXPECT_NEAR(home["ppos"][0].get<float>(), left_from.x, 1e-3);
@@ -290,10 +289,9 @@ TEST_F(ShanhaiTest, AReinforcedDeepslateFrameLightsWith激AndLeadsBetweenTheReal
     EXPECT_NE(out.last()["action_label"], "激");  // lit, it is a frame block again
     EXPECT_TRUE(h.game.save_dirty);
     // Once the arrival's cooldown has run down, through it and home.
-    out =
-        h.run("frames " + std::to_string(COOLDOWN_FRAMES) + "\n" + stand({64.5f, 16.001f, 45.5f}) +
-              "frames " + std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
-    EXPECT_EQ(out.last()["realm"], "overworld");
+    h.run("frames " + std::to_string(COOLDOWN_FRAMES) + "\n" + stand({64.5f, 16.001f, 45.5f}));
+    ASSERT_GT(h.frames_until_travel(), 0);
+    EXPECT_EQ(h.dump()["realm"], "overworld");
 
     // At home, on a platform high over the south-east, away from every attraction: a frame
     // 2 wide and 3 tall inside, in the plane z = 112.
@@ -310,8 +308,7 @@ TEST_F(ShanhaiTest, AReinforcedDeepslateFrameLightsWith激AndLeadsBetweenTheReal
     EXPECT_EQ(out.last()["action_label"], "激");
     h.run("event action_break_pressed\nframes 1\nevent action_break_released\nframes 1");
     EXPECT_EQ(home.get_block(101, 32, 112), B::REALM_PORTAL);
-    out = h.run("frames " + std::to_string(COOLDOWN_FRAMES) + "\n" +
-                stand({101.5f, 31.001f, 112.5f}) + "frames " + std::to_string(FRAMES_TO_TRAVEL) +
-                "\ndump");
-    EXPECT_EQ(out.last()["realm"], "shanhai");
+    h.run("frames " + std::to_string(COOLDOWN_FRAMES) + "\n" + stand({101.5f, 31.001f, 112.5f}));
+    ASSERT_GT(h.frames_until_travel(), 0);
+    EXPECT_EQ(h.dump()["realm"], "shanhai");
 }

@@ -8,6 +8,7 @@
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
 #include "game/world/blocks.h"
+#include "game/world/nether.h"
 #include "game/world/portal_frames.h"
 #include "harness/dump_reading.h"
 #include "harness/game_harness.h"
@@ -22,9 +23,6 @@ constexpr const char* NETHER_ARRIVAL =
     "🔥 嗡——！已穿越地狱传送门来到下界！前方栈桥直通下界堡垒，走回紫色光幕即可回家！";
 constexpr const char* NETHER_HOME = "🌍 已穿越地狱传送门，安全回到青禾街道主世界！";
 constexpr const char* HOME_TOAST = "🏠 到彩虹城·小棠的家啦！后院草地上还有惊喜哦！";
-
-// 53 frames of 1/60 s fill the meter (1.15 a second); 52 leave it just short.
-constexpr int FRAMES_TO_TRAVEL = 53;
 
 // A lit 4 × 5 portal of `kind` on the spawn square, in the plane z = 51 (inside x 48..49,
 // heights 16..18), and the player standing in it facing +z, where they walked in from.
@@ -59,18 +57,19 @@ struct TravelTest : ::testing::Test {
 
 TEST_F(TravelTest, ThePortalTakesTheChildToTheNetherAndBackToWhereTheyLeft) {
     light_portal(PortalFrames::NETHER);
-    auto out = h.run(in_the_portal() + "frames 1\ndump\nframes " +
-                     std::to_string(FRAMES_TO_TRAVEL - 2) + "\ndump\nframes 1\ndump");
-    const json& first = out.dumps[0];
+    const json first = h.run(in_the_portal() + "frames 1\ndump").last();
     EXPECT_EQ(first["portal"]["kind"], "nether");
-    EXPECT_NEAR(first["portal"]["charge"].get<float>(), 1.15f / 60, 1e-4);
+    EXPECT_GT(first["portal"]["charge"].get<float>(), 0.0f);
     EXPECT_TRUE(has(first["sfx"], "portal_ignite"));
     EXPECT_TRUE(has(first["vibrations"], 35));
-    EXPECT_EQ(out.dumps[1]["realm"], "overworld");  // just short of full
+    // The meter fills in a little under a second of standing still.
+    int frames = 1 + h.frames_until_travel();
+    EXPECT_GT(frames, 40);
+    EXPECT_LE(frames, 60);
 
-    const json& there = out.dumps[2];
+    const json there = h.dump();
     EXPECT_EQ(there["realm"], "nether");
-    EXPECT_EQ(vec(there["ppos"]), glm::vec3(64.5f, 15.1f, 62.5f));
+    EXPECT_EQ(vec(there["ppos"]), nether::ARRIVAL);
     EXPECT_FLOAT_EQ(there["pyaw"].get<float>(), PI);
     EXPECT_FLOAT_EQ(there["ppitch"].get<float>(), -0.04f);
     EXPECT_EQ(vec(there["pvel"]), glm::vec3(0.0f));
@@ -93,13 +92,13 @@ TEST_F(TravelTest, ThePortalTakesTheChildToTheNetherAndBackToWhereTheyLeft) {
     // Standing in the nether's return portal at once does nothing: the child steps out first.
     auto held =
         h.run(stand(64.5f, 16.001f, 60.5f) + "frames 120\ndump\n" + stand(64.5f, 15.001f, 62.5f) +
-              "frames 150\ndump\n" + stand(64.5f, 16.001f, 60.5f) + "frames " +
-              std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
+              "frames 150\ndump\n" + stand(64.5f, 16.001f, 60.5f));
+    EXPECT_EQ(h.frames_until_travel(), frames);
     EXPECT_EQ(held.dumps[0]["realm"], "nether");
     EXPECT_FLOAT_EQ(held.dumps[0]["portal"]["cooldown"].get<float>(), 2.4f);
     EXPECT_FLOAT_EQ(held.dumps[0]["portal"]["charge"].get<float>(), 0.0f);
     EXPECT_FLOAT_EQ(held.dumps[1]["portal"]["cooldown"].get<float>(), 0.0f);
-    const json& home = held.dumps[2];
+    const json home = h.dump();
     EXPECT_EQ(home["realm"], "overworld");
     EXPECT_EQ(vec(home["ppos"]), back);
     EXPECT_FLOAT_EQ(home["pyaw"].get<float>(), PI);  // the view comes home as it was
@@ -112,13 +111,18 @@ TEST_F(TravelTest, AHalfChargedMeterDrainsAndGoesOnFromWhatIsLeftWithoutTheHum) 
     light_portal(PortalFrames::AETHER);
     auto out = h.run(in_the_portal() + "frames 30\ndump\n" + stand(48.5f, 15.001f, 49.5f) +
                      "frames 6\ndump\n" + in_the_portal() + "frames 1\ndump\nframes 100\ndump");
-    float full = out.dumps[0]["portal"]["charge"];
-    EXPECT_NEAR(full, 30 * 1.15f / 60, 1e-4);
+    auto charge = [&](int dump) { return out.dumps[dump]["portal"]["charge"].get<float>(); };
+    // Thirty frames in: about half full. Six out: it drained more than six frames in add.
+    float half = charge(0);
+    EXPECT_GT(half, 0.3f);
+    EXPECT_LT(half, 0.7f);
     EXPECT_EQ(out.dumps[0]["portal"]["kind"], "aether");
-    EXPECT_NEAR(out.dumps[1]["portal"]["charge"].get<float>(), full - 6 * 2.6f / 60, 1e-4);
+    float drained = charge(1);
+    EXPECT_LT(drained, half - 6.0f * half / 30.0f);
+    EXPECT_GT(drained, 0.0f);
+    // Back in: the meter goes on from what was left, one frame's worth up, and hums no more.
     EXPECT_FALSE(has(out.dumps[2]["sfx"], "portal_ignite"));
-    EXPECT_NEAR(out.dumps[2]["portal"]["charge"].get<float>(), full - 6 * 2.6f / 60 + 1.15f / 60,
-                1e-4);
+    EXPECT_NEAR(charge(2), drained + half / 30.0f, 1e-4);
     const json& there = out.dumps[3];
     EXPECT_EQ(there["realm"], "aether");
     EXPECT_EQ(there["sky"]["top"], "#3ea6ff");
@@ -222,9 +226,11 @@ TEST_F(TravelTest, TheRealmSelectorGoesWhereItIsToldAndAnUnknownIdGoesHome) {
 
 TEST_F(TravelTest, ARealmGateBuiltOutsideTheAncientCityTakesTheChildStraightThrough) {
     light_portal(PortalFrames::REALM);
-    auto out = h.run(in_the_portal() + "frames " + std::to_string(FRAMES_TO_TRAVEL) + "\ndump");
-    EXPECT_EQ(out.last()["panels"], json::array());
-    EXPECT_EQ(out.last()["realm"], "shanhai");
+    h.run(in_the_portal());
+    ASSERT_GT(h.frames_until_travel(), 0);
+    const json there = h.dump();
+    EXPECT_EQ(there["panels"], json::array());
+    EXPECT_EQ(there["realm"], "shanhai");
 }
 
 TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {

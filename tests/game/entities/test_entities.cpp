@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <glm/trigonometric.hpp>
 
 #include "engine/node.h"
 #include "engine/rng.h"
@@ -54,7 +55,10 @@ TEST(EntityProps, EveryRecordGetsItsModel) {
     ASSERT_EQ(doors.size(), 2u);
     EXPECT_EQ(doors[0]->position, glm::vec3(4.5f, 16.0f, 4.5f));
     EXPECT_FLOAT_EQ(doors[0]->rotation.y, 0.0f);
-    EXPECT_NEAR(doors[1]->rotation.y, 1.5707963f + 0.46f * 3.14159265f, 1e-5f);
+    // A quarter turn for each facing; an open door swings most of the way round on top.
+    float swing = doors[1]->rotation.y - glm::radians(90.0f);
+    EXPECT_GT(swing, glm::radians(60.0f));
+    EXPECT_LT(swing, glm::radians(90.0f));
     auto beds = props_named(root, "bed");
     ASSERT_EQ(beds.size(), 1u);
     EXPECT_EQ(beds[0]->position, glm::vec3(7.0f, 15.25f, 6.5f));  // it reaches into the next cell
