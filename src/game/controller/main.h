@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,12 @@ class Main {
     // with no handler is logged and changes nothing.
     void handle_action(const std::string& name, const std::vector<std::string>& args = {});
     static bool has_action(const std::string& name);
+    static std::vector<std::string> action_names();  // every name of the action table, in order
     // A game event from any subsystem: its sound, vibration, shake, particles, toast and state
     // change, and an entry in `events_fired`. An unknown name is logged and changes nothing.
     void fire_game_event(const GameEvent& event);
     static bool has_game_event(const std::string& name);
+    static std::vector<std::string> game_event_names();  // every name of the event table
     bool quit_requested() const { return _quit_requested; }
 
     // Owned worlds and managers. Every realm's grid lives for the whole run; a profile load
@@ -353,8 +356,10 @@ class Main {
 
   private:
     struct EventRow;
+    static std::span<const EventRow> _event_rows();
     static const EventRow* _event_row(const std::string& name);
     struct ActionRow;
+    static std::span<const ActionRow> _action_rows();
     static const ActionRow* _action_row(const std::string& name);
     void _connect_hud();
     void _setup_crack_overlay();

@@ -96,7 +96,7 @@ struct Main::ActionRow {
     void (*run)(Main& m, const Args& args);
 };
 
-const Main::ActionRow* Main::_action_row(const std::string& name) {
+std::span<const Main::ActionRow> Main::_action_rows() {
     static const ActionRow rows[] = {
         {"start_game_pressed", [](Main& m, const Args&) { m._on_start_game(); }},
         {"profile_selected",
@@ -132,9 +132,19 @@ const Main::ActionRow* Main::_action_row(const std::string& name) {
         {"realm_selected",
          [](Main& m, const Args& a) { m._select_realm_destination(arg_text(a, 0)); }},
     };
-    for (const ActionRow& row : rows)
+    return rows;
+}
+
+const Main::ActionRow* Main::_action_row(const std::string& name) {
+    for (const ActionRow& row : _action_rows())
         if (name == row.name) return &row;
     return nullptr;
+}
+
+std::vector<std::string> Main::action_names() {
+    std::vector<std::string> names;
+    for (const ActionRow& row : _action_rows()) names.emplace_back(row.name);
+    return names;
 }
 
 bool Main::has_action(const std::string& name) {

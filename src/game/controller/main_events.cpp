@@ -43,7 +43,7 @@ struct Main::EventRow {
     bool then_toasts = false;  // the handler picks the toast itself
 };
 
-const Main::EventRow* Main::_event_row(const std::string& name) {
+std::span<const Main::EventRow> Main::_event_rows() {
     static const std::vector<EventRow> rows = {
         // The entity manager.
         {.name = "egg", .sfx = "egg", .buzz_ms = 65, .dirty = true, .then = &Main::_on_egg_found},
@@ -177,9 +177,20 @@ const Main::EventRow* Main::_event_row(const std::string& name) {
          .then = &Main::_on_summon_warden,
          .then_toasts = true},
     };
+    return rows;
+}
+
+const Main::EventRow* Main::_event_row(const std::string& name) {
+    std::span<const EventRow> rows = _event_rows();
     auto it =
         std::find_if(rows.begin(), rows.end(), [&](const EventRow& r) { return name == r.name; });
     return it == rows.end() ? nullptr : &*it;
+}
+
+std::vector<std::string> Main::game_event_names() {
+    std::vector<std::string> names;
+    for (const EventRow& row : _event_rows()) names.emplace_back(row.name);
+    return names;
 }
 
 bool Main::has_game_event(const std::string& name) {

@@ -28,28 +28,33 @@ class GameEvents : public PlayerArena {
 
 }  // namespace
 
-// Every HUD event and every game event has its row; a misspelt one changes nothing and says so.
-TEST(EventNames, EveryNameHasAHandlerAndAnUnknownOneIsLogged) {
-    const char* const actions[] = {
-        "action_break_pressed", "action_break_long_pressed", "action_break_held_changed",
-        "action_place_pressed", "action_stack_toggled",      "action_fly_toggled",
-        "action_sneak_toggled", "action_jump_changed",       "action_descend_changed",
-        "item_selected",        "locked_sword_clicked",      "toggle_view_pressed",
-        "toggle_him_pressed",   "toggle_day_night_pressed",  "toggle_sound_pressed",
-        "toggle_music_pressed", "toggle_voice_pressed",      "realm_panel_closed",
-        "mode_changed",         "profile_selected",          "profile_added",
-        "appearance_changed",   "switch_player_pressed",     "reset_world_confirmed",
-        "start_game_pressed"};
-    for (const char* name : actions) EXPECT_TRUE(Main::has_action(name)) << name;
-    const char* const events[] = {
-        "egg",        "ring",         "laoliu",        "meme",        "snowball_land",
-        "warden_hb",  "warden_sonic", "warden_burrow", "wind_burst",  "breeze_gust",
-        "explosion",  "summoned",     "despawn",       "disc11",      "disc13",
-        "seal",       "unseal",       "defuse",        "chest",       "victory",
-        "tnt_armed",  "tick",         "tnt_boom",      "toast",       "eggy_jump",
-        "nezha_auto", "coaster_tick", "parkour_cp",    "parkour_win", "lava_rise",
-        "lava_touch", "lava_win",     "sensor_ping",   "shriek_1",    "shriek_2"};
-    for (const char* name : events) EXPECT_TRUE(Main::has_game_event(name)) << name;
+// Every row of the action and event tables runs on whatever arguments come with it (none, or
+// junk from a stray script) and is never taken for an unknown name.
+TEST(EventNames, EveryRowRunsOnAnyArguments) {
+    GameHarness h;
+    h.start_playing();
+    const std::vector<std::vector<std::string>> arguments = {{}, {"junk", "-1", ""}};
+    for (const std::string& name : Main::action_names())
+        for (const std::vector<std::string>& args : arguments) {
+            h.action(name, args);
+            h.frames(1);
+        }
+    std::vector<std::string> events = Main::game_event_names();
+    ASSERT_FALSE(events.empty());
+    for (const std::string& name : events) {
+        h.game.fire_game_event({name, h.game.ppos, 0, ""});
+        h.frames(1);
+    }
+    for (const std::string& line : h.device.logged)
+        EXPECT_EQ(line.find("no handler"), std::string::npos) << line;
+    std::vector<std::string> fired;
+    for (const GameEvent& e : h.game.events_fired) fired.push_back(e.name);
+    for (const std::string& name : events)
+        EXPECT_NE(std::find(fired.begin(), fired.end(), name), fired.end()) << name;
+}
+
+// A misspelt name changes nothing and says so.
+TEST(EventNames, AnUnknownNameIsLoggedAndChangesNothing) {
     EXPECT_FALSE(Main::has_action("toggle_hmi_pressed"));
     EXPECT_FALSE(Main::has_game_event("eggg"));
 
