@@ -29,6 +29,10 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WrapText : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapText, BreaksWhereTheRulesAllow) {
@@ -61,6 +65,10 @@ struct PartsCase {
     float max_ems;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const PartsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BreakBetweenParts : public ::testing::TestWithParam<PartsCase> {};
 

@@ -13,6 +13,11 @@
 // by the melee target, takes its hit points' worth of blows of one (the last one beating it),
 // and a strike of lightning over it does what its row says.
 
+// Parameterised cases show the row's kind.
+void PrintTo(const CreatureKind& kind, std::ostream* os) {
+    *os << kind.kind;
+}
+
 namespace {
 
 class KindRow : public CreatureField, public ::testing::WithParamInterface<CreatureKind> {

@@ -31,6 +31,10 @@ struct HoldCase {
     std::vector<double> long_pressed;
 };
 
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HudHold : public ::testing::TestWithParam<HoldCase> {};
 
 TEST_P(HudHold, AHeldButtonRepeatsOnlyAnActionThatRepeats) {

@@ -159,10 +159,15 @@ class ChunkMesherTest : public ::testing::Test {
 // ---- face rules -------------------------------------------------------------------------
 
 struct FaceCase {
+    const char* name;
     int id;
     int nb;
     bool drawn;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FaceRuleTest : public ChunkMesherTest, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -178,31 +183,34 @@ TEST_P(FaceRuleTest, FaceTowardNeighbour) {
 }
 
 const FaceCase FACE_CASES[] = {
-    {Blocks::STONE, Blocks::AIR, true},
-    {Blocks::STONE, Blocks::STONE, false},
-    {Blocks::STONE, Blocks::LEAVES, false},
-    {Blocks::STONE, Blocks::LAVA, true},  // lava under open air sinks below the stone's top
-    {Blocks::STONE, Blocks::WATER, true},
-    {Blocks::STONE, Blocks::GLASS, true},
-    {Blocks::STONE, Blocks::FLOWER_R, true},
-    {Blocks::STONE, Blocks::NETHER_PORTAL, true},
-    {Blocks::STONE, Blocks::PRESSURE_PLATE, true},
-    {Blocks::STONE, 80, true},                  // no block: reads as air
-    {Blocks::STONE, Blocks::SWORD_ITEM, true},  // a held item never stands in a cell
-    {Blocks::WATER, Blocks::WATER, false},
-    {Blocks::WATER, Blocks::GLASS, true},
-    {Blocks::WATER, Blocks::STONE, false},
-    {Blocks::WATER, Blocks::LAVA, true},
-    {Blocks::GLASS, Blocks::GLASS, false},
-    {Blocks::GLASS, Blocks::WATER, true},
-    {Blocks::GLASS, Blocks::LAVA, true},
-    {Blocks::LAVA, Blocks::LAVA, false},
-    {Blocks::LAVA, Blocks::WATER, true},
-    {Blocks::LAVA, Blocks::STONE, false},
-    {Blocks::GLOWSTONE, Blocks::GLASS, true},
+    {"StoneBesideAir", Blocks::STONE, Blocks::AIR, true},
+    {"StoneBesideStone", Blocks::STONE, Blocks::STONE, false},
+    {"StoneBesideLeaves", Blocks::STONE, Blocks::LEAVES, false},
+    {"StoneBesideLava", Blocks::STONE, Blocks::LAVA,
+     true},  // lava under open air sinks below the stone's top
+    {"StoneBesideWater", Blocks::STONE, Blocks::WATER, true},
+    {"StoneBesideGlass", Blocks::STONE, Blocks::GLASS, true},
+    {"StoneBesideFlowerR", Blocks::STONE, Blocks::FLOWER_R, true},
+    {"StoneBesideNetherPortal", Blocks::STONE, Blocks::NETHER_PORTAL, true},
+    {"StoneBesidePressurePlate", Blocks::STONE, Blocks::PRESSURE_PLATE, true},
+    {"StoneBesideNoBlock", Blocks::STONE, 80, true},  // no block: reads as air
+    {"StoneBesideSwordItem", Blocks::STONE, Blocks::SWORD_ITEM,
+     true},  // a held item never stands in a cell
+    {"WaterBesideWater", Blocks::WATER, Blocks::WATER, false},
+    {"WaterBesideGlass", Blocks::WATER, Blocks::GLASS, true},
+    {"WaterBesideStone", Blocks::WATER, Blocks::STONE, false},
+    {"WaterBesideLava", Blocks::WATER, Blocks::LAVA, true},
+    {"GlassBesideGlass", Blocks::GLASS, Blocks::GLASS, false},
+    {"GlassBesideWater", Blocks::GLASS, Blocks::WATER, true},
+    {"GlassBesideLava", Blocks::GLASS, Blocks::LAVA, true},
+    {"LavaBesideLava", Blocks::LAVA, Blocks::LAVA, false},
+    {"LavaBesideWater", Blocks::LAVA, Blocks::WATER, true},
+    {"LavaBesideStone", Blocks::LAVA, Blocks::STONE, false},
+    {"GlowstoneBesideGlass", Blocks::GLOWSTONE, Blocks::GLASS, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(NeighbourPairs, FaceRuleTest, ::testing::ValuesIn(FACE_CASES));
+INSTANTIATE_TEST_SUITE_P(NeighbourPairs, FaceRuleTest, ::testing::ValuesIn(FACE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A shore block beside lava: the lava's top sinks to 0.88 only under open air, and only then does
 // the strip above it need the shore's face; the block below the lava stays hidden either way.
