@@ -1,3 +1,9 @@
+// Sections:
+//   Nodes and the camera     rotations, transforms, boxes, labels, the projection
+//   The sun and its shadows  the light's direction and the shadow cascades
+//   The draw list            passes, order, lights and camera-attached nodes
+//   Fitting labels           a sign's size on screen, its fade and its turn
+
 #include <cmath>
 #include <numbers>
 
@@ -22,6 +28,9 @@ void expect_near(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) 
 glm::vec3 facing_of(glm::vec3 rotation) {
     return -rotation_basis(rotation)[2];
 }
+
+// ---------------------------------------------------------------------------------------------
+// Nodes and the camera
 
 TEST(Rotation, YawPitchAndRollTurnTheForwardAxisAsAViewExpects) {
     struct Case {
@@ -203,6 +212,9 @@ TEST(Camera, LookAtKeepsTheOldBasisWhenTheTargetGivesNoDirection) {
     expect_near(cam.basis[1], {0, 1, 0});
 }
 
+// ---------------------------------------------------------------------------------------------
+// The sun and its shadows
+
 TEST(SunLight, DirectionFollowsTheRotationLikeEveryOtherNode) {
     SunLight sun;
     expect_near(sun.direction, facing_of({-0.92f, 0.58f, 0}));
@@ -306,6 +318,9 @@ TEST(ShadowCascades, ShadowMapsDoNotSwimWhileTheViewTurnsOrSlides) {
     glm::vec4 qc = c[1].view_proj * glm::vec4(12.3f, 4.5f, 6.7f, 1);
     EXPECT_NEAR(qa.z, qc.z, 1e-5f);  // depth is measured across the fixed bounds
 }
+
+// ---------------------------------------------------------------------------------------------
+// The draw list
 
 class DrawListTest : public ::testing::Test {
   protected:
@@ -432,6 +447,9 @@ TEST_F(DrawListTest, CameraAttachedNodesFollowTheCamera) {
     // Camera right is −z, forward −x.
     expect_near(glm::vec3(list.opaque_boxes[0].transform[3]), {10 - 0.88f, 20 - 0.44f, 30 - 0.56f});
 }
+
+// ---------------------------------------------------------------------------------------------
+// Fitting labels
 
 // A sign 3 cells wide and 0.8 high, its text facing +z, seen by a camera at `eye` looking at it.
 struct SignView {

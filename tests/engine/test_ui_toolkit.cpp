@@ -1,3 +1,11 @@
+// Sections:
+//   Layout                rows, grids, panels and labels
+//   Drawing               colours down the tree, shadows, rings, pictures
+//   Input                 presses, fingers, the topmost widget
+//   Scrolling             taps against drags, limits, the bar
+//   Text fields           the keyboard, the length, composing
+//   Scale and containers  the interface's scale, centring, a scroll area's threshold
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -64,6 +72,9 @@ class UiFixture : public ::testing::Test {
     ui::DrawList list;
     double now = 0.0;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Layout
 
 using UiLayout = UiFixture;
 
@@ -165,6 +176,9 @@ TEST_F(UiLayout, LabelDrawsItsShadowFirstAndOffset) {
     EXPECT_EQ(texts[1]->font.outline_color, Color::hex(0x1b4d18));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
 using UiDrawing = UiFixture;
 
 TEST_F(UiDrawing, ModulateMultipliesDownTheTreeAndHiddenDrawsNothing) {
@@ -232,6 +246,9 @@ TEST_F(UiDrawing, PicturesKeepTheirAspectAndTint) {
     EXPECT_FLOAT_EQ(images[0]->tint.a, 0.8f);
     EXPECT_FLOAT_EQ(images[0]->rotation, 0.04f);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Input
 
 using UiInput = UiFixture;
 
@@ -315,6 +332,9 @@ TEST_F(UiInput, PressedStyleWhileHeldInsideHoverWhenHovered) {
     EXPECT_EQ(b->current_style().fill, b->normal.fill);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+
 // A scroll area of 200 × 100 over a column of ten 50 px tall buttons.
 class UiScroll : public UiFixture {
   protected:
@@ -376,6 +396,9 @@ TEST_F(UiScroll, BarIsAlwaysDrawnTwelvePixelsWide) {
     EXPECT_EQ(scroll->children().front()->size.x, 200 - 12 - ui::ScrollContainer::BAR_GAP);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Text fields
+
 using UiTextField = UiFixture;
 
 TEST_F(UiTextField, TakesTheKeyboardOnATapAndKeepsEightCodePoints) {
@@ -436,6 +459,9 @@ TEST_F(UiTextField, ShowsTheCompositionAfterTheTextUntilItIsCommitted) {
     EXPECT_EQ(field->composition(), "");
     EXPECT_EQ(field->text(), "小棠");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Scale and containers
 
 TEST(UiScale, GrowsLargeWindowsAndNeverShrinksSmallOnes) {
     struct Case {

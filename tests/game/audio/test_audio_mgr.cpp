@@ -1,5 +1,11 @@
 #include "game/audio/audio_mgr.h"
 
+// Sections:
+//   Melody                  the notes, the moods' scales, music off and on
+//   Effects                 each effect's sound, and what fits in a full buffer
+//   Speech                  the voice's rules and what is read aloud
+//   The headless recording  a run written as a sound file
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +84,8 @@ class AudioMgrTest : public ::testing::Test {
     void drain_effects() { platform.advance_ms(400.0); }
 };
 
-// ---- melody ----
+// ---------------------------------------------------------------------------------------------
+// Melody
 
 TEST_F(AudioMgrTest, MelodyNoteRisesForThreePercentThenDecays) {
     run_frames(150);  // a little over two notes
@@ -176,7 +183,8 @@ TEST_F(AudioMgrTest, MusicOffKeepsTheBufferFullOfSilenceAndResumesWhereItStopped
     }
 }
 
-// ---- effects ----
+// ---------------------------------------------------------------------------------------------
+// Effects
 
 TEST_F(AudioMgrTest, EveryEffectHasItsLengthAndTheLongestIsCutToTheBuffer) {
     struct Length {
@@ -328,7 +336,8 @@ TEST_F(AudioMgrTest, SoundOffSilencesEffectsButNotMusicOrVibration) {
     EXPECT_EQ(audio.buzz_log, platform.vibrations);
 }
 
-// ---- speech ----
+// ---------------------------------------------------------------------------------------------
+// Speech
 
 struct SpeechStep {
     double at_ms;
@@ -421,7 +430,8 @@ TEST(AudioMgrCleaning, RemovesEmojiPartsAndReadsTheDotAsAPause) {
     for (const Case& c : cases) EXPECT_EQ(AudioMgr::clean_speech_text(c.in), c.out) << c.in;
 }
 
-// ---- the headless recording ----
+// ---------------------------------------------------------------------------------------------
+// The headless recording
 
 TEST_F(AudioMgrTest, WavOfARunHoldsBothStreamsMixed) {
     run_frames(6);

@@ -1,5 +1,11 @@
 #include "game/look/texture_atlas.h"
 
+// Sections:
+//   The painted tiles      fixed pixels of the recipes, bevels, fringes, what is see-through
+//   Smaller levels         the mip levels, tile by tile
+//   Item icons             the bag's pictures of blocks and items
+//   Export for developers  the atlas, the icons and the home-screen icons written out
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +43,9 @@ Color over(Color src, Color dst) {
     one.blend_pixel(0, 0, src);
     return one.get_pixel(0, 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The painted tiles
 
 class TextureAtlasTest : public ::testing::Test {
   protected:
@@ -253,8 +262,6 @@ TEST_F(TextureAtlasTest, OnlyGlassWaterPlantsCobwebAndPortalsAreTranslucent) {
     }
 }
 
-// ---- smaller levels ---------------------------------------------------------------------
-
 // The pixels of tile `t` on a smaller level, where a tile is `edge` pixels wide.
 std::vector<Color> level_tile(const Image& level, int t, int edge) {
     std::vector<Color> out;
@@ -263,6 +270,9 @@ std::vector<Color> level_tile(const Image& level, int t, int edge) {
         for (int x = 0; x < edge; ++x) out.push_back(level.get_pixel(x0 + x, y0 + y));
     return out;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Smaller levels
 
 TEST_F(TextureAtlasTest, SmallerLevelsReachOnePixelPerTile) {
     const auto& levels = atlas_->texture->mip_levels;
@@ -318,7 +328,8 @@ TEST(TextureAtlasBuild, PaintingIsRepeatable) {
     EXPECT_EQ(first.image, before);
 }
 
-// ---- item icons ----------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------------
+// Item icons
 
 class ItemIconTest : public TextureAtlasTest {
   protected:
@@ -419,7 +430,8 @@ TEST_F(ItemIconTest, IdsWithoutAPictureAreTransparent) {
     }
 }
 
-// ---- export for developers -----------------------------------------------------------------
+// ---------------------------------------------------------------------------------------------
+// Export for developers
 
 TEST(AssetExport, WritesTheAtlasAndEveryIcon) {
     const std::filesystem::path dir =
