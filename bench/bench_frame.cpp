@@ -36,20 +36,20 @@ void BM_PlayFrameWardenHunting(benchmark::State& state) {
     game.handle_action("start_game_pressed");
     game.handle_action("realm_selected", {"ancient"});
     for (int i = 0; i < 20; ++i) game.frame(1.0 / 60.0);
-    game.ppos = glm::vec3(52.5f, 15.002f, 54.5f);
+    game.motion.state.feet = glm::vec3(52.5f, 15.002f, 54.5f);
     for (int shriek = 0; shriek < 3; ++shriek) {
-        game._emit_ancient_sound(game.ppos, AncientCityMgr::Noise::Jump);
+        game._emit_ancient_sound(game.motion.state.feet, AncientCityMgr::Noise::Jump);
         game.ancient_city.update(AncientCityMgr::SHRIEK_COOLDOWN);
     }
     if (!game.entities->warden.active) state.SkipWithError("the warden did not rise");
-    game.pyaw = -1.5708f;  // facing +x
+    game.motion.state.yaw = -1.5708f;  // facing +x
     game.hud->joy_vec = glm::vec2(0.0f, 0.8f);
     for (auto _ : state) {
         bench.device.advance_ms(1000.0 / 60.0);
         game.frame(1.0 / 60.0);
         // Back and forth along the same stretch, never far from the sensors.
-        if (game.ppos.x > 54.0f) game.hud->joy_vec.y = -0.8f;
-        if (game.ppos.x < 51.0f) game.hud->joy_vec.y = 0.8f;
+        if (game.motion.state.feet.x > 54.0f) game.hud->joy_vec.y = -0.8f;
+        if (game.motion.state.feet.x < 51.0f) game.hud->joy_vec.y = 0.8f;
         game.entities->warden.alert_t = Warden::ALERT_AFTER_NOISE;  // it never burrows
     }
     state.counters["alarm_level"] = game.ancient_city.warning_level;

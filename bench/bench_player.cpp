@@ -22,8 +22,8 @@ struct AimingScene : BenchGame {
                       kinds[i % 3]);
         // Keep the straight-ahead line clear so the ray runs its full reach.
         for (int z = 40; z <= 50; ++z) w.set_raw(50, 31, z, Blocks::AIR);
-        game.ppos = glm::vec3(50.5f, 30.001f, 50.5f);
-        game.pyaw = 0.0f;
+        game.motion.state.feet = glm::vec3(50.5f, 30.001f, 50.5f);
+        game.motion.state.yaw = 0.0f;
         game.ppitch = 0.0f;
         game.selected_item = Blocks::FLINT_ITEM;
     }
@@ -49,7 +49,7 @@ BENCHMARK(BM_FlintTargetSearch);
 
 void BM_PlayerBoxCollides(benchmark::State& state) {
     Main& game = scene().game;
-    for (auto _ : state) benchmark::DoNotOptimize(game._collides(game.ppos));
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerMotion::collides(*game.world, game.motion.state.feet));
 }
 BENCHMARK(BM_PlayerBoxCollides);
 

@@ -24,7 +24,7 @@ class DragonFight {
         for (int i = 0; i < 2; ++i) dragon.break_crystal(i, game.entities->particles);
         dragon.hp = EnderDragon::MAX_HP - 6;
         game.survival = true;
-        game.ppos = glm::vec3(54.0f, 19.0f, 64.5f);
+        game.motion.state.feet = glm::vec3(54.0f, 19.0f, 64.5f);
     }
 
     bool ready() const { return _game.entities->dragon.active; }
@@ -32,9 +32,9 @@ class DragonFight {
     // Before each frame: face the dragon, throw now and then, and keep both fighters going.
     void step() {
         EnderDragon& dragon = _game.entities->dragon;
-        glm::vec3 eye = _game.ppos + glm::vec3(0.0f, 1.62f, 0.0f);
+        glm::vec3 eye = _game.motion.state.feet + glm::vec3(0.0f, 1.62f, 0.0f);
         glm::vec3 to = dragon.pos - eye;
-        _game.pyaw = std::atan2(-to.x, -to.z);
+        _game.motion.state.yaw = std::atan2(-to.x, -to.z);
         _game.ppitch = std::atan2(to.y, std::hypot(to.x, to.z));
         if (++_frames % THROW_EVERY == 0) _game.entities->throw_snowball(eye, glm::normalize(to));
         if (dragon.hp < KEEP_ABOVE) dragon.hp = EnderDragon::MAX_HP;

@@ -32,11 +32,11 @@ class PlayerArena : public ::testing::Test {
     }
 
     void stand_at(float x, float y, float z, float yaw, float pitch = 0.0f) {
-        h.game.ppos = glm::vec3(x, y, z);
-        h.game.pvel = glm::vec3(0.0f);
-        h.game.pyaw = yaw;
+        h.game.motion.state.feet = glm::vec3(x, y, z);
+        h.game.motion.state.velocity = glm::vec3(0.0f);
+        h.game.motion.state.yaw = yaw;
         h.game.ppitch = pitch;
-        h.game.on_ground = true;
+        h.game.motion.state.on_ground = true;
     }
 
     void put(int x, int y, int z, int id) { h.game.world->set_raw(x, y, z, id); }

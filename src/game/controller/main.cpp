@@ -111,7 +111,7 @@ void Main::_update_play(double step) {
     _update_mining(dt);
     if (stack_mode && stack_anchor.x >= 0) {
         glm::vec3 centre = glm::vec3(stack_anchor) + glm::vec3(0.5f);
-        glm::vec3 d = ppos - centre;
+        glm::vec3 d = motion.state.feet - centre;
         if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > STACK_ANCHOR_RANGE)
             stack_anchor = glm::ivec3(-1, -1, -1);
     }
@@ -119,7 +119,7 @@ void Main::_update_play(double step) {
     _sway_held_item();
     status_line = _build_status_line();
     _push_hud_state();
-    hud->update_map_texture(*world, ppos, pyaw, temple.summoned);
+    hud->update_map_texture(*world, motion.state.feet, motion.state.yaw, temple.summoned);
 }
 
 void Main::_regenerate(float dt) {
@@ -137,11 +137,12 @@ void Main::_update_boost(float dt) {
     _boost_spark_t -= dt;
     if (_boost_spark_t > 0.0f) return;
     _boost_spark_t = BOOST_SPARK_PERIOD;
-    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.15f, 0.0f), Color::hex(0xff9100), 2);
+    entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 0.15f, 0.0f),
+                              Color::hex(0xff9100), 2);
 }
 
 void Main::_apply_look() {
-    pyaw -= hud->look_delta.x * YAW_PER_PIXEL;
+    motion.state.yaw -= hud->look_delta.x * YAW_PER_PIXEL;
     ppitch = std::clamp(ppitch - hud->look_delta.y * PITCH_PER_PIXEL, -PITCH_LIMIT, PITCH_LIMIT);
     hud->look_delta = glm::vec2(0.0f);
 }
@@ -155,13 +156,13 @@ void Main::_push_hud_state() {
     s.temple_badge = temple.badge_earned;
     s.survival = survival;
     s.health = health;
-    s.in_water = in_water;
+    s.in_water = motion.state.in_water;
     s.cam_mode = cam_mode;
     s.action_label = action_label;
     s.quick_slots = quick_slots;
     s.selected_item = selected_item;
     s.stack_mode = stack_mode;
-    s.flying = flying || fun_play->riding_ghast;  // the ghast flies like flying
+    s.flying = motion.state.flying || fun_play->riding_ghast;  // the ghast flies like flying
     s.is_night = is_night;
     s.sound_on = audio->sound_enabled;
     s.music_on = audio->music_enabled;
@@ -171,7 +172,7 @@ void Main::_push_hud_state() {
     s.realm = realm;
     s.portal_charge = portal_charge;
     s.portal_kind = portal_kind;
-    s.sneaking = sneaking;
+    s.sneaking = motion.state.sneaking;
     s.darkness_pulse = realm == Realm::ANCIENT ? ancient_city.darkness_pulse : 0.0f;
     s.him_mode = him_mode;
     hud->update_state(s);
@@ -183,7 +184,7 @@ std::string Main::_build_status_line() const {
     f.dragon_fight_on = realm == Realm::END && entities->dragon.active;
     f.dragon_hp = entities->dragon.hp;
     f.crystals_left = entities->dragon.alive_crystals();
-    f.quiet = _quiet_underfoot();
+    f.quiet = _quiet_underfoot(motion.state.feet);
     f.warden_awake = realm == Realm::ANCIENT && entities->warden.active;
     f.warden_hp = entities->warden.hp;
     f.alarm_level = ancient_city.warning_level;
@@ -196,8 +197,9 @@ std::string Main::_build_status_line() const {
     f.riding_ghast = fun_play->riding_ghast;
     f.riding_coaster = fun_play->riding_coaster;
     f.elytra_glide_t = elytra_glide_t;
-    f.in_desert = realm == Realm::OVERWORLD &&
-                  WorldData::is_desert(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.z));
+    f.in_desert =
+        realm == Realm::OVERWORLD && WorldData::is_desert(WorldData::cell_of(motion.state.feet.x),
+                                                          WorldData::cell_of(motion.state.feet.z));
     if (realm == Realm::OVERWORLD) {
         f.temple_summoned = temple.summoned;
         f.temple_tnt_armed = temple.tnt_armed;

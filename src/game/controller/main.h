@@ -18,6 +18,7 @@
 #include "engine/color.h"
 #include "engine/rng.h"
 #include "engine/scene.h"
+#include "game/controller/player_motion.h"
 #include "game/controller/status_line.h"
 #include "game/controller/target_records.h"
 #include "game/hud/hud.h"
@@ -135,13 +136,9 @@ class Main {
     Scene scene;  // what the renderer draws, brought up to date at the end of every frame
 
     // Player.
-    glm::vec3 ppos{48.5f, 16.0f, 48.5f};
+    PlayerMotion motion;  // the body: feet, velocity, facing and how it stands
     glm::vec3 respawn_pos{48.5f, 16.0f, 48.5f};
-    glm::vec3 pvel{0.0f};
-    float pyaw = 3.14159265f;
     float ppitch = -0.05f;
-    bool on_ground = false, in_water = false, in_lava = false;
-    bool flying = false, sneaking = false;
     int cam_mode = 0;
     bool survival = false;
     int health = 10;
@@ -150,9 +147,6 @@ class Main {
     float elytra_glide_t = 0.0f;
     float speed_boost_t = 0.0f, _boost_spark_t = 0.0f;
     float walk_bob = 0.0f, swing_anim = 0.0f, shake = 0.0f;
-    // Cells the eye and the drawn body still trail the feet after a step up (below 0: down);
-    // back to 0 within a few frames, and at once when the player is put somewhere.
-    float step_ease = 0.0f;
     float _step_sound_t = 0.0f;
     bool jump_held = false, descend_held = false;
 
@@ -290,7 +284,8 @@ class Main {
     void _count_ancient_steps(float dt, bool walking);
     void _on_ancient_event(const std::string& name, glm::vec3 at);
     void _on_warden_defeated(const char* toast);
-    bool _quiet_underfoot() const;
+    // Sneaking, or wool under `feet`: the sensors hear nothing of a step or a jump there.
+    bool _quiet_underfoot(glm::vec3 feet) const;
     // At the monument's altar with its portal still dark: the break and place buttons light it.
     bool _at_ancient_altar() const;
     void _light_ancient_realm_portal();
@@ -335,9 +330,7 @@ class Main {
     // The realm selector's choice by realm id; an unknown id goes home to the overworld.
     void _select_realm_destination(const std::string& id);
 
-    // Player box and camera (main_player.cpp, main_camera.cpp).
-    bool _collides(glm::vec3 feet) const;
-    bool _block_overlaps_player(glm::ivec3 cell, glm::vec3 feet) const;
+    // Camera (main_camera.cpp).
     glm::vec3 _safe_cam_pos(glm::vec3 from, glm::vec3 to) const;
     // Aiming (main_targeting.cpp).
     glm::vec3 _look_dir() const;
@@ -405,18 +398,9 @@ class Main {
     // number at all goes back to the spawn.
     void _keep_body_in_range();
     glm::vec2 _read_move_input() const;
-    void _probe_liquids(float dt);
+    // The water and lava at the feet: a splash on the way in, lava's burn in survival.
+    void _feel_liquids(float dt);
     bool _advance_glide(float dt);
-    float _move_speed(bool air_ride) const;
-    void _update_velocity(glm::vec3 move, float dt);
-    // Moves along x, then z, taking a one-cell step up in stride when walking on the ground;
-    // true when an axis stayed blocked.
-    bool _move_horizontally(float dt);
-    void _step_down();
-    void _ease_step(float dt);
-    void _move_vertically(float dt);
-    // Puts the player somewhere at rest, in the air until the next frame says otherwise.
-    void _put_player(glm::vec3 at);
     // Below the aether's clouds, the end's island or the world: somewhere safe.
     void _catch_fall();
     // Camera (main_camera.cpp).

@@ -221,7 +221,7 @@ void Main::_on_appearance_changed(const std::vector<std::string>& args) {
 void Main::_on_mode_changed(bool survival_mode) {
     survival = survival_mode;
     if (survival) {
-        flying = false;
+        motion.state.flying = false;
         health = 10;
     }
     _mark_save_dirty();
@@ -263,15 +263,16 @@ void Main::_on_fly_toggled() {
             "就能飞啦！");
         return;
     }
-    flying = !flying;
-    pvel.y = 0.0f;
-    _notify(flying ? "✈️ 起飞啦！右边按『⬆升』飞高，按『⬇降』飞低！"
-                   : "👟 已稳稳落地");
+    motion.state.flying = !motion.state.flying;
+    motion.state.velocity.y = 0.0f;
+    _notify(motion.state.flying
+                ? "✈️ 起飞啦！右边按『⬆升』飞高，按『⬇降』飞低！"
+                : "👟 已稳稳落地");
 }
 
 void Main::_on_sneak_toggled() {
-    sneaking = !sneaking;
-    _notify(sneaking
+    motion.state.sneaking = !motion.state.sneaking;
+    _notify(motion.state.sneaking
                 ? "🤫 已开启潜行静音！现在走在哪都不会惊动幽匿尖啸体！"
                 : "🏃 已恢复正常脚步");
 }

@@ -24,10 +24,10 @@ void Main::_start_ancient_alarm() {
     _step_sound_t = 0.0f;
 }
 
-bool Main::_quiet_underfoot() const {
-    int below = world->get_block(WorldData::cell_of(ppos.x), WorldData::cell_of(ppos.y - 0.15f),
-                                 WorldData::cell_of(ppos.z));
-    return sneaking || Blocks::is_wool(below);
+bool Main::_quiet_underfoot(glm::vec3 feet) const {
+    int below = world->get_block(WorldData::cell_of(feet.x), WorldData::cell_of(feet.y - 0.15f),
+                                 WorldData::cell_of(feet.z));
+    return motion.state.sneaking || Blocks::is_wool(below);
 }
 
 void Main::_emit_ancient_sound(glm::vec3 at, Noise noise) {
@@ -38,14 +38,14 @@ void Main::_emit_ancient_sound(glm::vec3 at, Noise noise) {
 }
 
 void Main::_count_ancient_steps(float dt, bool walking) {
-    if (realm != Realm::ANCIENT || !walking || _quiet_underfoot()) {
+    if (realm != Realm::ANCIENT || !walking || _quiet_underfoot(motion.state.feet)) {
         _step_sound_t = 0.0f;
         return;
     }
     _step_sound_t += dt;
     if (_step_sound_t < STEP_PERIOD) return;
     _step_sound_t = 0.0f;
-    _emit_ancient_sound(ppos, Noise::Step);
+    _emit_ancient_sound(motion.state.feet, Noise::Step);
 }
 
 // The alarm's events have their rows in the game events' table.
@@ -75,7 +75,7 @@ void Main::_on_summon_warden(const GameEvent& e) {
 
 bool Main::_at_ancient_altar() const {
     if (realm != Realm::ANCIENT || progress.ancient_portal_lit) return false;
-    if (glm::distance(ppos, ancient_city::ALTAR_POS) < ALTAR_REACH) return true;
+    if (glm::distance(motion.state.feet, ancient_city::ALTAR_POS) < ALTAR_REACH) return true;
     return current_hit.hit && current_hit.id == Blocks::REINFORCED_DEEPSLATE &&
            current_hit.pos.z >= MONUMENT_FRONT_Z;
 }

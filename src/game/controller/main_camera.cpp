@@ -39,12 +39,13 @@ void Main::_setup_camera_and_held() {
 }
 
 glm::vec3 Main::_shown_feet() const {
-    return ppos - glm::vec3(0.0f, step_ease, 0.0f);
+    return motion.state.feet - glm::vec3(0.0f, motion.state.step_ease, 0.0f);
 }
 
 void Main::_place_camera() {
-    float bob = sneaking ? SNEAK_EYE_BOB : EYE_BOB;
-    float eye_height = (sneaking ? SNEAK_EYE_HEIGHT : EYE_HEIGHT) + std::sin(walk_bob) * bob;
+    float bob = motion.state.sneaking ? SNEAK_EYE_BOB : EYE_BOB;
+    float eye_height =
+        (motion.state.sneaking ? SNEAK_EYE_HEIGHT : EYE_HEIGHT) + std::sin(walk_bob) * bob;
     glm::vec3 eye = _shown_feet() + glm::vec3(0.0f, eye_height, 0.0f);
     if (shake > SHAKE_VISIBLE) {
         eye.x += static_cast<float>(_rng.randf_range(-1.0, 1.0)) * shake * SHAKE_REACH;
@@ -65,9 +66,9 @@ void Main::_place_camera() {
 
 void Main::_place_front_camera(glm::vec3 eye) {
     float pitch = FRONT_PITCH_SHARE * ppitch;
-    glm::vec3 front =
-        glm::normalize(glm::vec3(-std::sin(pyaw) * std::cos(pitch), std::sin(pitch) + FRONT_TILT,
-                                 -std::cos(pyaw) * std::cos(pitch)));
+    glm::vec3 front = glm::normalize(glm::vec3(-std::sin(motion.state.yaw) * std::cos(pitch),
+                                               std::sin(pitch) + FRONT_TILT,
+                                               -std::cos(motion.state.yaw) * std::cos(pitch)));
     glm::vec3 last_forward = camera.target - camera.pos;
     camera.pos =
         _safe_cam_pos(eye, eye + glm::vec3(0.0f, FRONT_LIFT, 0.0f) + front * FRONT_DISTANCE);

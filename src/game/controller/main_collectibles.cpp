@@ -10,7 +10,7 @@
 // through the game-event table (main_events.cpp).
 
 bool Main::_try_shoo_villain() {
-    int i = entities->find_nearby_villain(ppos);
+    int i = entities->find_nearby_villain(motion.state.feet);
     if (i < 0) return false;
     int shoos = entities->shoo_villain(i);
     progress.villains[static_cast<std::size_t>(i)] = shoos;
@@ -25,7 +25,9 @@ bool Main::_try_shoo_villain() {
     } else {
         _rebuild_body_and_pet();
         audio->play_sfx("victory");
-        _notify("🦸 收服全部 3 个捣蛋反派！获得英雄红披风（点右上角👁️看看自己）！");
+        _notify(
+            "🦸 收服全部 3 "
+            "个捣蛋反派！获得英雄红披风（点右上角👁️看看自己）！");
     }
     return true;
 }

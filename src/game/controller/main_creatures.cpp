@@ -33,25 +33,26 @@ void Main::_rebuild_body_and_pet() {
     bool cape = std::count(progress.villains.begin(), progress.villains.end(), 3) >= 3;
     // HIM mode wears its own body over the chosen skin, which stays as it is.
     entities->rebuild_player_model(him_mode ? "him" : skin_id, crown, cape, him_mode);
-    glm::vec3 beside(ppos.x + 1.2f, 0.0f, ppos.z + 1.2f);
-    beside.y = Pet::ground_at(*world, beside.x, ppos.y, beside.z);
+    glm::vec3 beside(motion.state.feet.x + 1.2f, 0.0f, motion.state.feet.z + 1.2f);
+    beside.y = Pet::ground_at(*world, beside.x, motion.state.feet.y, beside.z);
     entities->rebuild_pet(pet_type, pet_visible, progress.dragon_hatched, beside);
     pet_type = entities->pet.type;  // the dragon waits for its egg: until then a dog comes
 }
 
 void Main::_update_entities(float dt, bool walking) {
     entities->update_all(
-        dt, ppos, pvel.y, survival, is_night, temple.summoned, [this] { _on_explosion(); },
-        [this](int damage) { _hurt_player(damage); },
+        dt, motion.state.feet, motion.state.velocity.y, survival, is_night, temple.summoned,
+        [this] { _on_explosion(); }, [this](int damage) { _hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
-    entities->update_player_visual(_shown_feet(), pyaw, walking, walk_bob, swing_anim,
+    entities->update_player_visual(_shown_feet(), motion.state.yaw, walking, walk_bob, swing_anim,
                                    cam_mode != 0);
 }
 
 void Main::_hurt_player(int damage) {
     if (!survival) return;
     if (him_mode) {
-        entities->spawn_particles(ppos + glm::vec3(0.0f, 1.1f, 0.0f), Color::hex(0xffffff), 12);
+        entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 1.1f, 0.0f),
+                                  Color::hex(0xffffff), 12);
         return audio->play_sfx("blink");
     }
     health = std::max(0, health - damage);
@@ -59,7 +60,7 @@ void Main::_hurt_player(int damage) {
     audio->play_sfx("break");
     audio->buzz(110);
     shake = std::max(shake, HURT_SHAKE);
-    if (entities->trigger_pet_assist(ppos)) {
+    if (entities->trigger_pet_assist(motion.state.feet)) {
         audio->play_sfx("animal");
         _notify("🐾 宠物冲上去咬了怪物一口帮你解围！");
     }
@@ -73,9 +74,10 @@ void Main::_hurt_player(int damage) {
 void Main::_respawn() {
     health = 10;
     died_since_dump = true;
-    ppos = respawn_pos;
-    while (_collides(ppos) && ppos.y < WorldData::H) ppos.y += 1.0f;
-    pvel = glm::vec3(0.0f);
+    motion.state.feet = respawn_pos;
+    while (PlayerMotion::collides(*world, motion.state.feet) && motion.state.feet.y < WorldData::H)
+        motion.state.feet.y += 1.0f;
+    motion.state.velocity = glm::vec3(0.0f);
     _notify("🏠 红心用完啦，回到安全点满血复活！");
 }
 
@@ -93,22 +95,26 @@ int Main::_melee_damage(bool smash) const {
     if (selected_item == Blocks::AXE_ITEM) damage = 2;
     if (selected_item == Blocks::MACE_ITEM) {
         damage = 4;
-        if (smash) damage += std::clamp(static_cast<int>(std::lround(-pvel.y * 0.8f)), 2, 10);
+        if (smash)
+            damage +=
+                std::clamp(static_cast<int>(std::lround(-motion.state.velocity.y * 0.8f)), 2, 10);
     }
     return him_mode ? damage + 3 : damage;
 }
 
 bool Main::_try_melee() {
-    bool smash = selected_item == Blocks::MACE_ITEM && (!on_ground || pvel.y < -SMASH_FALL_SPEED);
-    std::string result = entities->attack_target(ppos, _look_dir(), _melee_damage(smash));
+    bool smash = selected_item == Blocks::MACE_ITEM &&
+                 (!motion.state.on_ground || motion.state.velocity.y < -SMASH_FALL_SPEED);
+    std::string result =
+        entities->attack_target(motion.state.feet, _look_dir(), _melee_damage(smash));
     if (result.empty()) return false;
     if (smash) {
-        pvel.y = SMASH_BOUNCE;
-        on_ground = false;
+        motion.state.velocity.y = SMASH_BOUNCE;
+        motion.state.on_ground = false;
         shake = std::max(shake, 0.55f);
         audio->play_sfx("mace");
         audio->buzz(110);
-        entities->spawn_particles(ppos + _look_dir() * 1.8f, Color::hex(0xffd54f), 26);
+        entities->spawn_particles(motion.state.feet + _look_dir() * 1.8f, Color::hex(0xffd54f), 26);
     } else {
         bool blade = selected_item == Blocks::SWORD_ITEM || selected_item == Blocks::MACE_ITEM;
         audio->play_sfx(blade ? "sword" : "break");
@@ -158,7 +164,7 @@ void Main::_on_melee_result(const std::string& result) {
 }
 
 bool Main::_try_hatch_star_egg() {
-    if (!entities->hatch_star_egg(ppos)) return false;
+    if (!entities->hatch_star_egg(motion.state.feet)) return false;
     progress.dragon_hatched = true;
     pet_type = "dragon";
     pet_visible = true;
@@ -171,7 +177,7 @@ bool Main::_try_hatch_star_egg() {
 }
 
 bool Main::_try_pet_animal() {
-    int animal = entities->find_nearby_animal(ppos);
+    int animal = entities->find_nearby_animal(motion.state.feet);
     if (animal < 0) return false;
     audio->play_sfx("animal");
     _notify(entities->pet_animal(animal));

@@ -213,8 +213,8 @@ void Main::fire_game_event(const GameEvent& event) {
         entities->spawn_particles(event.pos + glm::vec3(0.0f, row->particle_rise, 0.0f),
                                   Color::hex(row->color), row->particles);
     if (row->lift > 0.0f) {
-        pvel.y = row->lift;
-        on_ground = false;
+        motion.state.velocity.y = row->lift;
+        motion.state.on_ground = false;
     }
     if (row->dirty) _mark_save_dirty();
     if (!row->then_toasts && !event.message.empty()) _notify(event.message);
@@ -223,11 +223,11 @@ void Main::fire_game_event(const GameEvent& event) {
 }
 
 void Main::_on_entity_event(const std::string& name, int data) {
-    fire_game_event(GameEvent{name, ppos, data, ""});
+    fire_game_event(GameEvent{name, motion.state.feet, data, ""});
 }
 
 void Main::_on_explosion() {
-    fire_game_event(GameEvent{"explosion", ppos, 0, ""});
+    fire_game_event(GameEvent{"explosion", motion.state.feet, 0, ""});
 }
 
 void Main::_on_egg_found(const GameEvent& e) {
@@ -244,15 +244,15 @@ void Main::_on_egg_found(const GameEvent& e) {
 }
 
 void Main::_on_wind_burst(const GameEvent&) {
-    if (glm::distance(ppos, entities->last_wind_pos()) > WIND_BURST_REACH) return;
-    pvel.y = WIND_BURST_LIFT;
-    on_ground = false;
+    if (glm::distance(motion.state.feet, entities->last_wind_pos()) > WIND_BURST_REACH) return;
+    motion.state.velocity.y = WIND_BURST_LIFT;
+    motion.state.on_ground = false;
     audio->buzz(65);
 }
 
 void Main::_on_breeze_gust(const GameEvent&) {
-    pvel.y = std::max(pvel.y, BREEZE_LIFT);
-    on_ground = false;
+    motion.state.velocity.y = std::max(motion.state.velocity.y, BREEZE_LIFT);
+    motion.state.on_ground = false;
 }
 
 void Main::_on_nezha_wheels(const GameEvent&) {
@@ -272,7 +272,8 @@ void Main::_on_temple_props_changed(const GameEvent&) {
 void Main::_on_temple_summoned(const GameEvent& e) {
     entities->sync_props();
     entities->awaken_guardian();
-    bool far = std::abs(ppos.x - e.pos.x) > TEMPLE_NEAR || std::abs(ppos.z - e.pos.z) > TEMPLE_NEAR;
+    bool far = std::abs(motion.state.feet.x - e.pos.x) > TEMPLE_NEAR ||
+               std::abs(motion.state.feet.z - e.pos.z) > TEMPLE_NEAR;
     if (far)
         _notify(
             "🕛 11+13=24！24 "

@@ -38,14 +38,15 @@ void Main::_setup_attractions() {
 
 void Main::_update_attractions(float dt) {
     if (realm != Realm::OVERWORLD) return;
-    kid_eggs->update_all(
-        dt, ppos, [this](const std::string& name, glm::vec3 at) { _on_kid_egg_auto(name, at); });
+    kid_eggs->update_all(dt, motion.state.feet, [this](const std::string& name, glm::vec3 at) {
+        _on_kid_egg_auto(name, at);
+    });
     RideFrame ride = fun_play->update_all(
-        dt, ppos, pyaw,
+        dt, motion.state.feet, motion.state.yaw,
         [this](const std::string& name, glm::vec3 at) { _on_fun_play_event(name, at); });
     if (!ride.override_pos) return;
-    ppos = ride.pos;
-    pvel = glm::vec3(0.0f);
+    motion.state.feet = ride.pos;
+    motion.state.velocity = glm::vec3(0.0f);
 }
 
 void Main::_trigger_fun_play() {
@@ -66,7 +67,7 @@ void Main::_trigger_fun_play() {
         _mark_save_dirty();
         _notify("🎈 哇！快乐恶魂吃饱雪球长大戴上骑行鞍具啦！快点『骑』坐着大白气球飞天兜风！");
     } else if (k == "ghast_mount") {
-        _put_player(r.pos + glm::vec3(0.0f, MOUNT_HEIGHT, 0.0f));
+        motion.put(r.pos + glm::vec3(0.0f, MOUNT_HEIGHT, 0.0f));
         audio->play_sfx("boing");
         audio->buzz(45);
         _notify("🎈 骑上快乐恶魂热气球啦！摇杆控制方向，按『跳』升空，点『下』随时降落！");
@@ -74,12 +75,12 @@ void Main::_trigger_fun_play() {
         audio->play_sfx("place");
         _notify("👟 已安全从快乐恶魂身上下来啦！");
     } else if (k == "coaster_board") {
-        _put_player(r.pos + glm::vec3(0.0f, FunPlayMgr::CART_SEAT, 0.0f));
+        motion.put(r.pos + glm::vec3(0.0f, FunPlayMgr::CART_SEAT, 0.0f));
         audio->play_sfx("coaster");
         audio->buzz(50);
         _notify("🎢 呜——！青禾小镇高空过山车发车啦！准备尖叫欣赏全镇风景吧！");
     } else if (k == "coaster_exit") {
-        _put_player(r.pos + STATION_EXIT);
+        motion.put(r.pos + STATION_EXIT);
         audio->play_sfx("place");
         _notify("🎢 已安全走出过山车车站！");
     } else if (k == "lava_start") {
@@ -112,8 +113,8 @@ void Main::_apply_lucky_outcome(const LuckyOutcome& o) {
     } else if (k == "rainbow_sheep") {
         entities->spawn_rainbow_sheep(o.pos);
     } else if (k == "super_bounce") {
-        pvel.y = SUPER_BOUNCE;
-        on_ground = false;
+        motion.state.velocity.y = SUPER_BOUNCE;
+        motion.state.on_ground = false;
         audio->play_sfx("boing");
     } else if (k == "speed_boost") {
         speed_boost_t = LUCKY_BOOST_SECONDS;

@@ -33,7 +33,7 @@ void Main::_toggle_him_mode(int forced) {
         cam_mode = FRONT_VIEW;
         camera.held_item_visible = false;
         _select_item(Blocks::HIM_STAFF_ITEM);
-        entities->spawn_lightning(ppos);  // a show of power: it hurts nobody
+        entities->spawn_lightning(motion.state.feet);  // a show of power: it hurts nobody
         audio->play_sfx("him_transform");
         audio->buzz(180);
         shake = std::max(shake, HIM_SHAKE);
@@ -44,8 +44,9 @@ void Main::_toggle_him_mode(int forced) {
     camera.held_item_visible = cam_mode == 0;
     _rebuild_body_and_pet();  // in the skin the child chose, which HIM mode never touched
     // Flight in survival was one of HIM's powers; without it the child comes down.
-    if (survival) flying = false;
-    entities->spawn_particles(ppos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xffffff), 24);
+    if (survival) motion.state.flying = false;
+    entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xffffff),
+                              24);
     audio->play_sfx("blink");
     audio->buzz(60);
     _notify(
@@ -57,7 +58,8 @@ void Main::_update_him_sparks(float dt) {
     _him_spark_t -= dt;
     if (_him_spark_t > 0.0f) return;
     _him_spark_t = SPARK_PERIOD;
-    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.35f, 0.0f), Color::hex(0xb388ff), 2);
+    entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 0.35f, 0.0f),
+                              Color::hex(0xb388ff), 2);
 }
 
 void Main::_him_lightning_strike() {
@@ -66,7 +68,7 @@ void Main::_him_lightning_strike() {
     if (current_hit.hit) {
         at = glm::vec3(current_hit.pos) + glm::vec3(0.5f, 1.0f, 0.5f);
     } else {
-        glm::vec3 ahead = ppos + _look_dir() * STRIKE_AHEAD;
+        glm::vec3 ahead = motion.state.feet + _look_dir() * STRIKE_AHEAD;
         int x = std::clamp(WorldData::cell_of(ahead.x), 2, WorldData::W - 3);
         int z = std::clamp(WorldData::cell_of(ahead.z), 2, WorldData::W - 3);
         at = glm::vec3(x + 0.5f, static_cast<float>(world->get_surface_y(x, z)), z + 0.5f);
@@ -93,18 +95,20 @@ void Main::_him_lightning_strike() {
 
 void Main::_him_shadow_blink() {
     _toggle_him_mode(1);
-    glm::vec3 eye = ppos + glm::vec3(0.0f, BLINK_EYE, 0.0f);
+    glm::vec3 eye = motion.state.feet + glm::vec3(0.0f, BLINK_EYE, 0.0f);
     glm::vec3 look = _look_dir();
     for (float d = BLINK_FAR; d >= BLINK_NEAR - 0.001f; d -= BLINK_STEP) {
         glm::vec3 c = eye + look * d;
         c.x = std::clamp(c.x, 3.0f, 125.0f);
         c.z = std::clamp(c.z, 3.0f, 125.0f);
         c.y = std::clamp(c.y, 4.0f, 44.0f);
-        if (_collides(c)) continue;
-        entities->spawn_particles(ppos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xb388ff), 18);
-        ppos = c;
-        pvel.y = std::max(pvel.y, 0.0f);
-        entities->spawn_particles(ppos + glm::vec3(0.0f, 1.0f, 0.0f), Color::hex(0xffffff), 22);
+        if (PlayerMotion::collides(*world, c)) continue;
+        entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 1.0f, 0.0f),
+                                  Color::hex(0xb388ff), 18);
+        motion.state.feet = c;
+        motion.state.velocity.y = std::max(motion.state.velocity.y, 0.0f);
+        entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 1.0f, 0.0f),
+                                  Color::hex(0xffffff), 22);
         audio->play_sfx("blink");
         audio->buzz(45);
         return;

@@ -33,7 +33,8 @@ void Main::_do_place() {
     if (_try_use_flint()) return;
     if (held == B::SNOWBALL_ITEM) {
         glm::vec3 look = _look_dir();
-        entities->throw_snowball(ppos + glm::vec3(0.0f, THROW_HEIGHT, 0.0f) + look * 0.5f, look);
+        entities->throw_snowball(
+            motion.state.feet + glm::vec3(0.0f, THROW_HEIGHT, 0.0f) + look * 0.5f, look);
         audio->play_sfx("snowball");
         audio->buzz(16);
         return;
@@ -74,7 +75,8 @@ void Main::_place_at_cell(glm::ivec3 cell) {
     }
     if (held == B::DOOR_ITEM) {
         if (!has_room(world->doors, cell, WorldData::MAX_DOORS_PER_CELL)) return;
-        int dir = std::fabs(std::sin(pyaw)) < std::fabs(std::cos(pyaw)) ? 0 : 1;
+        int dir =
+            std::fabs(std::sin(motion.state.yaw)) < std::fabs(std::cos(motion.state.yaw)) ? 0 : 1;
         world->doors.push_back({cell.x, cell.y, cell.z, false, dir});
         entities->sync_props();
         audio->play_sfx("place");
@@ -83,15 +85,16 @@ void Main::_place_at_cell(glm::ivec3 cell) {
     }
     if (held == B::BED_ITEM) return _place_bed(cell);
     if (B::is_special(held)) return;
-    if (B::is_solid(held) && _block_overlaps_player(cell, ppos)) {
-        glm::vec3 lifted(ppos.x, static_cast<float>(cell.y) + 1.005f, ppos.z);
-        bool low_enough = static_cast<float>(cell.y) <= ppos.y + 0.95f;
-        if (!low_enough || _collides(lifted)) {
+    if (B::is_solid(held) && PlayerMotion::overlaps(cell, motion.state.feet)) {
+        glm::vec3 lifted(motion.state.feet.x, static_cast<float>(cell.y) + 1.005f,
+                         motion.state.feet.z);
+        bool low_enough = static_cast<float>(cell.y) <= motion.state.feet.y + 0.95f;
+        if (!low_enough || PlayerMotion::collides(*world, lifted)) {
             return _notify("🧱 离身体太近啦，往旁边退一步再放吧！");
         }
-        ppos = lifted;
-        pvel.y = 0.0f;
-        on_ground = true;
+        motion.state.feet = lifted;
+        motion.state.velocity.y = 0.0f;
+        motion.state.on_ground = true;
     }
     world->set_block(cell.x, cell.y, cell.z, held);
     stack_anchor = cell;
@@ -119,27 +122,31 @@ void Main::_place_bed(glm::ivec3 cell) {
 
 void Main::_use_wind_charge() {
     if (ppitch < -0.45f) {
-        pvel.y = 16.5f;
-        on_ground = false;
+        motion.state.velocity.y = 16.5f;
+        motion.state.on_ground = false;
         shake = 0.35f;
-        entities->spawn_particles(ppos + glm::vec3(0.0f, 0.2f, 0.0f), Color::hex(0xb2ebf2), 26);
+        entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 0.2f, 0.0f),
+                                  Color::hex(0xb2ebf2), 26);
         audio->play_sfx("wind");
         audio->buzz(75);
         return _notify("🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
     }
     glm::vec3 look = _look_dir();
-    entities->throw_wind_charge(ppos + glm::vec3(0.0f, THROW_HEIGHT, 0.0f) + look * 0.6f, look);
+    entities->throw_wind_charge(
+        motion.state.feet + glm::vec3(0.0f, THROW_HEIGHT, 0.0f) + look * 0.6f, look);
     audio->play_sfx("wind");
     audio->buzz(32);
 }
 
 void Main::_use_firework() {
     elytra_glide_t = 4.8f;
-    pvel = _look_dir() * 12.5f + glm::vec3(0.0f, 9.2f, 0.0f);
-    on_ground = false;
+    motion.state.velocity = _look_dir() * 12.5f + glm::vec3(0.0f, 9.2f, 0.0f);
+    motion.state.on_ground = false;
     shake = 0.3f;
-    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.5f, 0.0f), Color::hex(0xff5252), 20);
-    entities->spawn_particles(ppos + glm::vec3(0.0f, 0.5f, 0.0f), Color::hex(0xffd54f), 18);
+    entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 0.5f, 0.0f), Color::hex(0xff5252),
+                              20);
+    entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 0.5f, 0.0f), Color::hex(0xffd54f),
+                              18);
     audio->play_sfx("firework");
     audio->buzz(60);
     _notify("🚀 咻——！鞘翅烟花加速滑翔，冲上云霄！");

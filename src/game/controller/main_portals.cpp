@@ -74,7 +74,8 @@ void Main::_show_realm_portal_lit(glm::vec3 centre) {
     shake = std::max(shake, 0.6f);
     _mark_save_dirty();
     _notify(
-        "⛰️ 轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 "
+        "⛰️ "
+        "轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 "
         "· "
         "山海大陆』！");
 }

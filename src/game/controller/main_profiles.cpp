@@ -61,12 +61,12 @@ bool Main::_save_before_leaving() {
 }
 
 void Main::_reset_transient_state() {
-    flying = false;
+    motion.state.flying = false;
     if (him_mode) cam_mode = _pre_him_cam_mode;
     him_mode = false;
     realm = Realm::OVERWORLD;
     world = &overworld;
-    sneaking = false;
+    motion.state.sneaking = false;
     elytra_glide_t = 0.0f;
     portal_kind = "nether";
     portal_charge = portal_cooldown = 0.0f;

@@ -102,12 +102,12 @@ MaterialRef highlight_material() {
 }  // namespace
 
 glm::vec3 Main::_look_dir() const {
-    return glm::vec3(-std::sin(pyaw) * std::cos(ppitch), std::sin(ppitch),
-                     -std::cos(pyaw) * std::cos(ppitch));
+    return glm::vec3(-std::sin(motion.state.yaw) * std::cos(ppitch), std::sin(ppitch),
+                     -std::cos(motion.state.yaw) * std::cos(ppitch));
 }
 
 RayHit Main::_raycast(float reach, bool pass_non_solid) const {
-    glm::vec3 origin = ppos + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
+    glm::vec3 origin = motion.state.feet + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
     glm::vec3 dir = _look_dir();
     glm::ivec3 previous = cell_at(origin);
     int samples = static_cast<int>(std::floor(reach / RAY_STEP + 1e-3f));
@@ -137,9 +137,9 @@ ToolTarget Main::_find_tool_target(int tool) const {
         if (const ToolKind* k = kind_of(reach, current_hit.id))
             return ToolTarget{true, k->kind, current_hit.pos};
     }
-    glm::vec3 from = ppos + glm::vec3(0.0f, TOOL_SEARCH_HEIGHT, 0.0f);
+    glm::vec3 from = motion.state.feet + glm::vec3(0.0f, TOOL_SEARCH_HEIGHT, 0.0f);
     glm::vec3 look = _look_dir();
-    glm::ivec3 base = cell_at(ppos);
+    glm::ivec3 base = cell_at(motion.state.feet);
     ToolTarget best;
     float best_score = std::numeric_limits<float>::infinity();
     // Height, then z, then x, ascending: on equal scores the first cell found keeps the place.
@@ -164,7 +164,7 @@ ToolTarget Main::_find_tool_target(int tool) const {
 }
 
 int Main::_find_aimed_door() const {
-    glm::vec3 from = ppos + glm::vec3(0.0f, DOOR_AIM_HEIGHT, 0.0f);
+    glm::vec3 from = motion.state.feet + glm::vec3(0.0f, DOOR_AIM_HEIGHT, 0.0f);
     glm::vec3 look = _look_dir();
     for (std::size_t i = 0; i < world->doors.size(); ++i) {
         const DoorRecord& door = world->doors[i];
@@ -178,7 +178,7 @@ int Main::_find_aimed_door() const {
 }
 
 int Main::_find_aimed_torch() const {
-    glm::vec3 from = ppos + glm::vec3(0.0f, TORCH_AIM_HEIGHT, 0.0f);
+    glm::vec3 from = motion.state.feet + glm::vec3(0.0f, TORCH_AIM_HEIGHT, 0.0f);
     glm::vec3 look = _look_dir();
     for (std::size_t i = 0; i < world->torches.size(); ++i) {
         const TorchRecord& torch = world->torches[i];
@@ -196,7 +196,7 @@ int Main::_find_nearby_bed() const {
     for (std::size_t i = 0; i < world->beds.size(); ++i) {
         const BedRecord& bed = world->beds[i];
         glm::vec3 head(bed.x + 1.0f, bed.y + 0.3f, bed.z + 0.5f);
-        if (glm::distance(head, ppos) < BED_REACH) return static_cast<int>(i);
+        if (glm::distance(head, motion.state.feet) < BED_REACH) return static_cast<int>(i);
     }
     return -1;
 }
@@ -214,7 +214,8 @@ int Main::_find_nearby_chest() const {
     for (std::size_t i = 0; i < world->chests.size(); ++i) {
         const ChestRecord& chest = world->chests[i];
         glm::vec3 at(chest.x + 0.5f, static_cast<float>(chest.y), chest.z + 0.5f);
-        if (!chest.opened && glm::distance(at, ppos) < CHEST_REACH) return static_cast<int>(i);
+        if (!chest.opened && glm::distance(at, motion.state.feet) < CHEST_REACH)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -261,8 +262,8 @@ void Main::_update_action_label() {
     near_door_idx = _find_aimed_door();
     near_torch_idx = _find_aimed_torch();
     near_bed_idx = _find_nearby_bed();
-    near_fun_play = fun_play->find_interact(ppos);
-    near_kid_egg = kid_eggs->find_interact(ppos);
+    near_fun_play = fun_play->find_interact(motion.state.feet);
+    near_kid_egg = kid_eggs->find_interact(motion.state.feet);
     action_label = _pick_action_verb();
 }
 
@@ -273,16 +274,16 @@ const char* Main::_pick_action_verb() const {
     if (eye_target.hit) return "点";
     const std::string& fun = near_fun_play.kind;
     if (fun == "ghast_dismount" || fun == "coaster_exit") return near_fun_play.verb.c_str();
-    if (!entities->find_attack_target(ppos, _look_dir()).empty()) {
+    if (!entities->find_attack_target(motion.state.feet, _look_dir()).empty()) {
         if (selected_item == B::MACE_ITEM) return "砸";
         if (selected_item == B::SWORD_ITEM || selected_item == B::AXE_ITEM) return "砍";
         return "打";
     }
     if (!near_fun_play.empty()) return near_fun_play.verb.c_str();
-    if (entities->can_hatch_star_egg(ppos)) return "孵";
+    if (entities->can_hatch_star_egg(motion.state.feet)) return "孵";
     if (_at_ancient_altar()) return "激";
     if (_aims_at_unlit_realm_frame()) return "激";
-    if (entities->find_nearby_villain(ppos) >= 0) return "赶";
+    if (entities->find_nearby_villain(motion.state.feet) >= 0) return "赶";
     if (_find_nearby_chest() >= 0) return "开";
     if (!near_kid_egg.empty()) return near_kid_egg.verb.c_str();
     if (near_door_idx >= 0) return world->doors[near_door_idx].open ? "关" : "开";
@@ -297,7 +298,7 @@ const char* Main::_pick_action_verb() const {
         if (current_hit.id == B::DRAGON_EGG) return "摸";
         if (_temple_cell_verb()) return _temple_cell_verb();
     }
-    if (entities->find_nearby_animal(ppos) >= 0) return "摸";
+    if (entities->find_nearby_animal(motion.state.feet) >= 0) return "摸";
     if (selected_item == B::HIM_STAFF_ITEM) return "闪";
     return "挖";
 }

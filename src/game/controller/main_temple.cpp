@@ -28,7 +28,7 @@ void Main::_update_temple(float dt) {
         audio->temple_mood = false;
         return;
     }
-    ppos = temple.update(overworld, dt, ppos, is_night, _temple_events());
+    motion.state.feet = temple.update(overworld, dt, motion.state.feet, is_night, _temple_events());
     audio->temple_mood = temple.player_in_chamber;
 }
 

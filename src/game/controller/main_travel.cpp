@@ -96,13 +96,13 @@ bool Main::_switch_dimension(Realm target, bool announce) {
 }
 
 glm::vec3 Main::_return_position() const {
-    glm::vec3 back(std::sin(pyaw), 0.0f, std::cos(pyaw));
-    glm::vec3 at = ppos + back * RETURN_BEHIND;
+    glm::vec3 back(std::sin(motion.state.yaw), 0.0f, std::cos(motion.state.yaw));
+    glm::vec3 at = motion.state.feet + back * RETURN_BEHIND;
     at.x = std::clamp(at.x, WALL_MIN, WALL_MAX);
     at.z = std::clamp(at.z, WALL_MIN, WALL_MAX);
     float ground = static_cast<float>(
         overworld.get_surface_y(WorldData::cell_of(at.x), WorldData::cell_of(at.z)));
-    at.y = std::max(ppos.y, ground) + GROUND_LIFT;
+    at.y = std::max(motion.state.feet.y, ground) + GROUND_LIFT;
     return at;
 }
 
@@ -113,18 +113,18 @@ void Main::_forget_old_realm() {
     current_hit = RayHit{};
     flint_target = water_target = eye_target = ToolTarget{};
     near_door_idx = near_torch_idx = near_bed_idx = -1;
-    sneaking = false;
-    pvel = glm::vec3(0.0f);
-    step_ease = 0.0f;
+    motion.state.sneaking = false;
+    motion.state.velocity = glm::vec3(0.0f);
+    motion.state.step_ease = 0.0f;
     portal_charge = 0.0f;
     stack_anchor = glm::ivec3(-1, -1, -1);
 }
 
 void Main::_arrive(Realm from, bool announce) {
     const RealmArrival& a = realm_rules(realm).arrival;
-    ppos = realm == Realm::OVERWORLD ? overworld_return_pos : a.pos;
+    motion.state.feet = realm == Realm::OVERWORLD ? overworld_return_pos : a.pos;
     if (!a.keeps_view) {
-        pyaw = a.yaw;
+        motion.state.yaw = a.yaw;
         ppitch = a.pitch;
     }
     portal_cooldown = a.cooldown;
@@ -153,7 +153,7 @@ void Main::_announce_arrival(Realm from) {
 // Portals
 
 void Main::_update_portal_travel(float dt) {
-    const PortalWay* way = touched_portal(*world, ppos);
+    const PortalWay* way = touched_portal(*world, motion.state.feet);
     if (!way) {
         portal_charge = std::max(0.0f, portal_charge - DRAIN_PER_SECOND * dt);
         portal_cooldown = std::max(0.0f, portal_cooldown - dt);
@@ -212,32 +212,32 @@ void Main::_teleport_to(const std::string& target) {
     const TeleportTarget& t = TeleportTargets::find(target);
     _switch_dimension(Realm::OVERWORLD, false);
     fun_play->end_rides();
-    pvel = glm::vec3(0.0f);
+    motion.state.velocity = glm::vec3(0.0f);
     float ground = static_cast<float>(
         overworld.get_surface_y(WorldData::cell_of(t.pos.x), WorldData::cell_of(t.pos.y)));
-    ppos = glm::vec3(t.pos.x, ground + GROUND_LIFT, t.pos.y);
-    pyaw = t.yaw;
+    motion.state.feet = glm::vec3(t.pos.x, ground + GROUND_LIFT, t.pos.y);
+    motion.state.yaw = t.yaw;
     ppitch = t.pitch;
     if (t.id == TeleportTargets::SPAWN) {
-        respawn_pos = ppos;
+        respawn_pos = motion.state.feet;
         return;
     }
     _notify(t.toast);
 }
 
 void Main::_catch_fall() {
-    if (realm == Realm::AETHER && ppos.y < CLOUD_FLOOR) {
+    if (realm == Realm::AETHER && motion.state.feet.y < CLOUD_FLOOR) {
         _switch_dimension(Realm::OVERWORLD, false);
-        ppos = overworld_return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
-        pvel = glm::vec3(0.0f);
-        entities->spawn_particles(ppos, Color::hex(0xe1f5fe), 22);
+        motion.state.feet = overworld_return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
+        motion.state.velocity = glm::vec3(0.0f);
+        entities->spawn_particles(motion.state.feet, Color::hex(0xe1f5fe), 22);
         _notify(AETHER_FALL_TOAST);
-    } else if (realm == Realm::END && ppos.y < CLOUD_FLOOR) {
-        ppos = END_ISLAND_RESCUE;
-        pvel = glm::vec3(0.0f);
-        entities->spawn_particles(ppos, Color::hex(0xe040fb), 20);
+    } else if (realm == Realm::END && motion.state.feet.y < CLOUD_FLOOR) {
+        motion.state.feet = END_ISLAND_RESCUE;
+        motion.state.velocity = glm::vec3(0.0f);
+        entities->spawn_particles(motion.state.feet, Color::hex(0xe040fb), 20);
         _notify(END_FALL_TOAST);
-    } else if (ppos.y < WORLD_FLOOR) {
+    } else if (motion.state.feet.y < WORLD_FLOOR) {
         _teleport_to(std::string(TeleportTargets::SPAWN));
     }
 }

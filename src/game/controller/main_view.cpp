@@ -1,5 +1,5 @@
-#include "game/look/chunk_mesher.h"
 #include "game/controller/main.h"
+#include "game/look/chunk_mesher.h"
 
 // The renderer only reads the scene; these keep it in step with the controller's state.
 

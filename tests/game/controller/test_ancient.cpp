@@ -126,14 +126,14 @@ TEST(AncientCity, TheWardenHuntsTheLastNoiseNotTheSilentPlayerAndBurrowsWhenAllI
     Warden& warden = h.game.entities->warden;
     ASSERT_TRUE(warden.active);
     // The player stands still and silent far off; a block breaks down the avenue.
-    h.game.ppos = glm::vec3(64.5f, 15.002f, 47.0f);
+    h.game.motion.state.feet = glm::vec3(64.5f, 15.002f, 47.0f);
     warden.pos = glm::vec3(63.5f, 15.0f, 62.5f);
     // Near the seventh site's sensor at (59, 15, 73).
     h.game._emit_ancient_sound({62.5f, 15.5f, 70.5f}, AncientCityMgr::Noise::Break);
     EXPECT_EQ(warden.target, glm::vec3(62.5f, 15.0f, 70.5f));
     h.frames(60 * 4);
     EXPECT_LT(glm::distance(warden.pos, warden.target), 1.2f);
-    EXPECT_GT(glm::distance(warden.pos, h.game.ppos), 5.0f);
+    EXPECT_GT(glm::distance(warden.pos, h.game.motion.state.feet), 5.0f);
     EXPECT_TRUE(warden.active);
     h.frames(60 * 12);  // 15 s after the last noise it gives up
     json d = h.run("dump").last();
@@ -148,8 +148,8 @@ TEST(AncientCity, ASnowballLuresTheWardenAwayAndALuredWardenNeverStrikes) {
     Warden& warden = h.game.entities->warden;
     ASSERT_TRUE(warden.active);
     // Throw a snowball south along the avenue, right beside the warden.
-    h.game.ppos = warden.pos + glm::vec3(1.5f, 0.002f, 0.0f);
-    h.game.pyaw = 3.14159f;
+    h.game.motion.state.feet = warden.pos + glm::vec3(1.5f, 0.002f, 0.0f);
+    h.game.motion.state.yaw = 3.14159f;
     h.game.ppitch = 0.3f;
     h.game.health = 10;
     auto out = h.run("event item_selected 109\nevent action_place_pressed\nframes 90\ndump");
@@ -166,8 +166,8 @@ TEST(AncientCity, ARealNoiseEndsASnowballsLure) {
     h.run(INTO_THE_CITY + three_shrieks());
     Warden& warden = h.game.entities->warden;
     ASSERT_TRUE(warden.active);
-    h.game.ppos = warden.pos + glm::vec3(1.5f, 0.002f, 0.0f);
-    h.game.pyaw = 3.14159f;
+    h.game.motion.state.feet = warden.pos + glm::vec3(1.5f, 0.002f, 0.0f);
+    h.game.motion.state.yaw = 3.14159f;
     h.game.ppitch = 0.3f;
     json d = h.run("event item_selected 109\nevent action_place_pressed\nframes 90\ndump").last();
     ASSERT_EQ(d["warden"]["state"], "lured");
@@ -184,13 +184,13 @@ TEST(AncientCity, TheWardenStrikesWhoeverStandsCloseAndIsBeatenWithTheSword) {
     ASSERT_TRUE(warden.active);
     h.game.survival = true;
     h.game.health = 10;
-    h.game.ppos = warden.pos + glm::vec3(1.2f, 0.002f, 0.0f);
+    h.game.motion.state.feet = warden.pos + glm::vec3(1.2f, 0.002f, 0.0f);
     h.frames(60 * 3);  // its first strike comes 2.2 s after rising at the latest
     EXPECT_LT(h.game.health, 10);
     h.game.survival = false;
     std::string swings = "event item_selected 105\n";
     for (int i = 0; i < 5; ++i) swings += "event action_break_pressed\nframes 3\n";
-    h.game.ppos = warden.pos + glm::vec3(1.2f, 0.002f, 0.0f);
+    h.game.motion.state.feet = warden.pos + glm::vec3(1.2f, 0.002f, 0.0f);
     json d = h.run(swings + "dump").last();
     EXPECT_EQ(d["warden"]["state"], "hidden");
     EXPECT_EQ(d["alarm"]["level"], 0);
@@ -273,9 +273,9 @@ TEST(AncientCity, AChestWithARewardTextOpensAndTheEndsGivesTheElytra) {
     GameHarness h;
     h.start_playing();
     ChestRecord c;
-    c.x = static_cast<int>(h.game.ppos.x) + 1;
-    c.y = static_cast<int>(h.game.ppos.y);
-    c.z = static_cast<int>(h.game.ppos.z);
+    c.x = static_cast<int>(h.game.motion.state.feet.x) + 1;
+    c.y = static_cast<int>(h.game.motion.state.feet.y);
+    c.z = static_cast<int>(h.game.motion.state.feet.z);
     c.reward = "🪽 鞘翅";
     c.end_chest = true;
     h.game.world->chests.push_back(c);

@@ -132,7 +132,7 @@ TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
     using platform::Key;
     constexpr float REACH_SECONDS = 4.0f, SETTLE_SECONDS = 1.0f, BODY_HALF = 0.3f;
     constexpr float CLOUD_THROW = 10.0f;    // upward speed just after an aercloud's bounce
-    h.game.ppos = {70.5f, 15.001f, 45.5f};  // on the kerb west of the first step
+    h.game.motion.state.feet = {70.5f, 15.001f, 45.5f};  // on the kerb west of the first step
     h.frames(10);
     int frames_per = static_cast<int>(REACH_SECONDS / GameHarness::FRAME_SECONDS);
     int settle_frames = static_cast<int>(SETTLE_SECONDS / GameHarness::FRAME_SECONDS);
@@ -141,31 +141,31 @@ TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
         float top = s.y + 1.0f;
         glm::vec2 middle(s.x + s.size * 0.5f, s.z + s.size * 0.5f);
         auto over_stone = [&] {
-            glm::vec3 p = h.game.ppos;
+            glm::vec3 p = h.game.motion.state.feet;
             return p.x > s.x + BODY_HALF && p.x < s.x + s.size - BODY_HALF &&
                    p.z > s.z + BODY_HALF && p.z < s.z + s.size - BODY_HALF && p.y >= top;
         };
         auto standing_on_stone = [&] {
-            float above = h.game.ppos.y - top;
-            glm::ivec3 p(glm::floor(h.game.ppos));
+            float above = h.game.motion.state.feet.y - top;
+            glm::ivec3 p(glm::floor(h.game.motion.state.feet));
             return above >= 0.0f && above < 0.01f &&
                    h.game.world->get_block(p.x, s.y, p.z) == s.block;
         };
         bool from_cloud = i > 0 && fun_structures::PARKOUR_COURSE[i - 1].block == B::AERCLOUD;
-        for (int g = 0; from_cloud && g < settle_frames && h.game.pvel.y < CLOUD_THROW; ++g)
+        for (int g = 0; from_cloud && g < settle_frames && h.game.motion.state.velocity.y < CLOUD_THROW; ++g)
             h.step();
         h.device.inject_key(Key::W, true);
         h.device.inject_key(Key::Space, true);
         int f = 0;
         for (; f < frames_per && !over_stone(); ++f) {
-            glm::vec2 to = middle - glm::vec2(h.game.ppos.x, h.game.ppos.z);
-            h.game.pyaw = std::atan2(-to.x, -to.y);
+            glm::vec2 to = middle - glm::vec2(h.game.motion.state.feet.x, h.game.motion.state.feet.z);
+            h.game.motion.state.yaw = std::atan2(-to.x, -to.y);
             h.step();
         }
         h.device.inject_key(Key::W, false);
         h.device.inject_key(Key::Space, false);
         ASSERT_LT(f, frames_per) << "stone " << i << " at height " << s.y << " out of reach from "
-                                 << h.game.ppos.x << ", " << h.game.ppos.y << ", " << h.game.ppos.z;
+                                 << h.game.motion.state.feet.x << ", " << h.game.motion.state.feet.y << ", " << h.game.motion.state.feet.z;
         bool stood = false;
         for (int g = 0; g < settle_frames && !stood; ++g) {
             h.step();
@@ -237,7 +237,7 @@ TEST_F(FunPlayGame, EveryLuckyOutcomeGivesItsEffect) {
         Main& g = h.game;
         g.health = 3;
         g.speed_boost_t = 0.0f;
-        g.pvel = glm::vec3(0.0f);
+        g.motion.state.velocity = glm::vec3(0.0f);
         g.progress.ancient_echo_shards = 0;
         g._select_item(B::GRASS);
         auto sheep = [&] {
@@ -253,7 +253,7 @@ TEST_F(FunPlayGame, EveryLuckyOutcomeGivesItsEffect) {
         EXPECT_EQ(g.health, roll == 0 ? 10 : 3);
         EXPECT_EQ(g.progress.ancient_echo_shards, roll == 0 ? 2 : 0);
         EXPECT_EQ(sheep_after - sheep_before, roll == 1 ? 3 : 0);
-        EXPECT_NEAR(g.pvel.y, roll == 2 ? 17.5f : 0.0f, 1e-4f);
+        EXPECT_NEAR(g.motion.state.velocity.y, roll == 2 ? 17.5f : 0.0f, 1e-4f);
         EXPECT_EQ(g.overworld.get_block(cell.x, cell.y + 3, cell.z),
                   roll == 3 ? B::WOOL_RED : B::AIR);
         EXPECT_NEAR(g.speed_boost_t, roll == 4 ? 15.0f : 0.0f, 1e-4f);

@@ -47,13 +47,13 @@ TEST_F(BreakOrder, EveryVerbDoesWhatItSays) {
         {"dragon egg", B::GRASS, B::DRAGON_EGG, false, "摸", false, "瞬移"},
         {"trial vault", B::GRASS, B::TRIAL_VAULT, false, "开", false, ""},
     };
-    const glm::vec3 stand = h.game.ppos;
+    const glm::vec3 stand = h.game.motion.state.feet;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The staff's blink carries the player off and wakes HIM mode: back to the start.
         if (h.game.him_mode) h.action("toggle_him_pressed");
-        h.game.ppos = stand;
-        h.game.pvel = glm::vec3(0.0f);
+        h.game.motion.state.feet = stand;
+        h.game.motion.state.velocity = glm::vec3(0.0f);
         e().animals.clear();
         if (c.sheep) add_sheep_beside();
         hold_item(c.held);
@@ -111,7 +111,7 @@ TEST_F(Hurting, OnlySurvivalHurtsAndAnEmptyHeartBringsThePlayerHome) {
               d["vibrations"].end());
     h.game._hurt_player(1);
     EXPECT_EQ(h.game.health, 10);
-    EXPECT_EQ(h.game.ppos, glm::vec3(40.5f, FEET_Y, 40.5f));
+    EXPECT_EQ(h.game.motion.state.feet, glm::vec3(40.5f, FEET_Y, 40.5f));
     EXPECT_EQ(h.last_toast(), "🏠 红心用完啦，回到安全点满血复活！");
 }
 

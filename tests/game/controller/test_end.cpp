@@ -62,13 +62,13 @@ TEST_F(EndTest, AnEyeAtTheStrongholdLightsItsRingAndThePortalTakesTheChildToTheE
     h.run("set ppos 20.5 15.0 22.5\nset pvel 0 0 0");
     ASSERT_GT(h.frames_until_travel(), 0);
     EXPECT_EQ(h.dump()["realm"], "end");
-    EXPECT_EQ(h.game.ppos.x, 74.5f);
+    EXPECT_EQ(h.game.motion.state.feet.x, 74.5f);
     // The return portal on the island's south shore takes the child home to the stronghold.
     // Off the arrival spot the cooldown runs out; then into the sheet.
     auto out = h.run("frames 170\nset ppos 64.5 19.0 86.5\nset pvel 0 0 0\nframes 60\ndump");
     EXPECT_EQ(out.last()["realm"], "overworld");
-    EXPECT_NEAR(h.game.ppos.x, 20.5f, 3.0f);
-    EXPECT_NEAR(h.game.ppos.z, 22.5f, 3.0f);
+    EXPECT_NEAR(h.game.motion.state.feet.x, 20.5f, 3.0f);
+    EXPECT_NEAR(h.game.motion.state.feet.z, 22.5f, 3.0f);
 }
 
 // A child who steps through looks across the island at the altar with the fight around it, not
@@ -80,13 +80,13 @@ TEST_F(EndTest, TheChildArrivesFacingTheIslandsCentreWithNothingInTheWay) {
     h.frames(2);
     ASSERT_EQ(h.game.realm, Realm::END);
     EXPECT_FALSE(h.game.current_hit.hit);  // no block within reach under the cross
-    glm::vec2 feet(h.game.ppos.x, h.game.ppos.z);
+    glm::vec2 feet(h.game.motion.state.feet.x, h.game.motion.state.feet.z);
     glm::vec2 to_centre = glm::normalize(glm::vec2(64.5f, 64.5f) - feet);
-    glm::vec2 facing(-std::sin(h.game.pyaw), -std::cos(h.game.pyaw));
+    glm::vec2 facing(-std::sin(h.game.motion.state.yaw), -std::cos(h.game.motion.state.yaw));
     EXPECT_GT(glm::dot(facing, to_centre), std::cos(glm::radians(5.0f)));
     // At eye height every cell between the arrival and the central column is open.
     const WorldData& end = h.game.grid(Realm::END);
-    float eye = h.game.ppos.y + 1.62f;
+    float eye = h.game.motion.state.feet.y + 1.62f;
     float span = glm::distance(feet, glm::vec2(64.5f, 64.5f));
     for (float t = 0.0f; t < span - 1.0f; t += 0.25f) {
         glm::vec2 p = feet + to_centre * t;
@@ -132,7 +132,7 @@ struct DragonTest : EndTest {
     }
     // A swing from right under the dragon, where any direction counts.
     void swing_under_the_dragon() {
-        h.game.ppos = dragon().pos - glm::vec3(0.0f, 2.0f, 0.0f);
+        h.game.motion.state.feet = dragon().pos - glm::vec3(0.0f, 2.0f, 0.0f);
         h.action("action_break_pressed");
     }
 };
@@ -232,7 +232,7 @@ TEST_F(DragonTest, ASwingNearACrystalBreaksItAndSparesTheDragon) {
     // At its start the dragon flies past the east tower: both are within reach, the crystal
     // straight ahead (toward −x) and the dragon overhead.
     h.frames(1);
-    h.game.pyaw = 1.5707963f;
+    h.game.motion.state.yaw = 1.5707963f;
     swing_under_the_dragon();
     auto out = h.run("dump");
     EXPECT_EQ(out.last()["dragon"]["crystals"], 3);
@@ -349,8 +349,8 @@ TEST_F(DragonTest, TheDragonStrikesAClosePlayerOnlyInSurvival) {
         h.game.health = 10;
         dragon().cd = 0.0f;
         for (int i = 0; i < 30; ++i) {
-            h.game.ppos = dragon().pos - glm::vec3(0.0f, 1.5f, 0.0f);
-            h.game.pvel = glm::vec3(0.0f);
+            h.game.motion.state.feet = dragon().pos - glm::vec3(0.0f, 1.5f, 0.0f);
+            h.game.motion.state.velocity = glm::vec3(0.0f);
             h.frames(1);
         }
         EXPECT_EQ(h.game.health, survival ? 9 : 10) << survival;

@@ -60,7 +60,7 @@ TEST(EventNames, AnUnknownNameIsLoggedAndChangesNothing) {
 
     GameHarness h;
     h.start_playing();
-    h.game.fire_game_event({"eggg", h.game.ppos, 0, ""});
+    h.game.fire_game_event({"eggg", h.game.motion.state.feet, 0, ""});
     h.action("toggle_hmi_pressed");
     std::vector<std::string>& log = h.device.logged;
     EXPECT_NE(std::find(log.begin(), log.end(), "no handler for game event eggg"), log.end());
@@ -98,9 +98,9 @@ TEST_F(GameEvents, EachEventReachesItsSoundToastSpeechAndState) {
         h.frames(100);  // past the pause that keeps one message from talking over another
         h.dump();
         h.game.save_dirty = false;
-        h.game.pvel = glm::vec3(0.0f);
-        h.game.fire_game_event({c.name, h.game.ppos, 0, c.message});
-        float vy = h.game.pvel.y;
+        h.game.motion.state.velocity = glm::vec3(0.0f);
+        h.game.fire_game_event({c.name, h.game.motion.state.feet, 0, c.message});
+        float vy = h.game.motion.state.velocity.y;
         h.game.hud->show_toast("");
         json d = h.dump();
         ASSERT_EQ(d["events_fired"].size(), 1u);
@@ -124,11 +124,11 @@ TEST_F(GameEvents, EachEventReachesItsSoundToastSpeechAndState) {
 }
 
 TEST_F(GameEvents, EggsCountUpAndTheSixthCrownsThePlayer) {
-    for (int i = 0; i < 5; ++i) h.game.fire_game_event({"egg", h.game.ppos, i, ""});
+    for (int i = 0; i < 5; ++i) h.game.fire_game_event({"egg", h.game.motion.state.feet, i, ""});
     json d = h.dump();
     EXPECT_TRUE(toast_has(d, "（5/6）"));
     EXPECT_FALSE(d["player_model"]["crown"]);
-    h.game.fire_game_event({"egg", h.game.ppos, 5, ""});
+    h.game.fire_game_event({"egg", h.game.motion.state.feet, 5, ""});
     d = h.dump();
     EXPECT_TRUE(toast_has(d, "6/6"));
     EXPECT_TRUE(has(d["sfx"], "victory"));
@@ -145,7 +145,7 @@ TEST_F(GameEvents, AWindBurstLiftsOnlyAPlayerNearIt) {
     bool lifted = false;
     for (int i = 0; i < 60 && !lifted; ++i) {
         h.frames(1);
-        lifted = h.game.pvel.y > 10.0f;
+        lifted = h.game.motion.state.velocity.y > 10.0f;
     }
     EXPECT_TRUE(lifted);
     json d = h.dump();
@@ -155,10 +155,10 @@ TEST_F(GameEvents, AWindBurstLiftsOnlyAPlayerNearIt) {
 
     stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
     h.frames(30);
-    h.game.ppos.x += 10.0f;  // far from where the last one burst
-    h.game.pvel = glm::vec3(0.0f);
-    h.game.fire_game_event({"wind_burst", h.game.ppos, 0, ""});
-    EXPECT_LE(h.game.pvel.y, 0.0f);
+    h.game.motion.state.feet.x += 10.0f;  // far from where the last one burst
+    h.game.motion.state.velocity = glm::vec3(0.0f);
+    h.game.fire_game_event({"wind_burst", h.game.motion.state.feet, 0, ""});
+    EXPECT_LE(h.game.motion.state.velocity.y, 0.0f);
 }
 
 // ---- Health --------------------------------------------------------------------------------
@@ -226,9 +226,9 @@ TEST_F(GameEvents, DyingInAnotherRealmStaysThereAndRisesOutOfRock) {
     EXPECT_EQ(h.game.realm, Realm::NETHER);
     EXPECT_EQ(h.game.world, &nether);
     EXPECT_EQ(h.game.health, 10);
-    EXPECT_FALSE(h.game._collides(h.game.ppos));
-    EXPECT_FLOAT_EQ(h.game.ppos.x, 60.5f);
-    EXPECT_GE(h.game.ppos.y, 5.0f);
+    EXPECT_FALSE(PlayerMotion::collides(*h.game.world, h.game.motion.state.feet));
+    EXPECT_FLOAT_EQ(h.game.motion.state.feet.x, 60.5f);
+    EXPECT_GE(h.game.motion.state.feet.y, 5.0f);
 }
 
 // ---- HIM mode ------------------------------------------------------------------------------
@@ -251,7 +251,7 @@ TEST_F(GameEvents, HimModeTurnsOnWithItsPowersAndOffBackToTheChildsOwnLook) {
     // Flying in survival is one of its powers.
     h.game.survival = true;
     h.action("action_fly_toggled");
-    EXPECT_TRUE(h.game.flying);
+    EXPECT_TRUE(h.game.motion.state.flying);
 
     out = h.run("event toggle_him_pressed\nframes 1\ndump\n");
     const json& off = out.last();
@@ -294,7 +294,7 @@ TEST_F(GameEvents, HimJumpsHigherAndBreaksFaster) {
         float top = 0.0f;
         for (int i = 0; i < 60; ++i) {
             h.frames(1);
-            top = std::max(top, h.game.ppos.y - FEET_Y);
+            top = std::max(top, h.game.motion.state.feet.y - FEET_Y);
         }
         h.action("action_jump_changed", {"false"});
         h.frames(60);
@@ -308,18 +308,18 @@ TEST_F(GameEvents, HimJumpsHigherAndBreaksFaster) {
 TEST_F(GameEvents, TheStaffBlinksAheadOrSaysItIsTooCrowded) {
     h.action("item_selected", {std::to_string(B::HIM_STAFF_ITEM)});
     h.game.ppitch = 0.0f;
-    glm::vec3 from = h.game.ppos;
+    glm::vec3 from = h.game.motion.state.feet;
     h.action("action_break_pressed");
     EXPECT_TRUE(h.game.him_mode);  // the staff wakes it
-    EXPECT_NEAR(from.z - h.game.ppos.z, 14.0f, 0.01f);
+    EXPECT_NEAR(from.z - h.game.motion.state.feet.z, 14.0f, 0.01f);
     EXPECT_TRUE(has(h.dump()["sfx"], "blink"));
 
     // Walled in on every side ahead: no free place to go.
-    glm::ivec3 c(50, 30, static_cast<int>(h.game.ppos.z));
+    glm::ivec3 c(50, 30, static_cast<int>(h.game.motion.state.feet.z));
     fill(c + glm::ivec3(-1, 0, -16), c + glm::ivec3(1, 3, -1), B::STONE);
-    glm::vec3 before = h.game.ppos;
+    glm::vec3 before = h.game.motion.state.feet;
     h.action("action_break_pressed");
-    EXPECT_EQ(h.game.ppos, before);
+    EXPECT_EQ(h.game.motion.state.feet, before);
     EXPECT_NE(h.last_toast().find("前方太挤啦"), std::string::npos);
 }
 

@@ -351,10 +351,10 @@ TEST(MainLoop, RegenerationOnlyInSurvivalDaytime) {
 TEST(MainLoop, LookDragTurnsAndIsConsumed) {
     GameHarness h;
     h.start_playing();
-    float yaw = h.game.pyaw;
+    float yaw = h.game.motion.state.yaw;
     h.game.hud->look_delta = glm::vec2(100.0f, -1000.0f);
     h.frames(1);
-    EXPECT_NEAR(h.game.pyaw, yaw - 0.48f, 1e-5f);
+    EXPECT_NEAR(h.game.motion.state.yaw, yaw - 0.48f, 1e-5f);
     EXPECT_FLOAT_EQ(h.game.ppitch, 1.42f);
     EXPECT_EQ(h.game.hud->look_delta, glm::vec2(0.0f));
 }
@@ -388,18 +388,18 @@ TEST(MainItems, QuickSlotsKeepOrMoveIn) {
 TEST(MainKeys, KeyboardIsGated) {
     GameHarness h;
     h.key_press(Key::F);  // under the start screen: nothing
-    EXPECT_FALSE(h.game.flying);
+    EXPECT_FALSE(h.game.motion.state.flying);
     h.start_playing();
     h.key_press(Key::C);  // outside the ancient city: nothing
-    EXPECT_FALSE(h.game.sneaking);
+    EXPECT_FALSE(h.game.motion.state.sneaking);
     platform::InputEvent echo;
     echo.kind = platform::InputEvent::Kind::KeyDown;
     echo.key = Key::F;
     echo.repeat = true;
     h.game.handle_input(echo);
-    EXPECT_FALSE(h.game.flying);
+    EXPECT_FALSE(h.game.motion.state.flying);
     h.key_press(Key::F);
-    EXPECT_TRUE(h.game.flying);
+    EXPECT_TRUE(h.game.motion.state.flying);
     h.key_press(Key::V);
     EXPECT_EQ(h.game.cam_mode, 1);
     h.key_press(Key::F5);
@@ -410,7 +410,7 @@ TEST(MainKeys, KeyboardIsGated) {
     EXPECT_FALSE(h.game.hud->is_open(HudPanel::Bag));
     h.game.realm = Realm::ANCIENT;
     h.key_press(Key::C);
-    EXPECT_TRUE(h.game.sneaking);
+    EXPECT_TRUE(h.game.motion.state.sneaking);
 }
 
 TEST(MainActions, AnActionWithoutAHandlerIsLogged) {
@@ -426,11 +426,11 @@ TEST(MainActions, FlyingIsRefusedInSurvival) {
     GameHarness h;
     h.start_playing();
     h.action("action_fly_toggled");
-    EXPECT_TRUE(h.game.flying);
+    EXPECT_TRUE(h.game.motion.state.flying);
     h.action("mode_changed", {"true"});
-    EXPECT_FALSE(h.game.flying);
+    EXPECT_FALSE(h.game.motion.state.flying);
     h.action("action_fly_toggled");
-    EXPECT_FALSE(h.game.flying);
+    EXPECT_FALSE(h.game.motion.state.flying);
     EXPECT_EQ(
         h.last_toast(),
         "⚔️ 生存模式不能飞哦，切回创造模式或点右上角『⚡』变身 HIM "
@@ -520,7 +520,7 @@ TEST(MainLoop, StatusLineFollowsWhereThePlayerStands) {
     GameHarness h;
     h.start_playing();
     EXPECT_EQ(h.game.hud->state().status_line, "");
-    h.game.ppos = glm::vec3(110.5f, 16.0f, 100.5f);  // out in the desert
+    h.game.motion.state.feet = glm::vec3(110.5f, 16.0f, 100.5f);  // out in the desert
     h.frames(2);
     EXPECT_EQ(h.game.hud->state().status_line,
               "🏜️ 黄金沙漠 · 晚上对着唱片机点两下『播』召唤 24 号神殿");

@@ -19,8 +19,8 @@ struct MiningTest : ::testing::Test {
     }
     WorldData& w() { return *h.game.world; }
     void aim_down() {
-        h.game.ppos = glm::vec3(48.5f, 15.0f, 48.5f);
-        h.game.pvel = glm::vec3(0.0f);
+        h.game.motion.state.feet = glm::vec3(48.5f, 15.0f, 48.5f);
+        h.game.motion.state.velocity = glm::vec3(0.0f);
         h.game.ppitch = -1.42f;
         h.frames(1);
     }
@@ -84,7 +84,7 @@ TEST_F(MiningTest, LookingAwayRestartsFromZero) {
     w().set_block(49, 14, 48, B::STONE);
     press();
     h.frames(30);
-    h.game.ppos.x = 49.5f;  // now over the neighbouring cell
+    h.game.motion.state.feet.x = 49.5f;  // now over the neighbouring cell
     h.frames(1);
     EXPECT_EQ(h.game.mining_pos, glm::ivec3(49, 14, 48));
     EXPECT_NEAR(h.game.mining_elapsed, 1.0f / 60.0f, 1e-4f);
@@ -113,7 +113,7 @@ TEST_F(MiningTest, BlocksWithTheirOwnInteractionAreNeverMined) {
 
 TEST_F(MiningTest, TheBottomLayerCannotBeBroken) {
     for (int y = 1; y <= 14; ++y) w().set_block(48, y, 48, B::AIR);
-    h.game.ppos = glm::vec3(48.5f, 1.0f, 48.5f);
+    h.game.motion.state.feet = glm::vec3(48.5f, 1.0f, 48.5f);
     h.frames(1);
     ASSERT_TRUE(h.game.current_hit.hit);
     ASSERT_EQ(h.game.current_hit.pos.y, 0);

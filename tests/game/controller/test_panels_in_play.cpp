@@ -139,7 +139,7 @@ TEST(PanelsInPlay, TheMapKeyOpensTheMapAndALandmarkTakesThePlayerThere) {
 TEST(PanelsInPlay, APauseTripTakesThePlayerThere) {
     GameHarness h;
     h.start_playing();
-    h.game.ppos.x += 20.0f;
+    h.game.motion.state.feet.x += 20.0f;
     json d = tap_through(h, {"pause", "pause_spawn"});
     EXPECT_TRUE(d["panels"].empty());
     EXPECT_NEAR(d["ppos"][0].get<float>(), WorldData::SPAWN_X + 0.5f, 0.01f);

@@ -19,8 +19,8 @@ struct PlacingTest : ::testing::Test {
     }
     WorldData& w() { return *h.game.world; }
     void stand_at(float x, float z, float pitch = -1.42f) {
-        h.game.ppos = glm::vec3(x, 15.0f, z);
-        h.game.pvel = glm::vec3(0.0f);
+        h.game.motion.state.feet = glm::vec3(x, 15.0f, z);
+        h.game.motion.state.velocity = glm::vec3(0.0f);
         h.game.ppitch = pitch;
         h.frames(1);
     }
@@ -61,7 +61,7 @@ TEST_F(PlacingTest, PlacingUnderYourselfLiftsYouOntoTheBlock) {
     hold(B::PLANKS);
     place();
     EXPECT_EQ(w().get_block(48, 15, 48), B::PLANKS);
-    EXPECT_NEAR(h.game.ppos.y, 16.005f, 0.02f);
+    EXPECT_NEAR(h.game.motion.state.feet.y, 16.005f, 0.02f);
     EXPECT_EQ(w().edits.at(WorldData::idx(48, 15, 48)), B::PLANKS);
     EXPECT_EQ(h.game.stack_anchor, glm::ivec3(48, 15, 48));
     EXPECT_TRUE(h.game.save_dirty);
@@ -73,20 +73,20 @@ TEST_F(PlacingTest, NoRoomAboveTheHeadIsRefused) {
     place();
     EXPECT_EQ(w().get_block(48, 15, 48), B::AIR);
     EXPECT_EQ(h.last_toast(), "🧱 离身体太近啦，往旁边退一步再放吧！");
-    EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
+    EXPECT_NEAR(h.game.motion.state.feet.y, 15.0f, 0.01f);
 }
 
 // The cell of the head is a block above the feet: a solid block there would lift the child a
 // whole cell up through it, so it is refused like one with no room above.
 TEST_F(PlacingTest, PlacingIntoYourOwnHeadCellIsRefused) {
     w().set_block(47, 16, 48, B::STONE);  // a wall at head height, aimed at from beside it
-    h.game.pyaw = 1.5707963f;             // facing -x
+    h.game.motion.state.yaw = 1.5707963f;             // facing -x
     stand_at(48.5f, 48.5f, -0.3f);
     hold(B::PLANKS);
     place();
     EXPECT_EQ(w().get_block(48, 16, 48), B::AIR);
     EXPECT_EQ(h.last_toast(), "🧱 离身体太近啦，往旁边退一步再放吧！");
-    EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
+    EXPECT_NEAR(h.game.motion.state.feet.y, 15.0f, 0.01f);
     EXPECT_FALSE(h.game.save_dirty);
 }
 
@@ -94,7 +94,7 @@ TEST_F(PlacingTest, NonSolidBlocksMayOverlapTheBody) {
     hold(B::FLOWER_R);
     place();
     EXPECT_EQ(w().get_block(48, 15, 48), B::FLOWER_R);
-    EXPECT_NEAR(h.game.ppos.y, 15.0f, 0.01f);
+    EXPECT_NEAR(h.game.motion.state.feet.y, 15.0f, 0.01f);
 }
 
 TEST_F(PlacingTest, StackingBuildsIntoTheSky) {
@@ -164,7 +164,7 @@ TEST_F(PlacingTest, DoorFacesTheWayThePlayerLooks) {
     } cases[] = {{0.0f, 0}, {3.14159f, 0}, {1.5708f, 1}, {-1.5708f, 1}};
     for (const Case& c : cases) {
         w().doors.clear();
-        h.game.pyaw = c.yaw;
+        h.game.motion.state.yaw = c.yaw;
         h.frames(1);
         hold(B::DOOR_ITEM);
         place();
@@ -229,7 +229,7 @@ TEST_F(PlacingTest, WaterBucketPoursOneCell) {
 TEST_F(PlacingTest, WindChargeLooksDownToLaunch) {
     hold(B::WIND_CHARGE_ITEM);
     h.action("action_place_pressed");
-    EXPECT_FLOAT_EQ(h.game.pvel.y, 16.5f);
+    EXPECT_FLOAT_EQ(h.game.motion.state.velocity.y, 16.5f);
     EXPECT_EQ(h.last_toast(),
               "🌪️ 嘭！风弹起飞！快切『重锤』从高空往下砸！");
 }
@@ -336,7 +336,7 @@ TEST_F(PlacingTest, ATapNearABedAtNightSleepsTillMorning) {
     h.action("mode_changed", {"true"});
     h.game.health = 4;
     h.action("toggle_day_night_pressed");
-    h.game.ppos = glm::vec3(12.5f, 15.0f, 97.5f);  // beside the home's bed
+    h.game.motion.state.feet = glm::vec3(12.5f, 15.0f, 97.5f);  // beside the home's bed
     h.game.ppitch = -0.5f;
     h.frames(1);
     ASSERT_GE(h.game.near_bed_idx, 0);

@@ -52,21 +52,21 @@ TEST_F(PlayerArena, OneBlockStepIsWalkedUpButTallerWallsAndFlyersStop) {
         fill({40, 30, 35}, {60, 33, 47}, B::AIR);
         fill({40, 30, 35}, {60, 29 + c.wall_height, 47}, B::STONE);
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
-        h.game.flying = c.flying;
-        h.game.sneaking = c.sneaking;
+        h.game.motion.state.flying = c.flying;
+        h.game.motion.state.sneaking = c.sneaking;
         float highest_rise = 0.0f;
         for (int i = 0; i < 90; ++i) {
             h.step();
-            highest_rise = std::max(highest_rise, h.game.pvel.y);
+            highest_rise = std::max(highest_rise, h.game.motion.state.velocity.y);
         }
         EXPECT_LE(highest_rise, 0.0f);  // taken in stride: never a hop
         if (c.climbs) {
-            EXPECT_NEAR(h.game.ppos.y, 31.001f, 1e-4f);
-            EXPECT_LT(h.game.ppos.z, 47.0f);
-            EXPECT_TRUE(h.game.on_ground);
+            EXPECT_NEAR(h.game.motion.state.feet.y, 31.001f, 1e-4f);
+            EXPECT_LT(h.game.motion.state.feet.z, 47.0f);
+            EXPECT_TRUE(h.game.motion.state.on_ground);
         } else {
-            EXPECT_NEAR(h.game.ppos.y, FEET_Y, 1e-4f);
-            expect_stopped_before(h.game.ppos.z, 47, c.flying ? 8.8f : 4.9f);
+            EXPECT_NEAR(h.game.motion.state.feet.y, FEET_Y, 1e-4f);
+            expect_stopped_before(h.game.motion.state.feet.z, 47, c.flying ? 8.8f : 4.9f);
         }
     }
 }
@@ -135,15 +135,15 @@ TEST_F(PlayerArena, WalkingOffALedgeStepsDownOneCellButFallsFromHigherOrSneaking
         fill({40, 30, 48}, {60, 29 + c.ledge_height, 60}, B::STONE);
         float top = FEET_Y + static_cast<float>(c.ledge_height);
         stand_at(50.5f, top, 50.5f, 0.0f);
-        h.game.sneaking = c.sneaking;
+        h.game.motion.state.sneaking = c.sneaking;
         bool left_the_ground = false;
         for (int i = 0; i < 120; ++i) {
             h.step();
-            left_the_ground = left_the_ground || !h.game.on_ground;
+            left_the_ground = left_the_ground || !h.game.motion.state.on_ground;
         }
         EXPECT_NE(left_the_ground, c.steps_down);
-        EXPECT_NEAR(h.game.ppos.y, FEET_Y, 1e-4f);  // down on the floor in the end, either way
-        EXPECT_LT(h.game.ppos.z, 47.5f);
+        EXPECT_NEAR(h.game.motion.state.feet.y, FEET_Y, 1e-4f);  // down on the floor in the end, either way
+        EXPECT_LT(h.game.motion.state.feet.z, 47.5f);
     }
 }
 
@@ -168,9 +168,9 @@ TEST_F(PlayerArena, ClosedDoorsBlockTheirTwoCellsOpenOnesDoNot) {
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
         h.frames(45);
         if (c.passes) {
-            EXPECT_LT(h.game.ppos.z, 47.0f);
+            EXPECT_LT(h.game.motion.state.feet.z, 47.0f);
         } else {
-            expect_stopped_before(h.game.ppos.z, 47, 4.9f);
+            expect_stopped_before(h.game.motion.state.feet.z, 47, 4.9f);
         }
     }
 }
@@ -180,20 +180,20 @@ TEST_F(PlayerArena, AercloudBouncesWalkersButFlyersLandOnIt) {
     for (bool flying : {false, true}) {
         SCOPED_TRACE(flying ? "flying" : "falling");
         stand_at(50.5f, 33.0f, 50.5f, 0.0f);
-        h.game.on_ground = false;
-        h.game.flying = flying;
+        h.game.motion.state.on_ground = false;
+        h.game.motion.state.flying = flying;
         h.game.descend_held = flying;
         h.dump();  // drains the effect log
         float highest_rise = 0.0f;
         for (int i = 0; i < 45; ++i) {
             h.step();
-            highest_rise = std::max(highest_rise, h.game.pvel.y);
+            highest_rise = std::max(highest_rise, h.game.motion.state.velocity.y);
         }
         json d = h.dump();
         if (flying) {
             EXPECT_FALSE(played(d, "boing"));
-            EXPECT_TRUE(h.game.on_ground);
-            EXPECT_NEAR(h.game.ppos.y, FEET_Y, 1e-4f);
+            EXPECT_TRUE(h.game.motion.state.on_ground);
+            EXPECT_NEAR(h.game.motion.state.feet.y, FEET_Y, 1e-4f);
         } else {
             EXPECT_TRUE(played(d, "boing"));
             EXPECT_FLOAT_EQ(highest_rise, 10.2f);
@@ -232,14 +232,14 @@ TEST_F(PlayerArena, SpeedFollowsTheModeAndTheGround) {
         put(50, FLOOR_Y, 50, c.under);
         put(50, 30, 50, c.at_feet);
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
-        h.game.sneaking = c.sneaking;
+        h.game.motion.state.sneaking = c.sneaking;
         h.game.progress.ancient_swift_sneak = c.swift_sneak;
         h.game.speed_boost_t = c.boost ? 5.0f : 0.0f;
         h.game.him_mode = c.him;
-        h.game.flying = c.flying;
+        h.game.motion.state.flying = c.flying;
         h.frames(2);
-        EXPECT_NEAR(horizontal_speed(h.game.pvel), c.speed, 1e-4f);
-        EXPECT_LT(h.game.pvel.z, 0.0f);  // forward at yaw 0 is −z
+        EXPECT_NEAR(horizontal_speed(h.game.motion.state.velocity), c.speed, 1e-4f);
+        EXPECT_LT(h.game.motion.state.velocity.z, 0.0f);  // forward at yaw 0 is −z
     }
 }
 
@@ -265,8 +265,8 @@ TEST_F(PlayerArena, KeysAndStickAddUpToAtMostFullSpeed) {
         for (Key k : c.keys) hold(k);
         h.game.hud->joy_vec = c.joy;
         h.frames(1);
-        EXPECT_NEAR(h.game.pvel.x, c.velocity.x, 1e-4f);
-        EXPECT_NEAR(h.game.pvel.z, c.velocity.z, 1e-4f);
+        EXPECT_NEAR(h.game.motion.state.velocity.x, c.velocity.x, 1e-4f);
+        EXPECT_NEAR(h.game.motion.state.velocity.z, c.velocity.z, 1e-4f);
         for (Key k : c.keys) hold(k, false);
     }
 }
@@ -274,9 +274,9 @@ TEST_F(PlayerArena, KeysAndStickAddUpToAtMostFullSpeed) {
 TEST_F(PlayerArena, WalkingCoversItsSpeedEverySecond) {
     hold(Key::W);
     h.frames(60);
-    EXPECT_NEAR(h.game.ppos.z, 50.5f - 4.9f, 1e-3f);
-    EXPECT_NEAR(h.game.ppos.x, 50.5f, 1e-5f);
-    EXPECT_TRUE(h.game.on_ground);
+    EXPECT_NEAR(h.game.motion.state.feet.z, 50.5f - 4.9f, 1e-3f);
+    EXPECT_NEAR(h.game.motion.state.feet.x, 50.5f, 1e-5f);
+    EXPECT_TRUE(h.game.motion.state.on_ground);
 }
 
 TEST_F(PlayerArena, KeyboardIsIgnoredWhileAPanelIsOpenButTheStickAndButtonsWork) {
@@ -308,8 +308,8 @@ TEST_F(PlayerArena, KeyboardIsIgnoredWhileAPanelIsOpenButTheStickAndButtonsWork)
         h.game.hud->joy_vec = c.joy;
         h.game.jump_held = c.jump_button;
         h.frames(3);
-        EXPECT_EQ(h.game.ppos.z < 50.4f, c.moves);
-        EXPECT_EQ(h.game.ppos.y > FEET_Y + 0.1f, c.jumps);
+        EXPECT_EQ(h.game.motion.state.feet.z < 50.4f, c.moves);
+        EXPECT_EQ(h.game.motion.state.feet.y > FEET_Y + 0.1f, c.jumps);
         hold(c.key, false);
         h.game.hud->joy_vec = glm::vec2(0.0f);
         h.game.jump_held = false;
@@ -330,16 +330,16 @@ TEST_F(PlayerArena, JumpIsTheSameWhileSneakingAndHigherAsHim) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
-        h.game.sneaking = c.sneaking;
+        h.game.motion.state.sneaking = c.sneaking;
         h.game.him_mode = c.him;
         h.frames(1);
         h.game.jump_held = true;
         h.frames(1);
         h.game.jump_held = false;
-        EXPECT_FLOAT_EQ(h.game.pvel.y, c.speed);
-        EXPECT_FALSE(h.game.on_ground);
+        EXPECT_FLOAT_EQ(h.game.motion.state.velocity.y, c.speed);
+        EXPECT_FALSE(h.game.motion.state.on_ground);
         h.frames(90);
-        EXPECT_TRUE(h.game.on_ground);
+        EXPECT_TRUE(h.game.motion.state.on_ground);
     }
 }
 
@@ -351,35 +351,35 @@ TEST_F(PlayerArena, SwimmingRisesWithJumpAndSinksSlowlyWithout) {
     json d = h.dump();
     EXPECT_TRUE(d["in_water"].get<bool>());
     EXPECT_FALSE(d["in_lava"].get<bool>());
-    EXPECT_FLOAT_EQ(h.game.pvel.y, -2.4f);  // sinking speed levels off
+    EXPECT_FLOAT_EQ(h.game.motion.state.velocity.y, -2.4f);  // sinking speed levels off
     EXPECT_EQ(std::count(d["sfx"].begin(), d["sfx"].end(), "splash"), 1);
     h.game.jump_held = true;
     h.frames(1);
-    EXPECT_FLOAT_EQ(h.game.pvel.y, 5.0f);
+    EXPECT_FLOAT_EQ(h.game.motion.state.velocity.y, 5.0f);
 }
 
 TEST_F(PlayerArena, FallingFromTheTopOfTheWorldDoesNoHarm) {
     h.action("mode_changed", {"true"});
     stand_at(50.5f, 46.0f, 50.5f, 0.0f);
-    h.game.on_ground = false;
+    h.game.motion.state.on_ground = false;
     h.frames(90);
-    EXPECT_TRUE(h.game.on_ground);
-    EXPECT_NEAR(h.game.ppos.y, FEET_Y, 1e-4f);
+    EXPECT_TRUE(h.game.motion.state.on_ground);
+    EXPECT_NEAR(h.game.motion.state.feet.y, FEET_Y, 1e-4f);
     EXPECT_EQ(h.game.health, 10);
 }
 
 TEST_F(PlayerArena, FallingOutOfTheWorldComesBackAtTheSpawn) {
     stand_at(60.5f, -3.9f, 60.5f, 1.0f, 0.7f);
-    h.game.pvel.y = -20.0f;
+    h.game.motion.state.velocity.y = -20.0f;
     h.frames(1);
     float surface =
         static_cast<float>(h.game.world->get_surface_y(WorldData::SPAWN_X, WorldData::SPAWN_Z));
-    EXPECT_NEAR(h.game.ppos.x, 48.5f, 1e-5f);
-    EXPECT_NEAR(h.game.ppos.z, 48.5f, 1e-5f);
-    EXPECT_NEAR(h.game.ppos.y, surface + 0.1f, 1e-5f);
-    EXPECT_EQ(h.game.respawn_pos, h.game.ppos);
-    EXPECT_EQ(h.game.pvel, glm::vec3(0.0f));
-    EXPECT_FLOAT_EQ(h.game.pyaw, 3.14159265f);
+    EXPECT_NEAR(h.game.motion.state.feet.x, 48.5f, 1e-5f);
+    EXPECT_NEAR(h.game.motion.state.feet.z, 48.5f, 1e-5f);
+    EXPECT_NEAR(h.game.motion.state.feet.y, surface + 0.1f, 1e-5f);
+    EXPECT_EQ(h.game.respawn_pos, h.game.motion.state.feet);
+    EXPECT_EQ(h.game.motion.state.velocity, glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(h.game.motion.state.yaw, 3.14159265f);
     EXPECT_FLOAT_EQ(h.game.ppitch, -0.05f);
 }
 
@@ -394,7 +394,7 @@ TEST_F(PlayerArena, TheWorldsEdgeHoldsTheFlyer) {
         {"west edge", {3.0f, 45.0f, 60.5f}, 3.14159265f / 2.0f, {2.0f, 60.5f}},
         {"south edge", {60.5f, 45.0f, 125.0f}, 3.14159265f, {60.5f, 126.0f}},
     };
-    h.game.flying = true;
+    h.game.motion.state.flying = true;
     hold(Key::W);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,8 +402,8 @@ TEST_F(PlayerArena, TheWorldsEdgeHoldsTheFlyer) {
         fill(glm::min(end, glm::ivec3(c.from)) - 1, glm::max(end, glm::ivec3(c.from)) + 2, B::AIR);
         stand_at(c.from.x, c.from.y, c.from.z, c.yaw);
         h.frames(60);
-        EXPECT_NEAR(h.game.ppos.x, c.expected_xz.x, 1e-4f);
-        EXPECT_NEAR(h.game.ppos.z, c.expected_xz.y, 1e-4f);
+        EXPECT_NEAR(h.game.motion.state.feet.x, c.expected_xz.x, 1e-4f);
+        EXPECT_NEAR(h.game.motion.state.feet.z, c.expected_xz.y, 1e-4f);
     }
 }
 
@@ -411,27 +411,27 @@ TEST_F(PlayerArena, GlideFollowsTheViewSinksGentlyAndEndsOnLanding) {
     for (float pitch : {0.0f, -0.6f}) {
         SCOPED_TRACE(pitch);
         stand_at(50.5f, 33.0f, 60.5f, 0.0f, pitch);
-        h.game.on_ground = false;
+        h.game.motion.state.on_ground = false;
         h.game.elytra_glide_t = 5.0f;
         h.frames(1);
-        EXPECT_NEAR(h.game.pvel.z, -11.5f * std::cos(pitch), 1e-4f);
+        EXPECT_NEAR(h.game.motion.state.velocity.z, -11.5f * std::cos(pitch), 1e-4f);
         h.frames(45);
-        EXPECT_FLOAT_EQ(h.game.pvel.y, -2.6f);
-        for (int i = 0; i < 600 && !h.game.on_ground; ++i) h.step();
-        ASSERT_TRUE(h.game.on_ground);
+        EXPECT_FLOAT_EQ(h.game.motion.state.velocity.y, -2.6f);
+        for (int i = 0; i < 600 && !h.game.motion.state.on_ground; ++i) h.step();
+        ASSERT_TRUE(h.game.motion.state.on_ground);
         h.frames(1);
         EXPECT_EQ(h.game.elytra_glide_t, 0.0f);
-        EXPECT_EQ(horizontal_speed(h.game.pvel), 0.0f);
+        EXPECT_EQ(horizontal_speed(h.game.motion.state.velocity), 0.0f);
     }
 }
 
 TEST_F(PlayerArena, SneakingLowersTheEye) {
     for (bool sneaking : {false, true}) {
         SCOPED_TRACE(sneaking);
-        h.game.sneaking = sneaking;
+        h.game.motion.state.sneaking = sneaking;
         h.game.walk_bob = 0.0f;
         h.frames(1);
-        EXPECT_NEAR(h.game.camera.pos.y - h.game.ppos.y, sneaking ? 1.36f : 1.62f, 1e-5f);
+        EXPECT_NEAR(h.game.camera.pos.y - h.game.motion.state.feet.y, sneaking ? 1.36f : 1.62f, 1e-5f);
     }
 }
 
@@ -479,7 +479,7 @@ TEST_F(PlayerArena, ThirdPersonCameraStopsShortOfWallsButNotInsideTheHead) {
         stand_at(50.5f, FEET_Y, c.feet_z, 0.0f);
         h.game.cam_mode = c.mode;
         h.frames(1);
-        glm::vec3 eye = h.game.ppos + glm::vec3(0, 1.62f, 0);
+        glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0, 1.62f, 0);
         float back_off = glm::distance(h.game.camera.pos, eye);
         // The first sample inside the wall is up to one 0.22 step past its face, and the camera
         // stops 0.35 before that sample.
@@ -525,7 +525,7 @@ TEST(PlayerBox, BlockOverlapsOnlyCellsTheBodyReallyTouches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(h.game._block_overlaps_player(c.cell, c.feet), c.overlaps);
+        EXPECT_EQ(PlayerMotion::overlaps(c.cell, c.feet), c.overlaps);
     }
 }
 
@@ -547,10 +547,10 @@ TEST_F(PlayerArena, FarAndBrokenPositionsComeBackToAFiniteRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stand_at(50.5f, FEET_Y, 50.5f, 0.0f);
-        h.game.ppos = c.pos;
-        h.game.pvel = c.vel;
+        h.game.motion.state.feet = c.pos;
+        h.game.motion.state.velocity = c.vel;
         h.frames(2);
-        glm::vec3 p = h.game.ppos;
+        glm::vec3 p = h.game.motion.state.feet;
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
         EXPECT_GE(std::min(p.x, p.z), 2.0f);
         EXPECT_LE(std::max(p.x, p.z), 126.0f);

@@ -21,9 +21,9 @@ struct PortalTest : ::testing::Test {
         face_the_frame();
     }
     void face_the_frame(float pitch = 0.0f) {
-        h.game.ppos = glm::vec3(48.5f, 15.0f, 48.5f);
-        h.game.pvel = glm::vec3(0.0f);
-        h.game.pyaw = 3.14159265f;
+        h.game.motion.state.feet = glm::vec3(48.5f, 15.0f, 48.5f);
+        h.game.motion.state.velocity = glm::vec3(0.0f);
+        h.game.motion.state.yaw = 3.14159265f;
         h.game.ppitch = pitch;
         h.frames(1);
     }

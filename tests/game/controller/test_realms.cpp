@@ -53,12 +53,12 @@ TEST(RealmLoad, LoadingPutsThePlayerAtTheSpawnAndForgetsTheLastChildsBed) {
     GameHarness h;
     h.start_playing();
     h.game.respawn_pos = glm::vec3(13.5f, 15.2f, 92.4f);  // a bed at home
-    h.game.ppos = glm::vec3(90.5f, 30.0f, 20.5f);
-    h.game.pyaw = 0.3f;
+    h.game.motion.state.feet = glm::vec3(90.5f, 30.0f, 20.5f);
+    h.game.motion.state.yaw = 0.3f;
     h.action("profile_selected", {"朵朵"});
     float ground = static_cast<float>(h.game.overworld.get_surface_y(48, 48));
-    EXPECT_EQ(h.game.ppos, glm::vec3(48.5f, ground + 0.1f, 48.5f));
-    EXPECT_EQ(h.game.respawn_pos, h.game.ppos);
-    EXPECT_FLOAT_EQ(h.game.pyaw, 3.14159265f);
+    EXPECT_EQ(h.game.motion.state.feet, glm::vec3(48.5f, ground + 0.1f, 48.5f));
+    EXPECT_EQ(h.game.respawn_pos, h.game.motion.state.feet);
+    EXPECT_FLOAT_EQ(h.game.motion.state.yaw, 3.14159265f);
     EXPECT_FLOAT_EQ(h.game.ppitch, -0.05f);
 }

@@ -123,8 +123,8 @@ TEST_F(Targeting, RayStartsAtFullEyeHeightEvenWhileSneaking) {
     // Feet at 30.5: a 1.62 eye is in cell 32, a 1.36 one would be in cell 31.
     build({{{50, 32, 47}, B::STONE}});
     stand_at(50.5f, 30.5f, 50.5f, 0.0f);
-    h.game.flying = true;
-    h.game.sneaking = true;
+    h.game.motion.state.flying = true;
+    h.game.motion.state.sneaking = true;
     h.frames(1);
     ASSERT_TRUE(h.game.current_hit.hit);
     EXPECT_EQ(h.game.current_hit.pos, glm::ivec3(50, 32, 47));
@@ -419,7 +419,7 @@ TEST_F(Targeting, TorchesInTheTempleGroundsCannotBeAimedAt) {
         {"inside the temple grounds", {100.5f, 40.0f, 85.5f}, {100, 41, 83, false}, -1},
         {"just outside them", {100.5f, 40.0f, 101.5f}, {100, 41, 99, false}, 0},
     };
-    h.game.flying = true;
+    h.game.motion.state.flying = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.game.world->torches = {c.torch};

@@ -352,11 +352,11 @@ TEST_F(TravelTest, ATripKeepsTheProgressEarnedSinceTheLoad) {
 TEST_F(TravelTest, NothingAimedAtInTheRealmLeftActsInTheNewOne) {
     h.game.near_door_idx = 0;
     h.game.current_hit = RayHit{true, {48, 14, 50}, {0, 1, 0}, B::GRASS};
-    h.game.sneaking = true;
+    h.game.motion.state.sneaking = true;
     h.game.stack_anchor = glm::ivec3(48, 15, 50);
     h.action("realm_selected", {"nether"});
     EXPECT_EQ(h.game.near_door_idx, -1);
     EXPECT_FALSE(h.game.current_hit.hit);
-    EXPECT_FALSE(h.game.sneaking);
+    EXPECT_FALSE(h.game.motion.state.sneaking);
     EXPECT_EQ(h.game.stack_anchor, glm::ivec3(-1, -1, -1));
 }

@@ -54,7 +54,7 @@ TEST_F(Herd, APatMakesItFollowAndStopShortOfThePlayer) {
     auto pigs = dumped("pig");
     ASSERT_EQ(pigs.size(), 1u);
     EXPECT_EQ(pigs[0]["state"], "follow");
-    float gap = ground_gap(pos_of(pigs[0]), h.game.ppos);
+    float gap = ground_gap(pos_of(pigs[0]), h.game.motion.state.feet);
     EXPECT_GT(gap, 2.0f);
     EXPECT_LT(gap, 2.6f);
 }
@@ -97,7 +97,7 @@ TEST_F(Herd, WanderersKeepOffThePlayerAndOffUnnaturalGround) {
     for (int f = 0; f < 60 * 20; ++f) {
         h.frames(1);
         for (const Animals::Record& a : e().animals.records()) {
-            closest = std::min(closest, ground_gap(a.pos, h.game.ppos));
+            closest = std::min(closest, ground_gap(a.pos, h.game.motion.state.feet));
             ASSERT_GT(a.pos.x, 40.0f);
             ASSERT_LT(a.pos.x, 61.0f);
             ASSERT_GT(a.pos.z, 40.0f);

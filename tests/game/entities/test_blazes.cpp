@@ -19,7 +19,7 @@ TEST_F(Blazes_, ABlazeHuntsToTheEdgeOfItsReachAndBurnsOnlyAPlayerWhoComesCloser)
     survival();
     e().blazes.add(glm::vec3(50.5f, HOVER_Y, 42.5f));  // 8 ahead
     step_seconds(5.0f);                                // 5.8 to go at 1.8 a second
-    float d = ground_gap(blaze(e()).pos, h.game.ppos);
+    float d = ground_gap(blaze(e()).pos, h.game.motion.state.feet);
     EXPECT_GE(d, Blazes::BURN_REACH);
     EXPECT_LT(d, Blazes::BURN_REACH + 0.05f);
     EXPECT_FLOAT_EQ(blaze(e()).pos.y, HOVER_Y);  // it keeps its height

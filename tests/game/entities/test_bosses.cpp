@@ -71,7 +71,7 @@ TEST_F(HimAltar, HimStrikesInSurvivalAtMostEveryPeriodAndNeverInCreative) {
     h.game.world->rebuild_surface();
     step_seconds(3.0f);  // creative: it comes close but does not strike
     EXPECT_EQ(h.game.health, 10);
-    EXPECT_LT(CreatureField::ground_gap(him().pos, h.game.ppos), 1.6f);
+    EXPECT_LT(CreatureField::ground_gap(him().pos, h.game.motion.state.feet), 1.6f);
     h.action("mode_changed", {"true"});
     h.game.health = 10;
     step_seconds(3.3f);  // strikes at once, after 1.6 s and after 3.2 s

@@ -32,10 +32,10 @@ TEST_F(Breezes_, AGustSendsThePlayerUpAtLeast8_2) {
     float highest = 0.0f;
     for (int f = 0; f < 140; ++f) {
         h.frames(1);
-        highest = std::max(highest, h.game.pvel.y);
+        highest = std::max(highest, h.game.motion.state.velocity.y);
     }
     EXPECT_GE(highest, 8.2f - 0.3f);  // one frame of gravity after the lift
-    EXPECT_GT(h.game.ppos.y, FEET_Y + 0.5f);
+    EXPECT_GT(h.game.motion.state.feet.y, FEET_Y + 0.5f);
 }
 
 TEST_F(Breezes_, AFarPlayerIsNeverGusted) {
@@ -51,15 +51,15 @@ TEST_F(Breezes_, MeleeAimsAtTheHomePointNotWhereItHops) {
     for (int f = 0; f < 200; ++f) {
         h.frames(1);
         glm::vec3 drawn = e().breezes.records()[0].drawn;
-        drawn_in_reach = drawn_in_reach || glm::distance(drawn, h.game.ppos) < Breezes::REACH;
-        ASSERT_EQ(e().find_attack_target(h.game.ppos, glm::vec3(0, 0, -1)), "");
+        drawn_in_reach = drawn_in_reach || glm::distance(drawn, h.game.motion.state.feet) < Breezes::REACH;
+        ASSERT_EQ(e().find_attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1)), "");
     }
     EXPECT_TRUE(drawn_in_reach);
     // A step nearer puts the home point in reach, wherever the breeze hops.
     stand_at(50.5f, FEET_Y, 49.5f, 0.0f);
     for (int f = 0; f < 200; ++f) {
         h.frames(1);
-        ASSERT_EQ(e().find_attack_target(h.game.ppos, glm::vec3(0, 0, -1)), "breeze");
+        ASSERT_EQ(e().find_attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1)), "breeze");
     }
 }
 
@@ -108,9 +108,9 @@ TEST_F(Breezes_, OneSwingHitsOneCreatureBreezeFirstThenZombieThenBlazeThenPiglin
     e().breezes.add(ahead + glm::vec3(0.0f, 0.0f, -0.5f));
     const char* order[] = {"breeze", "zombie", "blaze", "piglin"};
     for (const char* kind : order) {
-        EXPECT_EQ(e().find_attack_target(h.game.ppos, glm::vec3(0, 0, -1)), kind);
-        EXPECT_EQ(e().attack_target(h.game.ppos, glm::vec3(0, 0, -1), 100),
+        EXPECT_EQ(e().find_attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1)), kind);
+        EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 100),
                   std::string(kind) + "_dead");
     }
-    EXPECT_EQ(e().attack_target(h.game.ppos, glm::vec3(0, 0, -1), 100), "");
+    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 100), "");
 }

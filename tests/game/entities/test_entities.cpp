@@ -80,7 +80,7 @@ TEST(EntityProps, PlacingAndRemovingRecordsUpdatesTheModels) {
     EXPECT_EQ(props_named(root, "torch").size(), 6u);  // the district's built-in torches
     EXPECT_EQ(props_named(root, "bed").size(), 1u);
     h.start_playing();
-    h.game.ppos = glm::vec3(46.5f, 15.0f, 48.5f);
+    h.game.motion.state.feet = glm::vec3(46.5f, 15.0f, 48.5f);
     h.game.ppitch = -1.0f;
     h.frames(1);
     h.action("item_selected", {std::to_string(Blocks::DOOR_ITEM)});

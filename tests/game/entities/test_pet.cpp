@@ -14,7 +14,7 @@ TEST_F(PetFollow, TrotsAfterThePlayerAndStopsBesideThem) {
     auto pets = dumped("pet");
     ASSERT_EQ(pets.size(), 1u);
     glm::vec3 p = pos_of(pets[0]);
-    float gap = ground_gap(p, h.game.ppos);
+    float gap = ground_gap(p, h.game.motion.state.feet);
     EXPECT_GT(gap, Pet::STOP_DISTANCE - 0.01f);
     EXPECT_LT(gap, 2.2f);
     EXPECT_NEAR(p.y, FEET_Y - 0.001f, 0.01f);  // on the floor
@@ -53,7 +53,7 @@ TEST(StarEgg, ATapBesideItHatchesTheFlyingDragon) {
     h.start_playing();
     h.game.entities->animals.clear();
     glm::vec3 egg = h.game.entities->pet.star_egg_pos;
-    h.game.ppos = egg + glm::vec3(2.0f, 0.0f, 0.0f);
+    h.game.motion.state.feet = egg + glm::vec3(2.0f, 0.0f, 0.0f);
     h.frames(1);
     EXPECT_EQ(h.game.action_label, "孵");
     h.action("action_break_pressed");
@@ -66,11 +66,11 @@ TEST(StarEgg, ATapBesideItHatchesTheFlyingDragon) {
     for (const nlohmann::json& v : d["entities"]) {
         egg_shown |= v["kind"] == "star_egg";
         if (v["kind"] == "pet")
-            flying = v["state"] == "dragon" && v["pos"][1].get<float>() > h.game.ppos.y + 1.0f;
+            flying = v["state"] == "dragon" && v["pos"][1].get<float>() > h.game.motion.state.feet.y + 1.0f;
     }
     EXPECT_FALSE(egg_shown);
     EXPECT_TRUE(flying);                                             // it hovers by the shoulder
-    EXPECT_FALSE(h.game.entities->can_hatch_star_egg(h.game.ppos));  // once only
+    EXPECT_FALSE(h.game.entities->can_hatch_star_egg(h.game.motion.state.feet));  // once only
 }
 
 // Under the nether's and the ancient city's roofs the surface map reads the top of the roof:
@@ -95,8 +95,8 @@ TEST(PetUnderARoof, ThePetArrivesAndFollowsOnTheFloorNotOnTheRoof) {
             if (v["kind"] == "pet") pet = v;
         ASSERT_FALSE(pet.is_null()) << c.realm;
         EXPECT_NEAR(pet["pos"][1].get<float>(), c.floor_y, 0.2f) << c.realm;
-        h.game.ppos = c.far_spot;
-        h.game.pvel = glm::vec3(0.0f);
+        h.game.motion.state.feet = c.far_spot;
+        h.game.motion.state.velocity = glm::vec3(0.0f);
         h.frames(2);
         glm::vec3 p = h.game.entities->pet.pos;
         EXPECT_NEAR(p.x, c.far_spot.x + 1.2f, 0.05f) << c.realm;

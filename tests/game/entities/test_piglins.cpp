@@ -29,14 +29,14 @@ TEST_F(Piglins_, APiglinLeftAloneAmblesButNeverChasesOrStrikes) {
 TEST_F(Piglins_, HitOnceItChasesAt2_2ASecondFor12SecondsSwipingThenCalmsDown) {
     survival();
     e().piglins.add(glm::vec3(50.5f, FEET_Y, 47.5f));  // 3 ahead
-    EXPECT_EQ(e().attack_target(h.game.ppos, glm::vec3(0, 0, -1), 1), "piglin_hit");
+    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 1), "piglin_hit");
     EXPECT_EQ(dumped("piglin")[0]["state"], "angry");
     stand_at(50.5f, FEET_Y, 57.5f, 0.0f);  // 10 away now
     glm::vec3 before = piglin(e()).pos;
     step_seconds(1.0f);
     EXPECT_NEAR(ground_gap(piglin(e()).pos, before), Piglins::CHASE_SPEED, 0.05f);
     step_seconds(5.0f);  // caught up: it stops short and swipes
-    float d = ground_gap(piglin(e()).pos, h.game.ppos);
+    float d = ground_gap(piglin(e()).pos, h.game.motion.state.feet);
     EXPECT_LT(d, Piglins::SWIPE_REACH);
     EXPECT_GE(d, Piglins::CHASE_NEAR - 0.05f);
     EXPECT_LT(h.game.health, 10);

@@ -47,7 +47,7 @@ TEST_F(Throwing, AWindChargeBurstsInMidAirFarAway) {
     glm::vec3 burst = e().last_wind_pos();
     EXPECT_NEAR(50.5f - burst.z, 22.0f * 1.1f, 1.0f);  // straight on at 22 for 1.1 s
     EXPECT_NEAR(burst.y, FEET_Y + 1.48f, 0.01f);
-    EXPECT_LE(h.game.pvel.y, 0.0f);  // far from the player: no launch
+    EXPECT_LE(h.game.motion.state.velocity.y, 0.0f);  // far from the player: no launch
 }
 
 TEST_F(Throwing, AWindChargeAgainstANearWallLaunchesThePlayer) {
@@ -57,7 +57,7 @@ TEST_F(Throwing, AWindChargeAgainstANearWallLaunchesThePlayer) {
     float top_speed = 0.0f;
     for (int i = 0; i < 20; ++i) {
         h.frames(1);
-        top_speed = std::max(top_speed, h.game.pvel.y);
+        top_speed = std::max(top_speed, h.game.motion.state.velocity.y);
     }
     EXPECT_GT(top_speed, 15.0f);
     nlohmann::json d = h.dump();
@@ -68,6 +68,6 @@ TEST_F(Throwing, LookingSteeplyDownTheWindChargeLaunchesAtOnce) {
     stand_at(50.5f, FEET_Y, 50.5f, 0.0f, -1.0f);
     h.action("item_selected", {std::to_string(Blocks::WIND_CHARGE_ITEM)});
     h.action("action_place_pressed");
-    EXPECT_FLOAT_EQ(h.game.pvel.y, 16.5f);
+    EXPECT_FLOAT_EQ(h.game.motion.state.velocity.y, 16.5f);
     EXPECT_TRUE(dumped("wind_charge").empty());
 }

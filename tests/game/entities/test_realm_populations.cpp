@@ -90,8 +90,8 @@ TEST_F(Populations, TheAetherHasItsSixAnimalsOnTheGroundAndTheyCanBePetted) {
     }
     // Walk up to the first flying pig and pat it: it follows.
     glm::vec3 pig = h.game.entities->animals.records()[0].pos;
-    h.game.ppos = pig + glm::vec3(0.0f, 0.0f, 1.5f);
-    h.game.pvel = glm::vec3(0.0f);
+    h.game.motion.state.feet = pig + glm::vec3(0.0f, 0.0f, 1.5f);
+    h.game.motion.state.velocity = glm::vec3(0.0f);
     h.frames(1);
     h.action("action_break_pressed");
     EXPECT_EQ(h.last_toast(), "🐷 飞天小猪扇动白翅膀开心极了，跟着你飞！");

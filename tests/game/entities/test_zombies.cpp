@@ -63,7 +63,7 @@ TEST_F(Night, AZombieChasesAndBitesOnceEveryPeriod) {
     h.game.health = 10;
     step_seconds(3.0f);  // 6 away at 1.95 a second: there in about 2.4 s
     glm::vec3 z = e().zombies.records()[0].pos;
-    EXPECT_LT(ground_gap(z, h.game.ppos), 1.3f);
+    EXPECT_LT(ground_gap(z, h.game.motion.state.feet), 1.3f);
     int after_first = h.game.health;
     EXPECT_EQ(after_first, 9);
     step_seconds(1.8f * 3);
@@ -121,7 +121,7 @@ TEST_F(Night, AnAttackHitsOnlyTheLatestInTheConeOrRightBehind) {
     e().zombies.add(glm::vec3(50.5f, FEET_Y, 47.0f));  // ahead
     e().zombies.add(glm::vec3(49.5f, FEET_Y, 47.5f));  // ahead too, added later
     e().zombies.add(glm::vec3(50.5f, FEET_Y, 58.5f));  // behind, out of reach
-    EXPECT_EQ(e().attack_target(h.game.ppos, glm::vec3(0, 0, -1), 1), "zombie_hit");
+    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 1), "zombie_hit");
     EXPECT_EQ(e().zombies.records()[0].hp, Zombies::START_HP);
     EXPECT_EQ(e().zombies.records()[1].hp, Zombies::START_HP - 1);
     // Within 2.2 the cone does not matter.
@@ -136,7 +136,7 @@ TEST_F(Night, AnAttackHitsOnlyTheLatestInTheConeOrRightBehind) {
 // the zombie list is being walked. Under AddressSanitizer in CI this holds that the walk never
 // touches a removed record.
 TEST_F(Night, ThePetsAssistKillsAZombieInTheMiddleOfTheChase) {
-    e().rebuild_pet("dog", true, false, h.game.ppos + glm::vec3(1.2f, 0.0f, 1.2f));
+    e().rebuild_pet("dog", true, false, h.game.motion.state.feet + glm::vec3(1.2f, 0.0f, 1.2f));
     // Three zombies within biting reach, all ready to bite in the same frame.
     for (float dx : {-0.5f, 0.0f, 0.5f}) e().zombies.add(glm::vec3(50.5f + dx, FEET_Y, 49.6f));
     for (Zombies::Record r : e().zombies.records()) EXPECT_EQ(r.hp, 3);
@@ -151,11 +151,11 @@ TEST_F(Night, ThePetsAssistKillsAZombieInTheMiddleOfTheChase) {
 
 TEST_F(Night, ThePetHelpsAtMostOnceEveryPeriodAndNotWhenHidden) {
     e().zombies.add(glm::vec3(50.5f, FEET_Y, 45.0f));  // 5.5 away: just out of reach
-    EXPECT_FALSE(e().trigger_pet_assist(h.game.ppos));
+    EXPECT_FALSE(e().trigger_pet_assist(h.game.motion.state.feet));
     e().zombies.add(glm::vec3(50.5f, FEET_Y, 46.0f));
-    EXPECT_TRUE(e().trigger_pet_assist(h.game.ppos));
-    EXPECT_FALSE(e().trigger_pet_assist(h.game.ppos));
+    EXPECT_TRUE(e().trigger_pet_assist(h.game.motion.state.feet));
+    EXPECT_FALSE(e().trigger_pet_assist(h.game.motion.state.feet));
     step_seconds(3.6f);
-    e().rebuild_pet("dog", false, false, h.game.ppos);
-    EXPECT_FALSE(e().trigger_pet_assist(h.game.ppos));
+    e().rebuild_pet("dog", false, false, h.game.motion.state.feet);
+    EXPECT_FALSE(e().trigger_pet_assist(h.game.motion.state.feet));
 }
