@@ -42,7 +42,7 @@ TEST(EventNames, EveryRowRunsOnAnyArguments) {
     std::vector<std::string> events = Main::game_event_names();
     ASSERT_FALSE(events.empty());
     for (const std::string& name : events) {
-        h.game.fire_game_event({name, h.game.ppos, 0, ""});
+        h.game.fire_game_event({name, h.game.motion.state.feet, 0, ""});
         h.frames(1);
     }
     for (const std::string& line : h.device.logged)
