@@ -4,21 +4,25 @@
 
 // One step of the picture's cost: how large the world is drawn before it is stretched to the
 // window (the interface is always drawn at the window's own size, so text stays sharp), the
-// sun's shadow maps, and where the glow starts.
+// sun's shadow maps, where the glow starts, and how far the world is drawn.
 struct QualityRung {
     float render_scale = 1.0f;   // of the window's width and height
     int shadow_size = 2048;      // texels per cascade side; 0: no sun shadows
     int shadow_cascades = 2;     // at most
     bool glow_from_half = true;  // the glow's bright parts at half size, else at a quarter
+    // Of the scene's fog distances: below 1 the fog closes in by this much and what lies wholly
+    // past its end is not drawn, which is what keeps a dense build playable on a weak device
+    // (its cost is the corners sent, not the pixels).
+    float view_reach = 1.0f;
 };
 
 // Fits the picture to the device from the wall-clock time of each frame. Every quarter second
 // it looks at the frames since the last look: over the frame budget, it steps down as many rungs
 // as the overrun asks for at once, so even a device at a fifth of the budget plays smoothly
 // within about a second; with clear headroom it steps back up one rung. A step up that does not
-// hold (its frames miss the target) is taken back and the next try waits twice as long, so the picture does not flicker
-// between two rungs, and a device that only just makes the budget (a display's refresh rate
-// hides any headroom) still tries the richer rung now and then.
+// hold (its frames miss the target) is taken back and the next try waits twice as long, so the
+// picture does not flicker between two rungs, and a device that only just makes the budget (a
+// display's refresh rate hides any headroom) still tries the richer rung now and then.
 class QualityLadder {
   public:
     static constexpr double TARGET_SECONDS = 1.0 / 60.0;
@@ -33,26 +37,33 @@ class QualityLadder {
     static constexpr double PROBE_WAIT = 4.0;     // seconds just within budget before a try up
     static constexpr double LONGEST_UP_WAIT = 32.0;
     static constexpr double FAILED_TRY_SECONDS = 2.0;  // how long a try up is on trial
+    // The last rung draws less far, which no ordinary scene needs: the ladder goes there only
+    // when the rung above it runs this far over the target (under 30 fps, a dense build on a
+    // weak device), and back as soon as that rung would keep within it again.
+    static constexpr double LAST_RESORT_OVER = 2.0;
 
-    static const std::array<QualityRung, 8>& rungs();
+    static const std::array<QualityRung, 9>& rungs();
 
     // Counts one frame of `seconds` on the wall clock.
     void note_frame(double seconds);
     // Holds the picture at one rung (0 is the richest), or lets it fit again with −1.
     void pin(int rung);
-    // Draws the first frame at the cheapest rung, so a slow device shows its first picture at
-    // once (its programs and uploads are the first frame's cost anyway); the frames after it start
-    // from the rung the ladder holds and fit as usual.
-    void first_frame_cheapest() { _first_frame_cheapest = true; }
-
-    int level() const {
-        return _first_frame_cheapest && !_pinned ? static_cast<int>(rungs().size()) - 1 : _level;
+    // Starts at the cheapest rung that draws the whole view, so a slow device's first frames
+    // show at once, and climbs from there as the frames allow (a pin outranks it).
+    void start_cheap() {
+        if (!_pinned) _level = bottom() - 1;
     }
+    static int bottom() { return static_cast<int>(rungs().size()) - 1; }
+
+    int level() const { return _level; }
     const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(level())]; }
 
   private:
     void _judge(double mean_seconds);
     void _step(int by);
+    // The mean frame time over which this rung steps down, and under which a try up to it holds.
+    double _over_budget(int level) const;
+    double _try_holds(int level) const;
 
     int _level = 0;
     bool _pinned = false;
@@ -63,5 +74,4 @@ class QualityLadder {
     double _up_wait = FIRST_UP_WAIT;
     double _probe_wait = PROBE_WAIT;
     bool _last_step_up = false;
-    bool _first_frame_cheapest = false;  // until the first frame is counted
 };

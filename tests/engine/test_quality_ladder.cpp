@@ -45,6 +45,9 @@ TEST(QualityLadder, RungsGetCheaperAllTheWayDown) {
     EXPECT_EQ(rungs.front().shadow_cascades, 2);
     EXPECT_EQ(rungs.back().render_scale, 0.5f);
     EXPECT_EQ(rungs.back().shadow_size, 0);
+    // Only the last rung draws less than the whole view.
+    EXPECT_LT(rungs.back().view_reach, 1.0f);
+    EXPECT_EQ(rungs[rungs.size() - 2].view_reach, 1.0f);
     for (std::size_t i = 1; i < rungs.size(); ++i) {
         SCOPED_TRACE(i);
         const QualityRung &a = rungs[i - 1], &b = rungs[i];
@@ -52,8 +55,10 @@ TEST(QualityLadder, RungsGetCheaperAllTheWayDown) {
         EXPECT_LE(b.shadow_size, a.shadow_size);
         EXPECT_LE(b.shadow_cascades, a.shadow_cascades);
         EXPECT_LE(b.glow_from_half, a.glow_from_half);
+        EXPECT_LE(b.view_reach, a.view_reach);
         EXPECT_TRUE(b.render_scale < a.render_scale || b.shadow_size < a.shadow_size ||
-                    b.shadow_cascades < a.shadow_cascades || b.glow_from_half < a.glow_from_half);
+                    b.shadow_cascades < a.shadow_cascades || b.glow_from_half < a.glow_from_half ||
+                    b.view_reach < a.view_reach);
     }
 }
 
@@ -65,12 +70,13 @@ TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
         int rung;        // where the ladder should settle
     };
     const Case cases[] = {
-        {T * 0.5, 0},   // plenty of headroom: stays at the top
-        {T * 1.6, 2},   // one rung down would still run a fifth over the target
-        {T * 1.35 * 1.03, 2},  // one rung down runs 3 % over: tried, and taken back
-        {T * 3.0, 4},   // five rungs down at once, then one back up
-        {T * 8.0, BOTTOM},  // a weak device: the bottom, and stays there
-        {T * 40.0, BOTTOM},
+        {T * 0.5, 0},            // plenty of headroom: stays at the top
+        {T * 1.6, 2},            // one rung down would still run a fifth over the target
+        {T * 1.35 * 1.03, 2},    // one rung down runs 3 % over: tried, and taken back
+        {T * 3.0, 4},            // five rungs down at once, then one back up
+        {T * 8.0, BOTTOM - 1},   // a weak device: the cheapest whole view, and stays there
+        {T * 12.0, BOTTOM - 1},  // 40 fps there keeps the whole view all the same
+        {T * 40.0, BOTTOM},      // a dense build on a weak device: the shorter view
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.richest / T);
@@ -80,7 +86,7 @@ TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
         EXPECT_GE(ladder.level(), c.rung);
         Played settled = play(ladder, device, 60.0);
         EXPECT_EQ(ladder.level(), c.rung);
-        if (c.rung < BOTTOM) {
+        if (c.rung < BOTTOM - 1) {
             EXPECT_LE(device.frame(c.rung), T * QualityLadder::TRY_HOLDS);
         }
         // A rung that keeps the budget without headroom is tried above now and then; the tries
@@ -89,17 +95,35 @@ TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
     }
 }
 
-TEST(QualityLadder, AWeakDeviceReachesTheBottomWithinASecond) {
+TEST(QualityLadder, AWeakDeviceReachesTheCheapestWholeViewWithinASecond) {
     QualityLadder ladder;
     Device device{0.2};  // five frames a second at the richest rung
     double t = 0.0;
-    while (ladder.level() < BOTTOM && t < 5.0) {
+    while (ladder.level() < BOTTOM - 1 && t < 5.0) {
         double dt = device.frame(ladder.level());
         ladder.note_frame(dt);
         t += dt;
     }
-    EXPECT_EQ(ladder.level(), BOTTOM);
+    EXPECT_EQ(ladder.level(), BOTTOM - 1);
     EXPECT_LE(t, 1.0);
+}
+
+// The shorter view is for as long as the dense build is in sight: once the rung above keeps
+// 30 fps again, the ladder is back on it within a few seconds and stays.
+TEST(QualityLadder, ADenseBuildTakesTheShortViewOnlyWhileItIsInSight) {
+    QualityLadder ladder;
+    play(ladder, Device{T * 40.0}, 5.0);
+    ASSERT_EQ(ladder.level(), BOTTOM);
+    const Device light{T * 8.0};
+    double t = 0.0;
+    while (ladder.level() == BOTTOM && t < 10.0) {
+        double dt = light.frame(ladder.level());
+        ladder.note_frame(dt);
+        t += dt;
+    }
+    EXPECT_LT(t, 5.0);
+    play(ladder, light, 30.0);
+    EXPECT_EQ(ladder.level(), BOTTOM - 1);
 }
 
 TEST(QualityLadder, AStallOnlyCostsAFewSecondsOfTheRichPicture) {
@@ -128,21 +152,19 @@ TEST(QualityLadder, TheFirstFramesAreNotJudgedAndAPinHolds) {
     EXPECT_LT(ladder.level(), BOTTOM);
 }
 
-// Play's first picture is drawn at the cheapest rung, so even a slow device shows it at once;
-// from the second frame the ladder starts where it stands and fits as usual. A pin outranks it.
-TEST(QualityLadder, AGentleStartDrawsOnlyTheFirstFrameAtTheBottom) {
+// Play starts at the cheapest rung that draws the whole view, so even a slow device shows its
+// first frames at once; a quick one climbs to the top within a few seconds. A pin outranks it.
+TEST(QualityLadder, AGentleStartBeginsCheapAndClimbs) {
     QualityLadder ladder;
-    ladder.first_frame_cheapest();
-    EXPECT_EQ(ladder.level(), BOTTOM);
-    EXPECT_EQ(ladder.rung().render_scale, QualityLadder::rungs()[BOTTOM].render_scale);
+    ladder.start_cheap();
+    EXPECT_EQ(ladder.level(), BOTTOM - 1);
     ladder.note_frame(0.4);  // the first frame: programs built, meshes uploaded
+    EXPECT_EQ(ladder.level(), BOTTOM - 1);
+    play(ladder, Device{T * 0.5}, 6.0);
     EXPECT_EQ(ladder.level(), 0);
-    Played quick = play(ladder, Device{T * 0.5}, 2.0);
-    EXPECT_EQ(ladder.level(), 0);
-    EXPECT_EQ(quick.changes, 0);
 
     QualityLadder pinned;
     pinned.pin(3);
-    pinned.first_frame_cheapest();
+    pinned.start_cheap();
     EXPECT_EQ(pinned.level(), 3);
 }

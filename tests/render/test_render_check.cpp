@@ -632,9 +632,10 @@ TEST_F(RendererTest, ANearSignIsCappedToAStripOfTheScreenAndGoneAtArmsLength) {
     EXPECT_LT(far, LabelFit::MAX_SCREEN_HEIGHT);
 }
 
-// Play starts gently: the first frame is the sky alone, at the cheapest rung, so it shows at
-// once; the world comes whole with the second frame, the richest again, and its labels, which
-// take a slow device tens of milliseconds each, one a frame, the nearest first.
+// Play starts gently: the first frame is the sky alone, at the cheapest rung that draws the whole
+// view, so it shows at once; the world waits behind the sky while the driver makes its programs
+// ready, then comes whole, and its labels, which take a slow device tens of milliseconds each,
+// one a frame, the nearest first.
 TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirst) {
     Renderer gentle;
     ASSERT_TRUE(gentle.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << gentle.error();
@@ -659,29 +660,40 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
             {(p.x - 30) / WIDTH, (p.y - 14) / HEIGHT, (p.x + 30) / WIDTH, (p.y + 14) / HEIGHT},
             outline);
     };
-    const int bottom = int(QualityLadder::rungs().size()) - 1;
+    const int cheap = int(QualityLadder::rungs().size()) - 2;
     std::vector<Image> shots;
     std::vector<int> rungs;
-    for (int frame = 0; frame < 3; ++frame) {
+    auto frame = [&] {
         gentle.render(scene, WIDTH, HEIGHT);
         rungs.push_back(gentle.stats().quality_level);
         shots.push_back(gentle.read_pixels());
-        shots.back().write_png(OUT + "/gentle_start_" + std::to_string(frame) + ".png");
+        shots.back().write_png(OUT + "/gentle_start_" + std::to_string(shots.size() - 1) + ".png");
         gentle.note_frame_time(0.02);
-    }
-    EXPECT_EQ(rungs, (std::vector<int>{bottom, 0, 0}));
+    };
     // The grey floor under the labels is the world too.
     auto floor_grey = [](Color c) {
         return std::abs(c.r - c.g) < 0.04f && std::abs(c.g - c.b) < 0.04f && luma(c) > 0.2f;
     };
     const Region under_labels{0.3f, 0.8f, 0.7f, 0.95f};
-    EXPECT_LT(share(shots[0], under_labels, floor_grey), 0.05f);
-    EXPECT_GT(share(shots[1], under_labels, floor_grey), 0.9f);
-    EXPECT_LT(ink_at(shots[0], near_place), 0.01f);
-    EXPECT_LT(ink_at(shots[0], far_place), 0.01f);
-    EXPECT_GT(ink_at(shots[1], near_place), 0.05f);
-    EXPECT_LT(ink_at(shots[1], far_place), 0.01f);
-    EXPECT_GT(ink_at(shots[2], far_place), 0.02f);
+    frame();
+    EXPECT_TRUE(gentle.holding_world());
+    // Every frame makes at least one program ready, and there are at most a few dozen.
+    for (int held = 0; held < 100 && gentle.holding_world(); ++held) frame();
+    ASSERT_FALSE(gentle.holding_world());
+    // Until then only the sky showed; the frame that made the last ones ready shows the world
+    // whole with its nearest label, and the next frame the far one.
+    for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
+        EXPECT_LT(share(shots[i], under_labels, floor_grey), 0.05f) << i;
+        EXPECT_LT(ink_at(shots[i], near_place), 0.01f) << i;
+    }
+    const Image shown = shots.back();
+    EXPECT_GT(share(shown, under_labels, floor_grey), 0.9f);
+    EXPECT_GT(ink_at(shown, near_place), 0.05f);
+    // Small at the cheap rung's half size, but there.
+    EXPECT_LT(ink_at(shown, far_place), 0.002f);
+    frame();
+    EXPECT_GT(ink_at(shots.back(), far_place), 0.004f);
+    EXPECT_EQ(rungs, std::vector<int>(rungs.size(), cheap));
 }
 
 // The floor is drawn with a light loop unrolled only as far as the lights that reach it need:
@@ -1174,18 +1186,47 @@ TEST_F(RendererTest, MergedFacesLookLikeTheFacesOneByOne) {
     EXPECT_LE(ours_quads * 2, their_quads) << "at most half the quads";
 }
 
-// A device far too slow for the richest picture steps to the cheapest rung within a second: the
-// world drawn at half the size and stretched, no sun shadows, while the interface drawn over it
-// keeps the window's own pixels. Once frames are quick again the picture climbs back.
+// The last rung, for a dense build on a weak device, brings the fog in and leaves out the chunks
+// wholly past its end: fewer meshes drawn, the near land as before, the far land in the fog.
+TEST_F(RendererTest, TheShortViewFogsTheFarLandAndLeavesItOut) {
+    Overworld ow;
+    ow.scene.camera.position = {10.5f, 24.5f, 10.5f};
+    ow.scene.camera.look_at({100.5f, 16.5f, 100.5f});
+    const int last = int(QualityLadder::rungs().size()) - 1;
+    renderer->pin_quality(last - 1);
+    Image whole = draw(ow.scene, "view_whole");
+    const int whole_drawn = renderer->stats().meshes_drawn;
+    renderer->pin_quality(last);
+    Image short_view = draw(ow.scene, "view_short");
+    EXPECT_LT(renderer->stats().meshes_drawn, whole_drawn);
+    expect_sky_over_ground(short_view);
+    const Color fog = ow.scene.environment.fog_color;
+    auto off_fog = [&](const Image& shot, glm::vec2 p) {
+        Color c = mean_around(shot, p, 6);
+        return std::abs(luma(c) - luma(fog)) + std::abs(c.r - fog.r) + std::abs(c.b - fog.b);
+    };
+    const glm::vec2 near = on_screen(ow.scene, {20.5f, 15.0f, 20.5f});
+    const glm::vec2 far = on_screen(ow.scene, {80.5f, 15.0f, 80.5f});
+    EXPECT_LT(std::abs(luma(mean_around(whole, near, 6)) - luma(mean_around(short_view, near, 6))),
+              0.1f);
+    EXPECT_LT(off_fog(short_view, far), off_fog(whole, far));
+    renderer->pin_quality(0);
+    renderer->pin_quality(-1);
+}
+
+// A device far too slow for the richest picture steps to the cheapest rung that draws the whole
+// view within a second: the world drawn at half the size and stretched, no sun shadows, while the
+// interface drawn over it keeps the window's own pixels. Once frames are quick again the picture
+// climbs back.
 TEST_F(RendererTest, SlowFramesLowerTheQualityWithinASecondAndTheInterfaceStaysSharp) {
     Overworld ow;
-    const int bottom = int(QualityLadder::rungs().size()) - 1;
+    const int cheapest = int(QualityLadder::rungs().size()) - 2;
     double waited = 0.0;
-    while (renderer->quality().level() < bottom && waited < 1.0) {
+    while (renderer->quality().level() < cheapest && waited < 1.0) {
         renderer->note_frame_time(0.2);  // 5 frames a second
         waited += 0.2;
     }
-    EXPECT_EQ(renderer->quality().level(), bottom);
+    EXPECT_EQ(renderer->quality().level(), cheapest);
     Image cheap = draw(ow.scene, "quality_cheapest");
     EXPECT_EQ(renderer->stats().scene_width, WIDTH / 2);
     EXPECT_EQ(renderer->stats().scene_height, HEIGHT / 2);

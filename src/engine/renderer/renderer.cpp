@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/renderer/shader_sources.h"
 
@@ -24,11 +25,12 @@ float srgb_to_linear(float c) {
 }
 
 // The fog's share at a distance d is clamp(d * x + y, 0, 1): nothing before its beginning, all
-// from its end on, and nothing anywhere when it is off.
-glm::vec2 fog_line(const Environment& env) {
+// from its end on, and nothing anywhere when it is off. A rung that draws less far brings both
+// in by its reach.
+glm::vec2 fog_line(const Environment& env, float reach) {
     if (!env.fog_enabled) return glm::vec2(0.0f);
-    float per_unit = 1.0f / std::max(env.fog_end - env.fog_begin, 1e-3f);
-    return {per_unit, -env.fog_begin * per_unit};
+    float per_unit = 1.0f / std::max((env.fog_end - env.fog_begin) * reach, 1e-3f);
+    return {per_unit, -env.fog_begin * reach * per_unit};
 }
 
 }  // namespace
@@ -136,8 +138,13 @@ void Renderer::context_lost() {
 
 void Renderer::start_gently() {
     _gentle_start = true;
+    _holding_world = true;
     _labels.set_new_per_frame(1);
-    _quality.first_frame_cheapest();
+    _quality.start_cheap();
+}
+
+void Renderer::note_frame_time(double seconds) {
+    if (_frame_judged) _quality.note_frame(seconds);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,15 +160,16 @@ void Renderer::render(const Scene& scene, int width, int height) {
 
     _post.begin_scene(_stats.scene_width, _stats.scene_height, _quality.rung().glow_from_half);
     _set_frame_uniforms(scene);
+    _warm_up();
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    _mesh_pass(_list.opaque_meshes, false);
+    _mesh_pass(_list.opaque_meshes, WorldPrograms::Draw::OPAQUE_MESH);
     _passes.mark(PassClock::OPAQUE);
-    _box_pass(_opaque_runs);
+    _box_pass(_opaque_runs, WorldPrograms::Draw::OPAQUE_BOXES);
     _passes.mark(PassClock::BOXES);
-    _mesh_pass(_list.cut_meshes, true);
+    _mesh_pass(_list.cut_meshes, WorldPrograms::Draw::CUT_MESH);
     _passes.mark(PassClock::CUT);
     // The sky fills only what is still at the far plane, after the opaque world.
     _sky_pass(scene);
@@ -170,13 +178,14 @@ void Renderer::render(const Scene& scene, int width, int height) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    _mesh_pass(_list.blended_meshes, false);
-    _box_pass(_blended_runs);
+    _mesh_pass(_list.blended_meshes, WorldPrograms::Draw::BLENDED_MESH);
+    _box_pass(_blended_runs, WorldPrograms::Draw::BLENDED_BOXES);
     _label_pass(scene);
     _passes.mark(PassClock::BLENDED);
 
     _post.finish(scene.environment, width, height, _passes);
     _stats.draw_calls = gl::draw_call_count();
+    _frame_judged = !_holding_world && _first_draws == 0;
 }
 
 void Renderer::render_ui(const ui::DrawList& list) {
@@ -205,6 +214,7 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _width = width;
     _height = height;
     _stats = RenderStats{};
+    _first_draws = 0;
     _bound_material = nullptr;
     _scene = &scene;
     // A gentle start's first frame is the sky and the interface: the world's programs, meshes,
@@ -217,6 +227,11 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     _view_proj = scene.camera.projection_matrix(aspect) * scene.camera.view_matrix();
     _view_planes = _frustum_planes(_view_proj);
+    // Past the fog's end nothing shows: a rung that brings the fog in leaves out what lies there.
+    const float reach = _quality.rung().view_reach;
+    _view_end = scene.environment.fog_enabled && reach < 1.0f
+                    ? scene.environment.fog_end * reach
+                    : std::numeric_limits<float>::infinity();
     _build_box_instances();
     const QualityRung& rung = _quality.rung();
     _stats.quality_level = _quality.level();
@@ -286,7 +301,7 @@ void Renderer::_set_world_uniforms(ShaderProgram& world, const Scene& scene) {
     world.set("u_to_sun", to_sun);
     world.set("u_sun_color", sun_color);
     world.set("u_ambient", linear_rgb(env.ambient_color) * env.ambient_energy);
-    world.set("u_fog", fog_line(env));
+    world.set("u_fog", fog_line(env, _quality.rung().view_reach));
     world.set("u_fog_color", linear_rgb(env.fog_color));
     world.set("u_sky_reflection", linear_rgb(env.sky_horizon));
     world.set("u_output_scale", scale);
@@ -351,34 +366,45 @@ void Renderer::_set_lights(ShaderProgram& world, unsigned mask) {
     }
 }
 
-bool Renderer::_use_world(bool cut, bool tiled, bool shiny, unsigned mask, float light_floor) {
-    const WorldPrograms::Features features{
-        cut, _shadows_on, WorldPrograms::Features::room_for(lights_in(mask)), tiled, shiny};
+bool Renderer::_use_world(WorldPrograms::Draw kind, bool tiled, bool shiny, unsigned mask,
+                          float light_floor) {
+    const WorldPrograms::Features features{kind == WorldPrograms::Draw::CUT_MESH, _shadows_on,
+                                           WorldPrograms::Features::room_for(lights_in(mask)),
+                                           tiled, shiny};
     WorldPrograms::Variant* world = _worlds.get(features);
     if (!world) {
         _error = _worlds.error();
         return false;
     }
-    if (world != _world_now) {
-        world->program.use();
-        _world_now = world;
+    _bind_world(*world, kind, mask, light_floor);
+    return true;
+}
+
+void Renderer::_bind_world(WorldPrograms::Variant& world, WorldPrograms::Draw kind, unsigned mask,
+                           float light_floor) {
+    if (&world != _world_now) {
+        world.program.use();
+        _world_now = &world;
         _bound_material = nullptr;  // its material uniforms are its own
     }
-    if (world->frame != _frame) {
-        _set_world_uniforms(world->program, *_scene);
-        world->frame = _frame;
-        world->lights = ALL_LIGHTS;  // none set yet this frame
-        world->light_floor = -1.0f;
+    if (world.frame != _frame) {
+        _set_world_uniforms(world.program, *_scene);
+        world.frame = _frame;
+        world.lights = ALL_LIGHTS;  // none set yet this frame
+        world.light_floor = -1.0f;
     }
-    if (world->light_floor != light_floor) {
-        world->program.set("u_light_floor", light_floor);
-        world->light_floor = light_floor;
+    if (world.light_floor != light_floor) {
+        world.program.set("u_light_floor", light_floor);
+        world.light_floor = light_floor;
     }
-    if (features.lights > 0 && world->lights != mask) {
-        _set_lights(world->program, mask);
-        world->lights = mask;
+    if (world.features.lights > 0 && world.lights != mask) {
+        _set_lights(world.program, mask);
+        world.lights = mask;
     }
-    return true;
+    if (!world.has_drawn(kind)) {
+        world.drawn |= WorldPrograms::Variant::bit(kind);
+        ++_first_draws;
+    }
 }
 
 unsigned Renderer::_lights_reaching_box(const glm::mat4& transform) const {
@@ -407,7 +433,7 @@ void Renderer::_set_frame_uniforms(const Scene& scene) {
     _label.use();
     _label.set("u_view_proj", _view_proj);
     _label.set("u_camera_pos", scene.camera.position);
-    _label.set("u_fog", fog_line(env));
+    _label.set("u_fog", fog_line(env, _quality.rung().view_reach));
     _label.set("u_fog_color", linear_rgb(env.fog_color));
     _label.set("u_output_scale", _post.output_scale());
     _label.set("u_texture", 0);

@@ -72,15 +72,21 @@ class Renderer {
     // again from the CPU copies (meshes, textures, label pictures).
     void context_lost();
 
-    // How long the last frame took on the wall clock, for fitting the picture to the device.
-    void note_frame_time(double seconds) { _quality.note_frame(seconds); }
+    // How long the last frame took on the wall clock, for fitting the picture to the device. A
+    // frame that held the world back or drew with a program for the first time is not judged:
+    // its time is the driver's one-off work, not what the rung costs.
+    void note_frame_time(double seconds);
     // Holds the picture at one rung of the quality ladder (−1 lets it fit again).
     void pin_quality(int rung) { _quality.pin(rung); }
     // For play, which fits the picture to the device: the first frame is the sky and the
-    // interface alone, at the cheapest rung, so it shows at once; the world shows whole from the
-    // second frame, its labels one a frame, nearest first. Scripted pictures keep everything in
-    // their first frame.
+    // interface alone, so it shows at once; the world waits behind them for as many frames as
+    // the driver takes to make ready every program its kinds of draw can want at this rung,
+    // whatever lights reach them (a slice a frame), then shows whole, its labels one a frame,
+    // nearest first. The ladder starts at its cheapest rung that draws the whole view and
+    // climbs as the frames allow. Scripted pictures keep everything in their first frame.
     void start_gently();
+    // Whether the world is still waiting for its programs (a gentle start's first frames).
+    bool holding_world() const { return _holding_world; }
     const QualityLadder& quality() const { return _quality; }
 
     // Where the frame's time goes (BLOCKWORLD_PASSES); the caller marks the present itself.
@@ -105,11 +111,13 @@ class Renderer {
     void _add_box_runs(const std::vector<BoxDraw>& boxes, std::vector<BoxRun>& runs);
     void _set_frame_uniforms(const Scene& scene);
     void _set_world_uniforms(ShaderProgram& world, const Scene& scene);
-    // Binds the world program for a draw with or without the alpha cut-out, tiled or not, shiny
-    // or not, that the lights in `mask` reach (its frame's uniforms set the first time this
-    // frame) and gives it those lights and the least light its surfaces get; false if that
-    // program does not build.
-    bool _use_world(bool cut, bool tiled, bool shiny, unsigned mask, float light_floor = 0.0f);
+    // Binds the world program for a draw of this kind, tiled or not, shiny or not, that the
+    // lights in `mask` reach (its frame's uniforms set the first time this frame) and gives it
+    // those lights and the least light its surfaces get; false if that program does not build.
+    bool _use_world(WorldPrograms::Draw kind, bool tiled, bool shiny, unsigned mask,
+                    float light_floor = 0.0f);
+    void _bind_world(WorldPrograms::Variant& world, WorldPrograms::Draw kind, unsigned mask,
+                     float light_floor);
     // The point lights in linear light; a mesh's fragments only loop over the lights whose
     // reach touches its bounds (bit i: light i).
     static constexpr unsigned ALL_LIGHTS = ~0u;
@@ -126,10 +134,16 @@ class Renderer {
     void _draw_casters(const glm::mat4& view_proj, bool world, bool moving);
     void _sky_pass(const Scene& scene);
     // Draws `meshes` with the world program: with the alpha cut-out for cut-out materials
-    // (`cut`), else without a discard, whose fragments the rasteriser can leave out early behind
-    // what is drawn.
-    void _mesh_pass(const std::vector<MeshDraw>& meshes, bool cut);
-    void _box_pass(const std::vector<BoxRun>& runs);
+    // (the CUT_MESH kind), else without a discard, whose fragments the rasteriser can leave out
+    // early behind what is drawn.
+    void _mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Draw kind);
+    void _box_pass(const std::vector<BoxRun>& runs, WorldPrograms::Draw kind);
+    // Boxes take their colours from their instances; the surface is the same for all. They are
+    // the creatures and the props a child plays with, so they never sink into the night's dark:
+    // their light has a floor.
+    static constexpr float BOX_ROUGHNESS = 0.76f;
+    static constexpr float BOX_LIGHT_FLOOR = 0.5f;
+    void _use_box_surface(const BoxRun& run);
     void _label_pass(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
     void _set_cull(bool cull_back);
@@ -138,6 +152,20 @@ class Renderer {
     const GpuMeshCache::Entry* _visible(const MeshDraw& draw, const Planes& planes, bool skip_near,
                                         glm::vec3& lo, glm::vec3& hi);
     static Planes _frustum_planes(const glm::mat4& view_proj);
+
+    // renderer_warm_up.cpp: programs made ready ahead of need.
+    // While the world is held back: one draw of each kind this frame holds for each variant of
+    // it not drawn yet, a slice a frame; empties the frame's world until none is left.
+    void _warm_up();
+    struct Example {
+        const MeshDraw* mesh = nullptr;
+        const BoxRun* boxes = nullptr;
+        bool found() const { return mesh || boxes; }
+    };
+    Example _example(WorldPrograms::Draw kind, bool tiled, bool shiny);
+    // Draws one variant's first draw of a kind, one pixel large; false if it had made one.
+    bool _warm(WorldPrograms::Draw kind, const WorldPrograms::Features& features, Example example);
+    void _set_draw_state(WorldPrograms::Draw kind);
 
     WorldPrograms _worlds;
     WorldPrograms::Variant* _world_now = nullptr;  // the world program bound
@@ -160,10 +188,14 @@ class Renderer {
     std::vector<BoxRun> _opaque_runs, _blended_runs;
     glm::mat4 _view_proj{1.0f};
     Planes _view_planes{};
+    float _view_end = 0.0f;  // how far from the camera the world is drawn
     std::uint64_t _frame = 0;
     int _width = 0, _height = 0;
     bool _shadows_on = false;
     bool _gentle_start = false;
+    bool _holding_world = false;  // a gentle start's world waits for its programs
+    int _first_draws = 0;         // draws this frame that were a variant's first of their kind
+    bool _frame_judged = true;    // whether the ladder counts this frame
     const Material* _bound_material = nullptr;
     glm::vec4 _light_pos[DrawList::MAX_LIGHTS]{}, _light_color[DrawList::MAX_LIGHTS]{};
     int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces

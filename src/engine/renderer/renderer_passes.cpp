@@ -172,18 +172,20 @@ void Renderer::_use_material(const Material& m, const glm::mat4& model) {
     gl::BindTexture(GL_TEXTURE_2D, _textures.get(m.texture, _frame));
 }
 
-void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, bool cut) {
+void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Draw kind) {
     _world_now = nullptr;  // other passes bind their own programs between these
     for (const MeshDraw& draw : meshes) {
         glm::vec3 lo, hi;
         const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false, lo, hi);
+        const glm::vec3 eye = _scene->camera.position;
+        if (e && glm::distance(glm::clamp(eye, lo, hi), eye) > _view_end) e = nullptr;
         if (!e) {
             ++_stats.meshes_culled;
             continue;
         }
         unsigned lights = _lights_reaching(lo, hi);
         const bool shiny = WorldPrograms::Features::shiny_at(draw.material->roughness);
-        if (!_use_world(cut, e->tiled, shiny, lights)) continue;
+        if (!_use_world(kind, e->tiled, shiny, lights)) continue;
         ++_stats.meshes_drawn;
         _use_material(*draw.material, _mesh_transform(draw, *e));
         gl::BindVertexArray(e->vao);
@@ -192,25 +194,24 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, bool cut) {
     gl::BindVertexArray(0);
 }
 
-void Renderer::_box_pass(const std::vector<BoxRun>& runs) {
+void Renderer::_box_pass(const std::vector<BoxRun>& runs, WorldPrograms::Draw kind) {
     _world_now = nullptr;
     _set_cull(true);
     for (const BoxRun& run : runs) {
-        // Boxes take their colours from their instances; the surface is the same for all. They
-        // are the creatures and the props a child plays with, so they never sink into the
-        // night's dark: their light has a floor.
-        constexpr float BOX_ROUGHNESS = 0.76f;
-        constexpr float BOX_LIGHT_FLOOR = 0.5f;
-        if (!_use_world(false, false, WorldPrograms::Features::shiny_at(BOX_ROUGHNESS), run.lights,
+        if (!_use_world(kind, false, WorldPrograms::Features::shiny_at(BOX_ROUGHNESS), run.lights,
                         BOX_LIGHT_FLOOR))
             continue;
-        _bound_material = nullptr;
-        ShaderProgram& world = _world_now->program;
-        world.set("u_roughness", BOX_ROUGHNESS);
-        world.set("u_metallic", 0.0f);
-        gl::BindTexture(GL_TEXTURE_2D, _textures.get(*run.texture, _frame));
+        _use_box_surface(run);
         _boxes.draw(run.first, run.count);
     }
+}
+
+void Renderer::_use_box_surface(const BoxRun& run) {
+    _bound_material = nullptr;
+    ShaderProgram& world = _world_now->program;
+    world.set("u_roughness", BOX_ROUGHNESS);
+    world.set("u_metallic", 0.0f);
+    gl::BindTexture(GL_TEXTURE_2D, _textures.get(*run.texture, _frame));
 }
 
 void Renderer::_label_pass(const Scene& scene) {

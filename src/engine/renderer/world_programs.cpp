@@ -17,6 +17,11 @@ std::size_t WorldPrograms::_index(Features f) {
            light_step * 16u;
 }
 
+const WorldPrograms::Variant* WorldPrograms::find(Features f) const {
+    const std::unique_ptr<Variant>& slot = _variants[_index(f)];
+    return slot && slot->program.valid() ? slot.get() : nullptr;
+}
+
 WorldPrograms::Variant* WorldPrograms::get(Features f) {
     std::unique_ptr<Variant>& slot = _variants[_index(f)];
     if (slot && slot->program.valid()) return slot.get();
@@ -35,6 +40,7 @@ WorldPrograms::Variant* WorldPrograms::get(Features f) {
     }
     slot->features = f;
     slot->frame = 0;
+    slot->drawn = 0;
     return slot.get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,15 @@
 // and the sky's mirror image worked out per pixel (only smooth surfaces such as water show them
 // sharp enough to need it), and the point lights past those that reach the draw (the light loop
 // is unrolled to 0, 1, 2, 4 or 8 lights). Each variant is built the first time a draw asks for it.
+// A software driver finishes a program only at its first draw of each kind (the blending, depth
+// writes and vertex layout are part of what it compiles), and that, not the build, is the costly
+// step: tens of milliseconds, over a hundred on a busy device. So each variant keeps which kinds
+// of draw it has made, and the renderer can make them ahead of need.
 class WorldPrograms {
   public:
+    enum class Draw { OPAQUE_MESH, CUT_MESH, BLENDED_MESH, OPAQUE_BOXES, BLENDED_BOXES, COUNT };
+    static constexpr int LIGHT_ROOMS[] = {0, 1, 2, 4, 8};
+
     struct Features {
         bool cut = false;      // alpha cut-out: fragments below the material's cut are dropped
         bool shadows = false;  // the sun's shadow map is read
@@ -31,20 +39,26 @@ class WorldPrograms {
     struct Variant {
         ShaderProgram program;
         Features features;
-        std::uint64_t frame = 0;  // the frame its per-frame uniforms were set for
-        unsigned lights = 0;      // the point lights it has (bit i: light i)
+        std::uint64_t frame = 0;    // the frame its per-frame uniforms were set for
+        unsigned lights = 0;        // the point lights it has (bit i: light i)
         float light_floor = -1.0f;  // the least light its surfaces get (−1: not set this frame)
+        unsigned drawn = 0;         // the kinds of draw it has made (bit per Draw)
+
+        static unsigned bit(Draw d) { return 1u << static_cast<unsigned>(d); }
+        bool has_drawn(Draw d) const { return (drawn & bit(d)) != 0; }
     };
 
     void set_header(std::string header) { _header = std::move(header); }
     // The variant for `features`, built on first use; nullptr (see `error()`) if it does not build.
     Variant* get(Features features);
+    // The variant for `features` if it is built, else nullptr.
+    const Variant* find(Features features) const;
     void release();
     void forget();
     const std::string& error() const { return _error; }
 
   private:
-    static constexpr std::size_t LIGHT_STEPS = 5;  // 0, 1, 2, 4, 8
+    static constexpr std::size_t LIGHT_STEPS = std::size(LIGHT_ROOMS);
     static constexpr std::size_t COUNT = 16 * LIGHT_STEPS;
     static std::size_t _index(Features f);
 

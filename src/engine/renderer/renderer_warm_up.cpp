@@ -1,0 +1,129 @@
+#include "engine/renderer/renderer.h"
+
+#include <chrono>
+
+// A software driver finishes a world program variant at its first draw of each kind, which takes
+// it tens of milliseconds (over a hundred on a busy device). Made when play first needs them, a
+// burst of them stops the frame that shows the world, a lit cave or a new realm. So while a gentle
+// start holds the world back behind the sky and the interface, the variants that the kinds of
+// draw in view can ask for at this rung (every light count, for the torches of the night and the
+// nether's lava) are each drawn once, into one pixel of the scene that the frame clears again.
+
+namespace {
+
+using Draw = WorldPrograms::Draw;
+
+// A held frame makes programs ready for about this long, at least one each, so the sky and the
+// interface keep moving while the world waits.
+constexpr double HOLD_SLICE_SECONDS = 0.02;
+
+constexpr Draw DRAWS[] = {Draw::OPAQUE_MESH, Draw::CUT_MESH, Draw::BLENDED_MESH, Draw::OPAQUE_BOXES,
+                          Draw::BLENDED_BOXES};
+
+bool blended(Draw kind) {
+    return kind == Draw::BLENDED_MESH || kind == Draw::BLENDED_BOXES;
+}
+
+bool boxes(Draw kind) {
+    return kind == Draw::OPAQUE_BOXES || kind == Draw::BLENDED_BOXES;
+}
+
+double seconds_now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+Renderer::Example Renderer::_example(Draw kind, bool tiled, bool shiny) {
+    if (boxes(kind)) {
+        const std::vector<BoxRun>& runs = kind == Draw::OPAQUE_BOXES ? _opaque_runs : _blended_runs;
+        const bool box_surface =
+            !tiled && shiny == WorldPrograms::Features::shiny_at(BOX_ROUGHNESS);
+        return {nullptr, box_surface && !runs.empty() ? &runs.front() : nullptr};
+    }
+    const std::vector<MeshDraw>& list = kind == Draw::CUT_MESH       ? _list.cut_meshes
+                                        : kind == Draw::BLENDED_MESH ? _list.blended_meshes
+                                                                     : _list.opaque_meshes;
+    for (const MeshDraw& draw : list) {
+        const GpuMeshCache::Entry& e = _meshes.get(draw.mesh, _frame);
+        if (e.tiled == tiled && e.index_count >= 3 &&
+            WorldPrograms::Features::shiny_at(draw.material->roughness) == shiny)
+            return {&draw, nullptr};
+    }
+    return {};
+}
+
+void Renderer::_set_draw_state(Draw kind) {
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    if (blended(kind)) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+    } else {
+        gl::Disable(GL_BLEND);
+        gl::DepthMask(GL_TRUE);
+    }
+}
+
+bool Renderer::_warm(Draw kind, const WorldPrograms::Features& features, Example example) {
+    WorldPrograms::Variant* world = _worlds.get(features);
+    if (!world || world->has_drawn(kind)) return false;
+    _set_draw_state(kind);
+    _bind_world(*world, kind, ALL_LIGHTS, boxes(kind) ? BOX_LIGHT_FLOOR : 0.0f);
+    if (example.mesh) {
+        const GpuMeshCache::Entry& e = _meshes.get(example.mesh->mesh, _frame);
+        _use_material(*example.mesh->material, _mesh_transform(*example.mesh, e));
+        gl::BindVertexArray(e.vao);
+        gl::draw_elements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, 0);
+        gl::BindVertexArray(0);
+    } else {
+        _set_cull(true);
+        _use_box_surface(*example.boxes);
+        _boxes.draw(example.boxes->first, 1);
+    }
+    return true;
+}
+
+void Renderer::_warm_up() {
+    // The first frame is the sky and the interface alone, drawn at once.
+    if (!_holding_world || _frame == 1) return;
+    const double until = seconds_now() + HOLD_SLICE_SECONDS;
+    bool pending = false;
+    int made = 0;
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(0, 0, 1, 1);
+    for (Draw kind : DRAWS)
+        for (bool tiled : {true, false})
+            for (bool shiny : {false, true}) {
+                const Example example = _example(kind, tiled, shiny);
+                if (!example.found()) continue;
+                for (int lights : WorldPrograms::LIGHT_ROOMS) {
+                    const WorldPrograms::Features features{kind == Draw::CUT_MESH, _shadows_on,
+                                                           lights, tiled, shiny};
+                    const WorldPrograms::Variant* v = _worlds.find(features);
+                    if (v && v->has_drawn(kind)) continue;
+                    if (made > 0 && seconds_now() >= until) {
+                        pending = true;
+                        continue;
+                    }
+                    made += _warm(kind, features, example) ? 1 : 0;
+                }
+            }
+    // The one pixel drawn into goes back to the far plane, so the sky and the world cover it.
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    _world_now = nullptr;
+    _bound_material = nullptr;
+    _holding_world = pending;
+    if (!_holding_world) return;
+    _list.opaque_meshes.clear();
+    _list.cut_meshes.clear();
+    _list.blended_meshes.clear();
+    _list.labels.clear();
+    _opaque_runs.clear();
+    _blended_runs.clear();
+}
