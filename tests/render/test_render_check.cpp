@@ -632,16 +632,18 @@ TEST_F(RendererTest, ANearSignIsCappedToAStripOfTheScreenAndGoneAtArmsLength) {
     EXPECT_LT(far, LabelFit::MAX_SCREEN_HEIGHT);
 }
 
-// Play starts gently: the first frame is the sky alone, at the cheapest rung that draws the whole
-// view, so it shows at once; the world waits behind the sky while the driver makes its programs
-// ready, then comes whole, and its labels, which take a slow device tens of milliseconds each,
-// one a frame, the nearest first.
+// Play starts gently: the first frame is the sky alone, so it shows at once; the world waits
+// behind the sky while the driver makes its programs ready, then comes whole, and its labels,
+// which take a slow device tens of milliseconds each, one a frame, the nearest first. (The rung
+// is held at the richest, so the letters are large enough to count; where a gentle start begins
+// on the ladder is the ladder's own test.)
 TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirst) {
     Renderer gentle;
     ASSERT_TRUE(gentle.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << gentle.error();
     gentle.set_text_rasterizer([](const std::string& text, int size, Color, int outline, Color) {
         return device->render_text(text, {size, 0xffffffffu, outline, 0x000000ffu});
     });
+    gentle.pin_quality(0);
     gentle.start_gently();
     Scene scene;
     plain_stage(scene);
@@ -660,12 +662,9 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
             {(p.x - 30) / WIDTH, (p.y - 14) / HEIGHT, (p.x + 30) / WIDTH, (p.y + 14) / HEIGHT},
             outline);
     };
-    const int cheap = int(QualityLadder::rungs().size()) - 2;
     std::vector<Image> shots;
-    std::vector<int> rungs;
     auto frame = [&] {
         gentle.render(scene, WIDTH, HEIGHT);
-        rungs.push_back(gentle.stats().quality_level);
         shots.push_back(gentle.read_pixels());
         shots.back().write_png(OUT + "/gentle_start_" + std::to_string(shots.size() - 1) + ".png");
         gentle.note_frame_time(0.02);
@@ -689,11 +688,9 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
     const Image shown = shots.back();
     EXPECT_GT(share(shown, under_labels, floor_grey), 0.9f);
     EXPECT_GT(ink_at(shown, near_place), 0.05f);
-    // Small at the cheap rung's half size, but there.
-    EXPECT_LT(ink_at(shown, far_place), 0.002f);
+    EXPECT_LT(ink_at(shown, far_place), 0.01f);
     frame();
-    EXPECT_GT(ink_at(shots.back(), far_place), 0.004f);
-    EXPECT_EQ(rungs, std::vector<int>(rungs.size(), cheap));
+    EXPECT_GT(ink_at(shots.back(), far_place), 0.02f);
 }
 
 // The floor is drawn with a light loop unrolled only as far as the lights that reach it need:
