@@ -1,10 +1,14 @@
-// The end's dragon fight drawn in a 1280 × 720 window, as the desktop game draws it: the world
-// through the renderer and the interface over it, then the swap, with the camera on the dragon.
-// Its `draw_calls` counter is the renderer's own count for a frame, world and interface together
-// (what BLOCKWORLD_FPS=1 prints), the most of any drawn frame; `draw_calls_mean` the average. The
-// picture is held at the richest rung of the quality ladder, whose two shadow cascades draw the
-// most. The time is mostly the software rasteriser's, not the game's (bench_frame has that).
-// Needs a display: run it under `xvfb-run -a -s "-screen 0 1280x720x24"`.
+// Frames drawn in a 1280 × 720 window, as the desktop game draws them: the world through the
+// renderer and the interface over it, then the swap. The time is mostly the software
+// rasteriser's, not the game's (bench_frame has that). Needs a display: run it under
+// `xvfb-run -a -s "-screen 0 1280x720x24"`.
+// - The end's dragon fight, the camera on the dragon. Its `draw_calls` counter is the renderer's
+//   own count for a frame, world and interface together (what BLOCKWORLD_FPS=1 prints), the most
+//   of any drawn frame; `draw_calls_mean` the average. The picture is held at the richest rung of
+//   the quality ladder, whose two shadow cascades draw the most.
+// - A child's dense lattice: a 72 × 64 × 32 checkerboard of blocks in front of the camera, at the
+//   rung given (the cheapest that draws the whole view, and the last, which draws less far), with
+//   the quads the renderer sent.
 #include <algorithm>
 #include <filesystem>
 
@@ -13,6 +17,8 @@
 #include "dragon_fight.h"
 #include "engine/renderer/renderer.h"
 #include "game/controller/main.h"
+#include "game/look/chunk_mesher.h"
+#include "game/world/blocks.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -34,20 +40,46 @@ platform::SdlPlatform::Options window_options() {
     return o;
 }
 
-void BM_DrawFrameDragonFight(benchmark::State& state) {
-    platform::SdlPlatform device(window_options());
-    if (!device.open_window()) return state.SkipWithError("no window: run it under xvfb-run");
+// The window, the renderer and a started game in it.
+struct DrawnGame {
+    platform::SdlPlatform device{window_options()};
     Renderer renderer;
-    if (!renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles()))
-        return state.SkipWithError("the renderer cannot start on this context");
-    renderer.set_text_rasterizer([&device](const std::string& text, int size, Color color,
-                                           int outline, Color outline_color) {
-        return device.render_text(
-            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
-    });
-    renderer.pin_quality(0);
-    Main game(device, Rng(7));
-    game.start();
+    std::unique_ptr<Main> game;
+
+    // False with the reason in `error` if there is no window or the renderer cannot start.
+    bool start(int rung, std::string& error) {
+        if (!device.open_window()) {
+            error = "no window: run it under xvfb-run";
+            return false;
+        }
+        if (!renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles())) {
+            error = "the renderer cannot start on this context";
+            return false;
+        }
+        renderer.set_text_rasterizer([this](const std::string& text, int size, Color color,
+                                            int outline, Color outline_color) {
+            return device.render_text(text, {size, platform::pack_rgba(color), outline,
+                                             platform::pack_rgba(outline_color)});
+        });
+        renderer.pin_quality(rung);
+        game = std::make_unique<Main>(device, Rng(7));
+        game->start();
+        return true;
+    }
+    void draw() {
+        renderer.render(game->scene, device.drawable_width(), device.drawable_height());
+        renderer.render_ui(game->hud->draw_list());
+        device.swap_window();
+    }
+};
+
+void BM_DrawFrameDragonFight(benchmark::State& state) {
+    DrawnGame drawn;
+    std::string error;
+    if (!drawn.start(0, error)) return state.SkipWithError(error.c_str());
+    platform::SdlPlatform& device = drawn.device;
+    Renderer& renderer = drawn.renderer;
+    Main& game = *drawn.game;
     DragonFight fight(game);
     if (!fight.ready()) return state.SkipWithError("the dragon is not flying");
     auto play_and_draw = [&] {
@@ -56,9 +88,7 @@ void BM_DrawFrameDragonFight(benchmark::State& state) {
             device.advance_clock(1000.0 / 60.0);
             game.frame(1.0 / 60.0);
         }
-        renderer.render(game.scene, device.drawable_width(), device.drawable_height());
-        renderer.render_ui(game.hud->draw_list());
-        device.swap_window();
+        drawn.draw();
         return renderer.stats().draw_calls;
     };
     // The driver compiles each program at its first draw, and the labels are rasterised once:
@@ -76,5 +106,39 @@ void BM_DrawFrameDragonFight(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawFrameDragonFight)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
+
+// The lattice stands on the meadow south of the spawn, every other cell a block; the child flies
+// in front of it, looking into it.
+void BM_DrawFrameDenseLattice(benchmark::State& state) {
+    DrawnGame drawn;
+    std::string error;
+    if (!drawn.start(static_cast<int>(state.range(0)), error))
+        return state.SkipWithError(error.c_str());
+    Main& game = *drawn.game;
+    game.handle_action("start_game_pressed");
+    for (int y = 14; y < 14 + 32; ++y)
+        for (int z = 40; z < 40 + 64; ++z)
+            for (int x = 28; x < 28 + 72; ++x)
+                game.world->set_block(x, y, z, (x + y + z) % 2 == 0 ? Blocks::STONE : Blocks::AIR);
+    game.mesher->rebuild_dirty(ChunkMesher::COLUMNS);
+    game.flying = true;
+    game.ppos = glm::vec3(64.0f, 22.0f, 24.0f);
+    game.pyaw = 3.14159f;  // facing +z
+    game.ppitch = 0.05f;
+    auto play_and_draw = [&] {
+        drawn.device.advance_clock(1000.0 / 60.0);
+        game.frame(1.0 / 60.0);
+        drawn.draw();
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) play_and_draw();
+    for (auto _ : state) play_and_draw();
+    state.counters["meshes_drawn"] = drawn.renderer.stats().meshes_drawn;
+    state.counters["draw_calls"] = drawn.renderer.stats().draw_calls;
+}
+BENCHMARK(BM_DrawFrameDenseLattice)
+    ->Arg(int(QualityLadder::rungs().size()) - 2)
+    ->Arg(int(QualityLadder::rungs().size()) - 1)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Frame rate of the desktop game in play, under Xvfb with Mesa's software rasteriser, on the
-# cores given (two by default, as a weak device has; pick cores nobody else is using). Three
-# views, each its own run of the game: the spawn view, the town from above and the spawn at night
-# with its torches. Each run starts play at once and draws FRAMES frames; the game prints its
+# cores given (two by default, as a weak device has; pick cores nobody else is using). Four
+# views, each its own run of the game: the spawn view, the town from above, the spawn at night
+# with its torches, and a child's dense lattice (a 72 × 64 × 32 checkerboard of stone, built by
+# the script, the camera flying in front of it). Each run starts play at once and draws FRAMES frames; the game prints its
 # frame rate once a second (BLOCKWORLD_FPS) and fits its quality to the device as in play
 # (BLOCKWORLD_FIT). The first two seconds are the quality's time to settle: the figures are the
 # median and the tenth percentile of the seconds after them, and the median of those over the
 # repetitions.
 #   tools/fps_bench.sh [game] [cores, e.g. 0,1] [frames per run] [repetitions]
+# VIEWS="spawn town" measures only those.
 set -eu
 game=${1:-build/desktop/blockworld}
 cores=${2:-0,1}
@@ -22,6 +24,10 @@ view_script() {
     spawn) ;;
     town) printf 'set ppos 40.5 30 72.5\nset pyaw 1.5708\nset ppitch -0.25\n' ;;
     night) echo "event toggle_day_night_pressed" ;;
+    lattice)
+        printf 'fill 28 14 40 99 45 103 3 checker\nevent action_fly_toggled\n'
+        printf 'set ppos 64 22 24\nset pyaw 3.14159\nset ppitch 0.05\n'
+        ;;
     esac
     echo "frames $frames"
 }
@@ -41,7 +47,7 @@ median_of() {
 }
 
 echo "cores $cores, $frames frames a run, $repetitions runs a view"
-for view in spawn town night; do
+for view in ${VIEWS:-spawn town night lattice}; do
     view_script "$view" > "$work/$view.txt"
     : > "$work/$view.runs"
     r=0
@@ -59,6 +65,6 @@ for view in spawn town night; do
     p10=$(cut -d' ' -f2 "$work/$view.runs" | median_of)
     first=$(cut -d' ' -f3 "$work/$view.runs" | median_of)
     start=$(cut -d' ' -f4 "$work/$view.runs" | median_of)
-    printf '%-6s median %5s fps, 10th percentile %5s fps (first second %s fps; first frame %s s)\n' \
+    printf '%-7s median %5s fps, 10th percentile %5s fps (first second %s fps; first frame %s s)\n' \
         "$view" "$median" "$p10" "$first" "$start"
 done
