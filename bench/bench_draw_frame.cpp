@@ -121,9 +121,9 @@ void BM_DrawFrameDenseLattice(benchmark::State& state) {
             for (int x = 28; x < 28 + 72; ++x)
                 game.world->set_block(x, y, z, (x + y + z) % 2 == 0 ? Blocks::STONE : Blocks::AIR);
     game.mesher->rebuild_dirty(ChunkMesher::COLUMNS);
-    game.flying = true;
-    game.ppos = glm::vec3(64.0f, 22.0f, 24.0f);
-    game.pyaw = 3.14159f;  // facing +z
+    game.motion.state.flying = true;
+    game.motion.state.feet = glm::vec3(64.0f, 22.0f, 24.0f);
+    game.motion.state.yaw = 3.14159f;  // facing +z
     game.ppitch = 0.05f;
     auto play_and_draw = [&] {
         drawn.device.advance_clock(1000.0 / 60.0);
