@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/core/app_options.h"
+#include "app/core/folder_in_use.h"
 #include "app/core/fps_meter.h"
 #include "app/core/run_beside.h"
 #include "app/core/script_runner.h"
@@ -44,6 +45,54 @@ std::ofstream open_frame_log() {
     return log;
 }
 
+// The window of a second copy of the game: the lines of folder_in_use centred on a calm sky,
+// until it is closed (or, for a picture, for the frames asked for). Nothing is written.
+int show_folder_in_use(platform::SdlPlatform& device, const AppOptions& options) {
+    device.log(folder_in_use::log_line(device.store().dir()));
+    device.text().open();
+    Renderer renderer;
+    if (!device.open_window() ||
+        !renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles())) {
+        std::cerr << (device.ok() ? "renderer: " + renderer.error() : device.error()) << "\n";
+        return 3;
+    }
+    renderer.set_text_rasterizer([&device](const std::string& text, int size, Color color,
+                                           int outline, Color outline_color) {
+        return device.render_text(
+            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
+    });
+    Scene sky;
+    for (int frame = 1;; ++frame) {
+        for (const platform::InputEvent& e : device.poll_events())
+            if (e.kind == platform::InputEvent::Kind::CloseRequested) return 3;
+        glm::vec2 size(device.screen_width(), device.screen_height());
+        ui::DrawList list;
+        list.size = size;
+        const std::vector<std::string>& lines = folder_in_use::lines();
+        float y = size.y * 0.5f - 40.0f * static_cast<float>(lines.size()) * 0.5f;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ui::TextCmd text;
+            text.font.size = i == 0 ? 30 : 22;
+            text.font.outline = 2;
+            text.font.outline_color = Color(0.1f, 0.2f, 0.35f, 1.0f);
+            text.text = lines[i];
+            platform::TextMetrics m = device.measure_text(
+                text.text, {text.font.size, 0xffffffff, text.font.outline, 0x000000ff});
+            text.pos = glm::vec2((size.x - static_cast<float>(m.width)) * 0.5f, y);
+            y += static_cast<float>(m.height) + (i == 0 ? 24.0f : 10.0f);
+            list.commands.push_back({text, std::nullopt});
+        }
+        renderer.render(sky, device.drawable_width(), device.drawable_height());
+        renderer.render_ui(list);
+        if (!options.screenshot.empty() && frame >= std::max(1, options.frames)) {
+            bool written = renderer.read_pixels().write_png(options.screenshot);
+            if (!written) std::cerr << "cannot write " << options.screenshot << "\n";
+            return 3;
+        }
+        device.swap_window();
+    }
+}
+
 }  // namespace
 
 int run_desktop(const AppOptions& options) {
@@ -53,6 +102,8 @@ int run_desktop(const AppOptions& options) {
     platform::SdlPlatform device(platform_options(options, scripted));
     timeline.add("device: storage, clock, rumble", device_from,
                  StartTimeline::seconds_since_start());
+    // One game per data folder: two writing the same files would lose one child's play.
+    if (!device.store().lock()) return show_folder_in_use(device, options);
     const TextRasterizer rasterise_text = [&device](const std::string& text, int size, Color color,
                                                     int outline, Color outline_color) {
         return device.render_text(
@@ -149,11 +200,8 @@ int run_desktop(const AppOptions& options) {
         // script shows the same scene.
         double fixed_seconds = runner.frame_seconds();
         if (scripted) device.advance_clock(fixed_seconds * 1000.0);
-        bool closing = false;
-        for (const platform::InputEvent& e : device.poll_events()) {
-            game->handle_input(e);
-            closing = closing || e.kind == platform::InputEvent::Kind::CloseRequested;
-        }
+        // A close is the game's to grant: it waits while unsaved play is still being written.
+        for (const platform::InputEvent& e : device.poll_events()) game->handle_input(e);
         double now_ms = device.now_ms();
         game->frame(scripted ? fixed_seconds : (now_ms - last_ms) / 1000.0);
         last_ms = now_ms;
@@ -201,7 +249,7 @@ int run_desktop(const AppOptions& options) {
         if (frame_log.is_open()) frame_log << frames << ' ' << wall_ms - last_wall_ms << '\n';
         if (fit) renderer.note_frame_time((wall_ms - last_wall_ms) / 1000.0);
         last_wall_ms = wall_ms;
-        if (closing || game->quit_requested()) return 0;
+        if (game->quit_requested()) return 0;
         if (!options.script_file.empty() && !script_running && options.screenshot.empty()) return 0;
     }
 }

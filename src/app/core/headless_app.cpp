@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/core/folder_in_use.h"
 #include "app/core/script_runner.h"
 #include "app/core/soak.h"
 #include "game/controller/main.h"
@@ -10,6 +11,11 @@
 int run_headless(const AppOptions& options) {
     platform::HeadlessPlatform device(options.data_dir, options.width, options.height);
     device.set_assets_dir(BW_ASSETS_DIR);
+    if (!device.store().lock()) {
+        std::cerr << "blockworld: " << folder_in_use::log_line(options.data_dir) << "\n";
+        for (const std::string& line : folder_in_use::lines()) std::cout << line << "\n";
+        return 3;
+    }
     Main game(device, options.seed ? Rng(*options.seed) : Rng::from_entropy());
     ScriptRunner runner(game, device, std::cout);
     if (!options.script_file.empty() && !runner.load_file(options.script_file)) {

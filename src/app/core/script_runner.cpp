@@ -327,7 +327,8 @@ bool ScriptRunner::_set_field(const Words& w) {
         if (field == "world_time") _main.world_time = v[0] - std::floor(v[0]);
     } else if (field == "health") {
         if (!need_values(1)) return false;
-        _main.health = std::clamp(static_cast<int>(v[0]), 0, 10);
+        // Held to the hearts before it becomes a whole number: no value leaves an int's range.
+        _main.health = static_cast<int>(std::clamp(v[0], 0.0f, 10.0f));
     } else {
         return _fail("unknown field " + field);
     }

@@ -64,6 +64,7 @@ void Main::frame(double raw_dt) {
     auto dt = static_cast<float>(raw_dt);
     mesher->rebuild_dirty(MESH_BUDGET);
     _run_save_countdown(dt);
+    _retry_close(dt);
     hud->update(raw_dt);
     if (!playing) {
         _update_start_screen();

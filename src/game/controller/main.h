@@ -88,6 +88,10 @@ struct ProfileProgress {
 class Main {
   public:
     static constexpr float SAVE_DELAY = 1.2f;
+    // A close with unsaved play tries again this often for this long before it says so again;
+    // the game quits once the play is written or the window is closed a second time.
+    static constexpr float CLOSE_RETRY_SECONDS = 0.5f;
+    static constexpr float CLOSE_TRY_SECONDS = 5.0f;
     static constexpr double MAX_FRAME_TIME = 0.05;
     static constexpr int MESH_BUDGET = 6;
     static constexpr float REACH = 6.2f;
@@ -367,6 +371,12 @@ class Main {
     // Saves before the world is replaced, with one more try after a failure; false (with the
     // child told) when unsaved changes could not be written, so the caller keeps this world.
     bool _save_before_leaving();
+    void _on_close_requested();
+    void _retry_close(float dt);
+    // Tells the child, in one toast, what the save manager recovered on its own.
+    void _tell_save_notices();
+    // The welcome of a child added while the list could not be written, said once it is.
+    void _announce_welcome();
     void _update_start_screen();
     void _update_play(double step);
     void _regenerate(float dt);
@@ -450,6 +460,9 @@ class Main {
     bool _quit_requested = false;
     BreakHold _break_hold = BreakHold::Free;  // of the hold under way; free when released
     bool _save_failure_told = false;  // the child heard a save failed; cleared by the next success
+    float _closing_for = -1.0f;       // seconds since a close waiting on a save; −1 when none
+    float _close_retry = 0.0f;
+    std::string _welcome_pending;             // the added child whose list has not landed yet
     std::vector<TextureRef> _crack_textures;  // six stages, painted once
     Node* _crack_box = nullptr;
 };

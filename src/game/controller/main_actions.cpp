@@ -40,8 +40,7 @@ void Main::handle_input(const platform::InputEvent& event) {
             _save_now();
             break;
         case Kind::CloseRequested:
-            if (!_save_now()) _save_now();  // one more try: the world goes with the window
-            _quit_requested = true;
+            _on_close_requested();  // the world goes with the window, or the window waits
             break;
         case Kind::SaveFailed:
             _tell_save_failed();
@@ -171,6 +170,7 @@ void Main::_on_start_game() {
     hud->hide_start_screen();
     _notify(with_name("欢迎 %s！前面是青禾小学，左边是镜湖广场，晚上去沙漠能召唤 24 号神殿！",
                       active_profile_name()));
+    _tell_save_notices();  // what the start found, now that the child is looking
 }
 
 void Main::_on_profile_selected(const std::string& name) {
@@ -182,6 +182,7 @@ void Main::_on_profile_selected(const std::string& name) {
     save_mgr.set_active_profile(name);
     _load_active_profile_world();
     _notify(with_name("已切换到 %s 的专属方块世界！", name));
+    _tell_save_notices();
 }
 
 void Main::_on_profile_added(const std::string& name) {
@@ -193,7 +194,19 @@ void Main::_on_profile_added(const std::string& name) {
         return;
     }
     _load_active_profile_world();
-    _notify(with_name("欢迎新伙伴 %s！已为你建好专属存档！", result.name));
+    _welcome_pending = result.name;
+    if (result.listed) return _announce_welcome();
+    // The list waits for the next save; the welcome is said only once it is written.
+    _mark_save_dirty();
+    _notify(format_text("⏳ 正在为 %s 建存档，还没写好（%s），我会一直再试！请告诉大人看看。",
+                        result.name.c_str(), save_mgr.failure_words().c_str()),
+            true);
+}
+
+void Main::_announce_welcome() {
+    if (_welcome_pending.empty()) return;
+    _notify(with_name("欢迎新伙伴 %s！已为你建好专属存档！", _welcome_pending));
+    _welcome_pending.clear();
 }
 
 void Main::_on_switch_player() {
@@ -210,6 +223,10 @@ void Main::_on_reset_world() {
 
 void Main::_on_appearance_changed(const std::vector<std::string>& args) {
     if (args.size() < 3) return;
+    if (!SaveMgr::is_skin(args[0]) || !SaveMgr::is_pet(args[1])) {
+        _platform.log("appearance_changed with an unknown skin or pet; nothing changes");
+        return;
+    }
     skin_id = args[0];
     pet_type = args[1];
     pet_visible = arg_flag(args, 2);

@@ -1,3 +1,4 @@
+#include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/controller/saved_progress.h"
@@ -14,9 +15,13 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* SAVE_FAILED_TOAST =
-    "⚠️ 刚才没能存档，我会一直再试！请告诉大人看看设备空间。";
+    "⚠️ 刚才没能存档（%s），我会一直再试！请告诉大人。";
 constexpr const char* KEPT_UNSAVED_TOAST =
     "⚠️ 现在还存不了档，先不换人，免得你的世界丢了！请告诉大人。";
+constexpr const char* CLOSING_TOAST =
+    "⏳ 你的世界还没存好（%s），我正在努力保存，存好了就关！再关一次窗口就不存直接关。";
+constexpr const char* STILL_UNSAVED_TOAST =
+    "⚠️ 还是存不了档（%s），窗口先不关，我会一直再试！请告诉大人。";
 
 // The save keeps the other realms' logs in the realm table's order, under its keys.
 constexpr bool edit_keys_match() {
@@ -35,29 +40,71 @@ bool Main::_save_now() {
     for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
     bool written = save_mgr.save_profile(active_profile_name(), overworld, realm_logs,
                                          saved_progress::collect(*this));
+    // A list that could not be written (a child added on a full disk) goes with every save.
+    bool listed = save_mgr.write_pending_list();
+    if (listed) _announce_welcome();
     // A failed write keeps the flag and tries again after the usual delay; the child hears of it
     // once, and again only after a save has worked in between.
-    if (written) {
+    if (written && listed) {
         save_dirty = false;
         _save_failure_told = false;
     } else {
         _mark_save_dirty();
         _tell_save_failed();
     }
-    return written;
+    return written && listed;
 }
 
 void Main::_tell_save_failed() {
-    if (!_save_failure_told) _notify(SAVE_FAILED_TOAST, true);
+    if (!_save_failure_told)
+        _notify(format_text(SAVE_FAILED_TOAST, save_mgr.failure_words().c_str()), true);
     _save_failure_told = true;
 }
 
 bool Main::_save_before_leaving() {
     bool unsaved = save_dirty;
     if (_save_now() || _save_now() || !unsaved) return true;
+    // A held file is never written this run: the child was told so when it loaded.
+    if (save_mgr.is_held(active_profile_name())) return true;
     _platform.log("unsaved changes could not be written; staying with " + active_profile_name());
     _notify(KEPT_UNSAVED_TOAST, true);
     return false;
+}
+
+void Main::_on_close_requested() {
+    bool second_close = _closing_for >= 0.0f;
+    if (second_close || !_started || _save_now() || _save_now() ||
+        save_mgr.is_held(active_profile_name())) {
+        if (second_close) _platform.log("closed again: quitting with unsaved play");
+        _quit_requested = true;
+        return;
+    }
+    _platform.log("close waits until the unsaved play is written");
+    _closing_for = 0.0f;
+    _close_retry = CLOSE_RETRY_SECONDS;
+    _notify(format_text(CLOSING_TOAST, save_mgr.failure_words().c_str()), true);
+}
+
+void Main::_retry_close(float dt) {
+    if (_closing_for < 0.0f) return;
+    bool was_trying = _closing_for < CLOSE_TRY_SECONDS;
+    _closing_for += dt;
+    _close_retry -= dt;
+    // Retried briskly for a few seconds; after that the usual save delay keeps trying.
+    if (_closing_for < CLOSE_TRY_SECONDS && _close_retry <= 0.0f) {
+        _close_retry = CLOSE_RETRY_SECONDS;
+        _save_now();
+    } else if (was_trying && _closing_for >= CLOSE_TRY_SECONDS && save_dirty) {
+        _notify(format_text(STILL_UNSAVED_TOAST, save_mgr.failure_words().c_str()), true);
+    }
+    if (!save_dirty && !save_mgr.list_pending()) _quit_requested = true;
+}
+
+void Main::_tell_save_notices() {
+    std::string told;
+    for (const std::string& line : save_mgr.take_notices())
+        told += (told.empty() ? "" : " ") + line;
+    if (!told.empty()) _notify(told, true);
 }
 
 void Main::_reset_transient_state() {

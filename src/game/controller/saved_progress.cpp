@@ -26,6 +26,12 @@ std::string text(const json& value, const json& fresh) {
     return value.is_string() ? value.get<std::string>() : fresh.get<std::string>();
 }
 
+// A name from one of the game's own lists (a skin, a pet): a hand-edited file cannot name another.
+std::string known(const json& value, const json& fresh, bool (*is_known)(const std::string&)) {
+    std::string name = text(value, fresh);
+    return is_known(name) ? name : fresh.get<std::string>();
+}
+
 int count(const json& value, const json& fresh) {
     return json_read::whole_in_range(value, 0, MOST_COUNTED, fresh.get<int>());
 }
@@ -67,10 +73,14 @@ const SavedField FIELDS[] = {
     // The player and the child's choices.
     {"skin", [](const std::string& p) { return json(is_second_profile(p) ? "girl" : "boy"); },
      [](const Main& g) { return json(g.skin_id); },
-     [](Main& g, const json& v, const json& fresh) { g.skin_id = text(v, fresh); }},
+     [](Main& g, const json& v, const json& fresh) {
+         g.skin_id = known(v, fresh, SaveMgr::is_skin);
+     }},
     {"pet_type", [](const std::string& p) { return json(is_second_profile(p) ? "rabbit" : "dog"); },
      [](const Main& g) { return json(g.pet_type); },
-     [](Main& g, const json& v, const json& fresh) { g.pet_type = text(v, fresh); }},
+     [](Main& g, const json& v, const json& fresh) {
+         g.pet_type = known(v, fresh, SaveMgr::is_pet);
+     }},
     FLAG_ROW("pet_visible", true, pet_visible),
     FLAG_ROW("survival", false, survival),
     FLAG_ROW("sound", true, audio->sound_enabled),

@@ -1,6 +1,7 @@
 #include "game/save/profile_names.h"
 
 #include "engine/utf8.h"
+#include "game/save/nfc.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ std::string trim_spaces(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
+// Control characters (C0, DEL, C1) and the bidi embeddings, overrides and isolates, which can
+// make a name show as another or hide part of it.
+bool is_hidden_control(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 ProfileNames::ProfileNames(const std::vector<std::string>& names) {
@@ -19,8 +27,18 @@ ProfileNames::ProfileNames(const std::vector<std::string>& names) {
 }
 
 std::string ProfileNames::clean(const std::string& raw) {
+    // Only the head of a name can stay, so only the head is looked at: enough code points for
+    // every kept letter to bring a few marks.
+    std::vector<char32_t> kept;
+    for (char32_t c : utf8::decode(utf8::truncate(trim_spaces(raw), MAX_CODE_POINTS * 4)))
+        if (!is_hidden_control(c)) kept.push_back(c);
     // Trimmed again after the cut: a name cut just after a space would otherwise lose that
     // space the next time it is read, and with it the way to its own save file.
+    std::string composed = nfc::compose(utf8::encode(kept));
+    return trim_spaces(utf8::truncate(trim_spaces(composed), MAX_CODE_POINTS));
+}
+
+std::string ProfileNames::clean_before_composing(const std::string& raw) {
     return trim_spaces(utf8::truncate(trim_spaces(raw), MAX_CODE_POINTS));
 }
 

@@ -5,8 +5,9 @@
 #include <vector>
 
 // The children's names in display order, with the rules every name passes before it is listed,
-// whether a child types it or it is read back from the profile list: spaces around it removed,
-// cut to 8 characters, and refused when its save file would be another listed child's file.
+// whether a child types it or it is read back from the profile list: control and bidi characters
+// dropped, accents composed (NFC), spaces around it removed, cut to 8 characters, and refused
+// when its save file would be another listed child's file.
 // Both checks are hash look-ups, so a list of any length is read in one pass.
 class ProfileNames {
   public:
@@ -27,8 +28,12 @@ class ProfileNames {
     ProfileNames() = default;
     explicit ProfileNames(const std::vector<std::string>& names);
 
-    // Surrounding spaces removed and cut to the first 8 code points, never inside a character.
+    // Control and bidi characters dropped, composed to NFC, surrounding spaces removed and cut to
+    // the first 8 code points, never inside a character.
     static std::string clean(const std::string& raw);
+    // The rule before names were composed and controls dropped, which older lists were written
+    // under: a name it reads differently had its save file under this name's key.
+    static std::string clean_before_composing(const std::string& raw);
     // The part of a save file's name that a profile name gives: each character stays if it is an
     // ASCII digit or letter or a CJK ideograph, everything else becomes "_"; an empty result
     // becomes "default".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "engine/json_read.h"
 #include "engine/utf8.h"
@@ -72,28 +73,75 @@ long long aside_number(const std::string& file, const std::string& name) {
     return n;
 }
 
+using platform::FileError;
+
+// A failure that may pass (a permission set right, a device that settles): the file may be whole.
+bool may_pass(FileError error) {
+    return error == FileError::NO_PERMISSION || error == FileError::DEVICE ||
+           error == FileError::NO_MEMORY || error == FileError::OTHER;
+}
+
+// What the child hears, in words a parent understands.
+constexpr const char* KEPT_ASIDE_NOTICE =
+    "📦 你之前的世界文件坏掉了，我把它好好收在一边留给大人看，先给你一个新世界！";
+constexpr const char* HELD_NOTICE =
+    "⚠️ "
+    "你之前的世界文件坏掉了，我先不动它，也不会盖掉它，这次玩的先不存。请告诉大人看看！";
+constexpr const char* UNREADABLE_NOTICE =
+    "⚠️ "
+    "现在打不开你的世界（%s），我不会动它，这次玩的先不存。请告诉大人看看！";
+constexpr const char* LIST_KEPT_ASIDE_NOTICE =
+    "📦 名单文件坏掉了，我把它收在一边留给大人看，大家的世界都还在！";
+constexpr const char* LIST_HELD_NOTICE =
+    "⚠️ 现在打不开名单文件（%s），我先不改它。请告诉大人看看！";
+
+std::string words_for(FileError error) {
+    switch (error) {
+        case FileError::NO_SPACE:
+            return "设备空间满了";
+        case FileError::NO_PERMISSION:
+            return "存档文件夹没有权限";
+        case FileError::NO_FOLDER:
+            return "存档文件夹不见了";
+        case FileError::IS_DIRECTORY:
+        case FileError::NOT_A_FILE:
+            return "存档的位置被别的东西占住了";
+        case FileError::NO_MEMORY:
+            return "内存不够";
+        case FileError::IN_USE:
+            return "游戏在另一个窗口里开着";
+        default:
+            return "设备读写出错了";
+    }
+}
+
+std::string with_words(const char* pattern, FileError error) {
+    std::string words = words_for(error);
+    std::string out = pattern;
+    out.replace(out.find("%s"), 2, words);
+    return out;
+}
+
 }  // namespace
 
 SaveMgr::SaveMgr(platform::Platform& platform) : _platform(platform) {}
 
 void SaveMgr::remove_leftover_temps() {
-    for (const platform::FileEntry& f : _platform.store().list()) {
-        if (!starts_with(f.name, FILE_PREFIX) || !ends_with(f.name, ".tmp")) continue;
-        if (_platform.remove_file(f.name))
-            _platform.log("removed " + f.name + ", left by a write that was cut short");
-    }
+    for (const std::string& name : _platform.store().remove_leftover_temps(FILE_PREFIX))
+        _platform.log("removed " + name + ", left by a write that was cut short");
 }
 
 void SaveMgr::load_meta() {
     ProfileNames names;
     std::string active;
-    bool write_back = !_platform.file_exists(META_FILE);
-    if (!write_back && !_read_list(names, active)) {
-        set_aside(META_FILE);
+    std::string why;
+    Read how = _read_list(names, active, why);
+    if (how == Read::DAMAGED || how == Read::UNREADABLE) {
+        _recover(META_FILE, how, true, why);
         names = ProfileNames();
         active.clear();
-        write_back = true;
     }
+    bool write_back = how != Read::READ;
     if (!names.contains(FIRST_PROFILE)) names.add_front(FIRST_PROFILE);
     if (!names.contains(SECOND_PROFILE)) names.add(SECOND_PROFILE);
     write_back = _adopt_unlisted_saves(names) || write_back;
@@ -102,19 +150,105 @@ void SaveMgr::load_meta() {
     if (write_back) save_meta();
 }
 
-bool SaveMgr::_read_list(ProfileNames& names, std::string& active) {
-    auto text = _platform.read_file(META_FILE);
+SaveMgr::Read SaveMgr::_read(const std::string& file, std::uintmax_t max_bytes, std::string& text) {
+    FileError error = FileError::NONE;
+    for (int attempt = 0; attempt < READ_TRIES; ++attempt) {
+        std::optional<std::string> read = _platform.store().read(file, max_bytes);
+        if (read) {
+            text = std::move(*read);
+            return Read::READ;
+        }
+        error = _platform.store().last_error();
+        if (!may_pass(error)) break;
+    }
+    _last_failure = error;
+    if (error == FileError::NOT_FOUND) return Read::MISSING;
+    return may_pass(error) ? Read::UNREADABLE : Read::DAMAGED;
+}
+
+void SaveMgr::_recover(const std::string& file, Read how, bool is_list, const std::string& why) {
+    if (how == Read::UNREADABLE) {
+        _held[file] = Hold::UNREADABLE;
+        _platform.log("could not read " + file + " (" + why +
+                      "); it is kept as it is and not written over until it reads again");
+        _notice(with_words(is_list ? LIST_HELD_NOTICE : UNREADABLE_NOTICE, _last_failure));
+        return;
+    }
+    if (!set_aside(file, why).empty()) {
+        _notice(is_list ? LIST_KEPT_ASIDE_NOTICE : KEPT_ASIDE_NOTICE);
+        return;
+    }
+    _held[file] = Hold::DAMAGED;
+    _notice(is_list ? with_words(LIST_HELD_NOTICE, _platform.store().last_error()) : HELD_NOTICE);
+}
+
+std::vector<std::string> SaveMgr::take_notices() {
+    std::vector<std::string> out;
+    out.swap(_notices);
+    return out;
+}
+
+std::string SaveMgr::failure_words() const {
+    return _last_failure_held ? "旧的存档还没收好，先不盖掉它" : words_for(_last_failure);
+}
+
+bool SaveMgr::_release_hold(const std::string& file) {
+    auto held = _held.find(file);
+    if (held == _held.end()) return true;
+    bool released = false;
+    if (!_platform.file_exists(file)) {
+        released = true;  // someone took it away: nothing is left to overwrite
+    } else if (held->second == Hold::DAMAGED) {
+        released = !set_aside(file, "damaged, and could not be set aside before").empty();
+        if (released) _notice(file == META_FILE ? LIST_KEPT_ASIDE_NOTICE : KEPT_ASIDE_NOTICE);
+    } else if (file == META_FILE) {
+        released = _merge_list_back();
+    }
+    if (released) _held.erase(held);
+    return released;
+}
+
+SaveMgr::Read SaveMgr::_read_list(ProfileNames& names, std::string& active, std::string& why) {
+    std::string text;
+    Read how = _read(META_FILE, ProfileListReader::MAX_TEXT_BYTES, text);
+    why = platform::describe(_last_failure);
+    if (how != Read::READ) return how;
     std::vector<std::string> listed;
-    if (!text || !parse_list(*text, listed, active)) return false;
+    if (!parse_list(text, listed, active)) {
+        why = "no profile list";
+        return Read::DAMAGED;
+    }
     for (const std::string& raw : listed) {
         ProfileNames::Check c = names.check(raw);
-        if (c.verdict == ProfileNames::Verdict::NEW) names.add(c.name);
+        if (c.verdict == ProfileNames::Verdict::NEW) {
+            _move_older_save(raw, c.name);
+            names.add(c.name);
+        }
         if (c.verdict == ProfileNames::Verdict::CLASH)
             _platform.log("profile list: \"" + c.name +
                           "\" left out, it would share the save of \"" + c.clash + "\"");
     }
     active = ProfileNames::clean(active);
+    return Read::READ;
+}
+
+bool SaveMgr::_merge_list_back() {
+    ProfileNames names;
+    std::string active, why;
+    if (_read_list(names, active, why) != Read::READ) return false;
+    for (const std::string& name : profiles)
+        if (names.check(name).verdict == ProfileNames::Verdict::NEW) names.add(name);
+    profiles = names.names();
+    _platform.log(std::string(META_FILE) + " reads again; its children are listed with ours");
     return true;
+}
+
+void SaveMgr::_move_older_save(const std::string& raw, const std::string& name) {
+    std::string older = get_save_path(ProfileNames::clean_before_composing(raw));
+    std::string now = get_save_path(name);
+    if (older == now || !_platform.file_exists(older) || _platform.file_exists(now)) return;
+    if (_platform.rename_file(older, now))
+        _platform.log(older + " renamed " + now + ", the file its child's name leads to now");
 }
 
 bool SaveMgr::parse_list(const std::string& text, std::vector<std::string>& names,
@@ -165,17 +299,32 @@ std::string SaveMgr::stored_name(const std::string& text) {
 }
 
 bool SaveMgr::save_meta() {
+    // A list read back late is merged first, so what is written names its children too.
+    _list_pending = !_release_hold(META_FILE);
+    if (_list_pending) {
+        _last_failure_held = true;
+        _platform.log(std::string("could not write ") + META_FILE + ": it is held");
+        return false;
+    }
     json meta = {{"profiles", profiles}, {"active", active_profile}};
-    return _write(META_FILE, compact(meta));
+    _list_pending = !_write(META_FILE, compact(meta));
+    return !_list_pending;
 }
 
 bool SaveMgr::_write(const std::string& file, const std::string& text) {
+    _last_failure_held = !_release_hold(file);
+    if (_last_failure_held) {
+        _platform.log("could not write " + file + ": the file there is held, not overwritten");
+        return false;
+    }
     if (_platform.write_file(file, text)) return true;
-    _platform.log("could not write " + file + "; the old file is kept");
+    _last_failure = _platform.store().last_error();
+    _platform.log("could not write " + file + " (" + platform::describe(_last_failure) +
+                  "); the old file is kept");
     return false;
 }
 
-std::string SaveMgr::set_aside(const std::string& file) {
+std::string SaveMgr::set_aside(const std::string& file, const std::string& why) {
     std::vector<std::pair<long long, std::string>> kept;
     for (const platform::FileEntry& f : _platform.store().list()) {
         long long n = aside_number(file, f.name);
@@ -186,10 +335,11 @@ std::string SaveMgr::set_aside(const std::string& file) {
     std::string target = file + "." + std::to_string(next) + ".bad";
     while (_platform.file_exists(target)) target = file + "." + std::to_string(++next) + ".bad";
     if (!_platform.rename_file(file, target)) {
-        _platform.log(file + " could not be read nor set aside");
+        _platform.log(file + " is " + why + " and could not be set aside (" +
+                      platform::describe(_platform.store().last_error()) + ")");
         return "";
     }
-    _platform.log(file + " could not be read; kept aside as " + target);
+    _platform.log(file + " is " + why + "; kept aside as " + target);
     kept.emplace_back(next, target);
     for (std::size_t i = 0; i + KEPT_ASIDE < kept.size(); ++i)
         _platform.remove_file(kept[i].second);
@@ -198,12 +348,12 @@ std::string SaveMgr::set_aside(const std::string& file) {
 
 SaveMgr::AddResult SaveMgr::add_profile(const std::string& raw_name) {
     ProfileNames::Check c = ProfileNames(profiles).check(raw_name);
-    if (c.verdict == ProfileNames::Verdict::EMPTY) return {false, active_profile, ""};
-    if (c.verdict == ProfileNames::Verdict::CLASH) return {false, active_profile, c.clash};
+    if (c.verdict == ProfileNames::Verdict::EMPTY) return {false, false, active_profile, ""};
+    if (c.verdict == ProfileNames::Verdict::CLASH) return {false, false, active_profile, c.clash};
     if (c.verdict == ProfileNames::Verdict::NEW) profiles.push_back(c.name);
     active_profile = c.name;
-    save_meta();
-    return {true, active_profile, ""};
+    bool listed = save_meta();
+    return {true, listed, active_profile, ""};
 }
 
 bool SaveMgr::is_listed(const std::string& name) const {
@@ -228,6 +378,14 @@ bool SaveMgr::has_profile_save(const std::string& name) const {
 bool SaveMgr::delete_profile_save(const std::string& name) {
     if (!has_profile_save(name)) return true;
     return _platform.remove_file(get_save_path(name));
+}
+
+bool SaveMgr::is_skin(const std::string& id) {
+    return std::find(SKINS.begin(), SKINS.end(), id) != SKINS.end();
+}
+
+bool SaveMgr::is_pet(const std::string& id) {
+    return std::find(PETS.begin(), PETS.end(), id) != PETS.end();
 }
 
 json SaveMgr::file_record() {
@@ -297,12 +455,26 @@ bool SaveMgr::parse_profile(const std::string& text, LoadedProfile& out) {
 }
 
 SaveMgr::LoadedProfile SaveMgr::load_profile(const std::string& name) {
-    LoadedProfile loaded;
     std::string path = get_save_path(name);
-    if (!_platform.file_exists(path)) return loaded;
-    auto text = _platform.read_file(path);
-    if (text && parse_profile(*text, loaded)) return loaded;
-    // Keep the unreadable file for a grown-up to look at, out of the way of the next save.
-    set_aside(path);
+    _held.erase(path);  // every load looks at the file afresh
+    std::string text;
+    Read how = _read(path, MAX_SAVE_BYTES, text);
+    if (how == Read::MISSING) return LoadedProfile{};
+    std::string why = platform::describe(_last_failure);
+    if (how == Read::READ) {
+        LoadedProfile loaded;
+        try {
+            if (parse_profile(text, loaded)) return loaded;
+            why = "no save record";
+            how = Read::DAMAGED;
+        } catch (const std::bad_alloc&) {
+            // The device is short of memory, not the file damaged: it is held, not moved.
+            _last_failure = FileError::NO_MEMORY;
+            why = platform::describe(_last_failure);
+            how = Read::UNREADABLE;
+        }
+    }
+    // Keep the file for a grown-up to look at, out of the way of the next save.
+    _recover(path, how, false, why);
     return LoadedProfile{};
 }

@@ -4,6 +4,7 @@
 // without building a document.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 
 // The profile list and one save file per profile, in the device's per-user data directory.
 // Files are written whole to a temporary name and renamed over the old one (the platform's
-// write_file), so a crash mid-save never leaves a broken file. A file that cannot be read is
-// renamed aside, never overwritten, and the game goes on without it.
+// write_file), so a crash mid-save never leaves a broken file. A damaged file is renamed aside,
+// never overwritten, and the game goes on without it; one that cannot be set aside, or cannot be
+// read at the moment (no permission, a failing device), is held: nothing is written over it.
+// Whatever it did on its own is logged with the cause and told to the child once (`notices`).
 class SaveMgr {
   public:
     static constexpr int SAVE_VERSION = 520;
@@ -31,6 +34,14 @@ class SaveMgr {
     static constexpr const char* NAME_OPENING = "{\"name\":";
     static constexpr const char* FIRST_PROFILE = "小棠";
     static constexpr const char* SECOND_PROFILE = "朵朵";
+    // The most a save can hold: every cell of the six realms edited, at most 16 bytes an entry,
+    // and a megabyte for the rest. A larger file is none of the game's: it is kept aside unread.
+    static constexpr std::uintmax_t MAX_SAVE_BYTES = 6ull * WorldData::CELL_COUNT * 16 + (1u << 20);
+    // A read that fails for a reason that may pass is tried this often before the file is held.
+    static constexpr int READ_TRIES = 3;
+    // The skins and pets a save or the appearance panel may name; anything else is refused.
+    static constexpr std::array<const char*, 3> SKINS = {"boy", "girl", "him"};
+    static constexpr std::array<const char*, 4> PETS = {"dog", "cat", "rabbit", "dragon"};
 
     // The five other realms' edit logs, saved beside the overworld's, in this order.
     static constexpr std::array<const char*, 5> REALM_EDIT_KEYS = {
@@ -48,8 +59,9 @@ class SaveMgr {
 
     struct AddResult {
         bool added = false;
-        std::string name;   // the active name afterwards
-        std::string clash;  // the listed profile whose file the new name would have shared
+        bool listed = false;  // the list naming the new child is written (else it waits)
+        std::string name;     // the active name afterwards
+        std::string clash;    // the listed profile whose file the new name would have shared
     };
 
     explicit SaveMgr(platform::Platform& platform);
@@ -61,7 +73,8 @@ class SaveMgr {
     static std::string _safe_key(const std::string& name) { return ProfileNames::file_key(name); }
     static std::string clean_name(const std::string& raw) { return ProfileNames::clean(raw); }
 
-    // Start-up: removes what an interrupted write left behind (the game's own *.tmp files).
+    // Start-up: removes what an interrupted write left behind (the game's own *.tmp files, links
+    // and folders).
     void remove_leftover_temps();
     // Reads the profile list. Its names pass the same rules as a name a child types. A list
     // that cannot be read is kept aside and rebuilt from the save files in the folder; a save
@@ -69,9 +82,14 @@ class SaveMgr {
     // file's key). The list is written back whenever it was missing, rebuilt or extended, so no
     // written list leaves out a child whose save exists.
     void load_meta();
+    // Writes the list; when that fails the list waits and `write_pending_list` tries again.
     bool save_meta();
-    // Adds and activates a profile. A name whose file would be another listed child's file
-    // (same key, ignoring case) is refused, so no child ever overwrites another's world.
+    bool list_pending() const { return _list_pending; }
+    // True when no list waits to be written any more.
+    bool write_pending_list() { return !_list_pending || save_meta(); }
+    // Adds and activates a profile and writes the list (`listed` says whether that worked). A
+    // name whose file would be another listed child's file (same key, ignoring case) is refused,
+    // so no child ever overwrites another's world.
     AddResult add_profile(const std::string& raw_name);
     // Makes a listed profile active and writes the list; false (and nothing changes) for a name
     // that is not listed.
@@ -106,21 +124,54 @@ class SaveMgr {
     // The file's own keys (its version, seed, edit logs, torches, doors and beds) with their
     // defaults; the game's progress keys are its own table's.
     static nlohmann::json file_record();
+    // The skins and pets the game has (SKINS, PETS).
+    static bool is_skin(const std::string& id);
+    static bool is_pet(const std::string& id);
 
     // Renames an unreadable file to "<file>.<n>.bad", n one above every number kept so far (an
     // older "<file>.bad" counts as 0), and removes all but the newest KEPT_ASIDE of them. The
-    // new name, or "" if the rename failed.
-    std::string set_aside(const std::string& file);
+    // new name, or "" if the rename failed. `why` goes into the log line.
+    std::string set_aside(const std::string& file, const std::string& why = "damaged");
+
+    // Whether this child's save file is held (see above): saves for the child are refused until
+    // it is set aside or reads again at the next load.
+    bool is_held(const std::string& name) const { return _held.count(get_save_path(name)) > 0; }
+    // The lines for the child about recoveries since the last call, oldest first.
+    std::vector<std::string> take_notices();
+    // Why the last write failed, in a few words for a toast ("设备空间满了").
+    std::string failure_words() const;
 
   private:
-    // Writes through the platform's safe write; a failure is logged and leaves the old file.
+    enum class Hold {
+        DAMAGED,     // damaged but not set aside: set it aside before anything is written
+        UNREADABLE,  // could not be read: it may be whole, so nothing is written over it
+    };
+    enum class Read { READ, MISSING, DAMAGED, UNREADABLE };
+
+    // Writes through the platform's safe write, after a hold on the file is released; a failure
+    // is logged with its cause and leaves the old file.
     bool _write(const std::string& file, const std::string& text);
-    // The list file's names and active name; false when it is not a readable list.
-    bool _read_list(ProfileNames& names, std::string& active);
+    // Reads a file of at most `max_bytes`, trying again when the failure may pass.
+    Read _read(const std::string& file, std::uintmax_t max_bytes, std::string& text);
+    // After a load found the file damaged or unreadable: set aside or held, logged and told.
+    void _recover(const std::string& file, Read how, bool is_list, const std::string& why);
+    bool _release_hold(const std::string& file);
+    void _notice(std::string line) { _notices.push_back(std::move(line)); }
+    // The list file's names and active name; READ when it is a readable list.
+    Read _read_list(ProfileNames& names, std::string& active, std::string& why);
+    // A list that could not be read has become readable: its children join the ones listed now.
+    bool _merge_list_back();
+    // A listed name that the name rules now read differently takes its save file along.
+    void _move_older_save(const std::string& raw, const std::string& name);
     // Lists the child of every save file that no listed name leads to; true if any was added.
     bool _adopt_unlisted_saves(ProfileNames& names);
     // The name a save file stores for its child when it leads back to that file, else the key.
     std::string _name_for_save(const std::string& file, const std::string& key);
 
     platform::Platform& _platform;
+    std::map<std::string, Hold> _held;  // file → why nothing may be written over it
+    bool _list_pending = false;
+    platform::FileError _last_failure = platform::FileError::NONE;
+    bool _last_failure_held = false;
+    std::vector<std::string> _notices;
 };

@@ -38,7 +38,8 @@ int spoken_containing(const GameHarness& h, const std::string& part) {
 }
 
 constexpr const char* SAVE_FAILED =
-    "⚠️ 刚才没能存档，我会一直再试！请告诉大人看看设备空间。";
+    "⚠️ "
+    "刚才没能存档（存档文件夹不见了），我会一直再试！请告诉大人。";
 constexpr const char* KEPT_UNSAVED =
     "⚠️ 现在还存不了档，先不换人，免得你的世界丢了！请告诉大人。";
 
