@@ -125,13 +125,13 @@ std::optional<std::string> FileStore::read(const std::string& name,
     _last_error = is_safe_file_name(name) ? FileError::NONE : FileError::BAD_NAME;
     if (_last_error != FileError::NONE) return std::nullopt;
     // Never through a link: what the folder holds is read, not what a link points at.
-    int fd = ::open(_path(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = _calls->open(_path(name), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0) {
         _last_error = file_error_from_errno(errno);
         return std::nullopt;
     }
     std::optional<std::string> data = _read_open(fd, max_bytes);
-    ::close(fd);
+    _calls->close(fd);
     return data;
 }
 
@@ -156,7 +156,7 @@ std::optional<std::string> FileStore::_read_open(int fd, std::uintmax_t max_byte
     }
     std::size_t got = 0;
     while (got < data.size()) {
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        long n = _calls->read(fd, data.data() + got, data.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             _last_error = file_error_from_errno(errno);
@@ -174,11 +174,23 @@ std::string FileStore::_temp_path(const std::string& name) {
            TEMP_SUFFIX;
 }
 
-bool FileStore::_write_temp(const std::string& tmp, const std::string& data) {
-    // A new file of our own: an existing name (a planted link above all) is never opened.
-    int fd = _calls->open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    // A new file that finds nothing where it is made has no folder to go into.
-    if (fd < 0) return _fail(errno == ENOENT ? FileError::NO_FOLDER : file_error_from_errno(errno));
+int FileStore::_open_temp(const std::string& name, std::string& tmp) {
+    constexpr int TRIES = 4;
+    for (int i = 0; i < TRIES; ++i) {
+        tmp = _temp_path(name);
+        // A new file of our own: an existing name (a planted link above all) is never opened.
+        int fd = _calls->open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno == EEXIST) continue;  // not ours, and left as it is
+        // A new file that finds nothing where it is made has no folder to go into.
+        _fail(errno == ENOENT ? FileError::NO_FOLDER : file_error_from_errno(errno));
+        return -1;
+    }
+    _fail(FileError::OTHER);
+    return -1;
+}
+
+bool FileStore::_write_temp(int fd, const std::string& data) {
     std::size_t size = data.size();
     bool injected_failure = _fail_after_bytes >= 0;
     if (injected_failure) size = std::min(size, static_cast<std::size_t>(_fail_after_bytes));
@@ -204,8 +216,10 @@ bool FileStore::_write_temp(const std::string& tmp, const std::string& data) {
 
 bool FileStore::write(const std::string& name, const std::string& data) {
     if (!_may_change(name)) return false;
-    std::string tmp = _temp_path(name);
-    if (!_write_temp(tmp, data) || _calls->rename(tmp, _path(name)) != 0) {
+    std::string tmp;
+    int fd = _open_temp(name, tmp);
+    if (fd < 0) return false;
+    if (!_write_temp(fd, data) || _calls->rename(tmp, _path(name)) != 0) {
         FileError error =
             _last_error != FileError::NONE ? _last_error : file_error_from_errno(errno);
         // The old file is untouched; the half-written temporary is left for nobody.

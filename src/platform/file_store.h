@@ -92,7 +92,10 @@ class FileStore {
     // A name no other write of this process or any other has used.
     std::string _temp_path(const std::string& name);
     std::optional<std::string> _read_open(int fd, std::uintmax_t max_bytes) const;
-    bool _write_temp(const std::string& tmp, const std::string& data);
+    // A temporary of our own for `name`, opened for writing; −1 when none can be made.
+    int _open_temp(const std::string& name, std::string& tmp);
+    // Writes, syncs and closes it.
+    bool _write_temp(int fd, const std::string& data);
     void _sync_dir();
     bool _may_change(const std::string& name);
     bool _fail(FileError error) const;

@@ -12,6 +12,7 @@ class SystemCalls : public FileStoreCalls {
     int open(const std::string& path, int flags, int mode) override {
         return ::open(path.c_str(), flags, mode);
     }
+    long read(int fd, char* data, std::size_t size) override { return ::read(fd, data, size); }
     long write(int fd, const char* data, std::size_t size) override {
         return ::write(fd, data, size);
     }
