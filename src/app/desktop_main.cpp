@@ -71,15 +71,23 @@ int show_folder_in_use(platform::SdlPlatform& device, const AppOptions& options)
         const std::vector<std::string>& lines = folder_in_use::lines();
         float y = size.y * 0.5f - 40.0f * static_cast<float>(lines.size()) * 0.5f;
         for (std::size_t i = 0; i < lines.size(); ++i) {
+            bool heading = i < folder_in_use::HEADING_LINES;
             ui::TextCmd text;
-            text.font.size = i == 0 ? 30 : 22;
             text.font.outline = 2;
             text.font.outline_color = Color(0.1f, 0.2f, 0.35f, 1.0f);
             text.text = lines[i];
-            platform::TextMetrics m = device.measure_text(
-                text.text, {text.font.size, 0xffffffff, text.font.outline, 0x000000ff});
+            auto measure = [&](int px) {
+                return device.measure_text(text.text, {px, 0xffffffff, text.font.outline, 0});
+            };
+            // Each line fits the window, an upright phone's too.
+            int px = heading ? 30 : 22;
+            float fits = size.x * 0.92f / static_cast<float>(std::max(1, measure(px).width));
+            text.font.size =
+                std::max(10, static_cast<int>(static_cast<float>(px) * std::min(1.0f, fits)));
+            platform::TextMetrics m = measure(text.font.size);
             text.pos = glm::vec2((size.x - static_cast<float>(m.width)) * 0.5f, y);
-            y += static_cast<float>(m.height) + (i == 0 ? 24.0f : 10.0f);
+            y += static_cast<float>(m.height) +
+                 (i + 1 == folder_in_use::HEADING_LINES ? 24.0f : 8.0f);
             list.commands.push_back({text, std::nullopt});
         }
         renderer.render(sky, device.drawable_width(), device.drawable_height());

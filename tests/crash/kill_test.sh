@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills the game with SIGKILL at random moments while it saves, switches between children and
 # adds new ones, then checks what every run left: the profile list still names every child,
-# nothing was set aside as broken (.bad), and each child's world loads back with its own blocks.
+# nothing was set aside as broken (.bad), each child's world loads back with its own blocks, and
+# every child the run welcomed as added ("已为你建好专属存档！", said once the list naming it is
+# written) is listed too.
 # Each run starts from the same three children: 小棠 with ~49 000 edits (six layers of gold in
 # the sky, y 30–35, z < 64), 朵朵 with one leaf block and 乐乐 with one glass block up high.
 # usage: kill_test.sh path/to/blockworld [runs]
@@ -34,7 +36,7 @@ script="$work/busy.txt"
 for i in $(seq 1 30); do
     printf 'event toggle_music_pressed\nframes 75\n' >> "$script"
     printf 'event profile_selected 朵朵\nframes 5\nevent toggle_music_pressed\nframes 75\n' >> "$script"
-    printf 'event profile_added 新朋友%d\nframes 5\n' "$i" >> "$script"
+    printf 'event profile_added 新朋友%d\ndump\nframes 5\n' "$i" >> "$script"
     printf 'event profile_selected 乐乐\nframes 5\nevent profile_selected 小棠\nframes 5\n' >> "$script"
 done
 
@@ -50,7 +52,7 @@ data="$work/data"
 for run in $(seq 1 "$runs"); do
     rm -rf "$data"
     cp -r "$template" "$data"
-    "$game" --headless --data-dir "$data" --script "$script" > /dev/null 2>&1 &
+    "$game" --headless --data-dir "$data" --script "$script" > "$work/busy.out" 2>&1 &
     pid=$!
     at=$(( RANDOM % 145 + 5 ))  # 0.05–1.49 s: start-up, then saves, switches and adds
     sleep "$(( at / 100 )).$(printf "%02d" $(( at % 100 )))"
@@ -65,7 +67,9 @@ for run in $(seq 1 "$runs"); do
     # A child gone from the list, or a world come back fresh (its block air), is lost; a file
     # set aside or any other wrong block is corrupt.
     gone=""
-    for child in 小棠 朵朵 乐乐; do
+    # The dumps after each add show its welcome, if it was said before the kill.
+    welcomed="$(grep -o '欢迎新伙伴 新朋友[0-9]*！已为你建好专属存档' "$work/busy.out" | grep -o '新朋友[0-9]*' | sort -u || true)"
+    for child in 小棠 朵朵 乐乐 $welcomed; do
         case "$listed" in *"\"$child\""*) ;; *) gone="$gone $child" ;; esac
     done
     wrong=""

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the game as its profile list and holds the loader to its promises:
-// a list it can read keeps every child it names (each listed name whose save file no earlier
-// name already owns is still listed, under a name that leads to that same file) and sets nothing
-// aside; a list it cannot read is kept aside byte for byte. Either way the two first children
-// are listed, the active child is one of them, and the list written back reads back the same.
+// a list it can read (a JSON object with a "profiles" list, at most 1 MB) keeps every child it
+// names among its first 256 texts (each whose save file no earlier name already owns is still
+// listed, under a name that leads to that same file) and sets nothing aside; a list it cannot
+// read is kept aside byte for byte. Either way the two first children are listed, the active
+// child is one of them, and the list written back reads back the same.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "engine/json_read.h"
 #include "fuzz_dir.h"
+#include "game/save/profile_list_reader.h"
 #include "game/save/save_mgr.h"
 #include "platform/headless/headless_platform.h"
 
@@ -26,12 +28,15 @@ std::string identity_of(const std::string& name) {
     return ProfileNames::identity(ProfileNames::file_key(ProfileNames::clean(name)));
 }
 
-// The save-file identities of the children a readable list names, in the loader's own reading
-// order: a later name that would share an earlier one's file is the same child.
+// The save-file identities of the children a readable list names among its first MAX_NAMES
+// texts: a later name that would share an earlier one's file is the same child.
 std::set<std::string> listed_children(const nlohmann::json& meta) {
     std::set<std::string> children;
+    std::size_t texts = 0;
     for (const nlohmann::json& v : meta["profiles"]) {
-        if (v.is_string() && !ProfileNames::clean(v.get<std::string>()).empty())
+        if (!v.is_string()) continue;
+        if (++texts > ProfileListReader::MAX_NAMES) break;
+        if (!ProfileNames::clean(v.get<std::string>()).empty())
             children.insert(identity_of(v.get<std::string>()));
     }
     return children;
@@ -60,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> loaded;
     for (const std::string& name : mgr.profiles) loaded.insert(identity_of(name));
     nlohmann::json meta = json_read::parse(bytes);
-    bool readable = meta.is_object() && meta.contains("profiles") && meta["profiles"].is_array();
+    bool readable = bytes.size() <= ProfileListReader::MAX_TEXT_BYTES && meta.is_object() &&
+                    meta.contains("profiles") && meta["profiles"].is_array();
     std::string aside = dir.path() + "/" + SaveMgr::META_FILE + ".1.bad";
     if (readable) {
         for (const std::string& child : listed_children(meta)) require(loaded.count(child) == 1);

@@ -1,18 +1,23 @@
 // Feeds arbitrary bytes to the game as a child's save file and holds the loader to its promise:
-// what loads saves back, and the saved file loads to the same state. A file that does not parse
-// loads as a fresh world and is kept aside byte for byte. The world replay is the game's
-// (edits, torches, doors and beds into a grid, every progress key into Main), but over a blank
-// grid rather than generated terrain, so each input takes well under a millisecond.
+// every edit the file holds reaches the game (checked against a reader of its own, the JSON
+// document), what loads saves back, and the saved file loads to the same state. A file that
+// does not parse loads as a fresh world and is kept aside byte for byte. The world replay is the
+// game's (edits, torches, doors and beds into a grid, every progress key into Main), but over a
+// blank grid rather than generated terrain, so each input takes well under a millisecond.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "fuzz_dir.h"
 #include "game/controller/main.h"
 #include "game/controller/saved_progress.h"
+#include "game/world/blocks.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -51,6 +56,39 @@ void replay(Main& game, const SaveMgr::LoadedProfile& saved, Loaded& into) {
     }
     game._take_save_state(saved.record);
     into.state = saved_progress::collect(game);
+}
+
+// The edits under one top-level key as the document holds them: a key of one to seven digits
+// naming a cell, a whole number naming a block. A cell written under two keys ("5", "005") may
+// hold either block: the document does not keep their order.
+std::map<int, std::set<int>> edits_in(const nlohmann::json& doc, const char* key) {
+    std::map<int, std::set<int>> out;
+    auto log = doc.find(key);
+    if (log == doc.end() || !log->is_object()) return out;
+    for (auto it = log->begin(); it != log->end(); ++it) {
+        const std::string& cell = it.key();
+        bool digits = !cell.empty() && cell.size() <= 7 &&
+                      cell.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || std::stoi(cell) >= WorldData::CELL_COUNT || !it->is_number()) continue;
+        double id = it->get<double>();
+        if (id != std::floor(id) || id < 0 || id >= Blocks::GRID_BLOCK_COUNT) continue;
+        out[std::stoi(cell)].insert(static_cast<int>(id));
+    }
+    return out;
+}
+
+// Every edit the document holds is in what the loader handed on, under the same cell.
+bool holds_every_edit(const nlohmann::json& doc, const SaveMgr::LoadedProfile& saved) {
+    for (std::size_t slot = 0; slot < saved.edits.size(); ++slot) {
+        const char* key = slot == 0 ? "edits" : SaveMgr::REALM_EDIT_KEYS[slot - 1];
+        std::map<int, int> loaded;
+        for (auto [cell, id] : saved.edits[slot]) loaded[cell] = id;
+        for (const auto& [cell, ids] : edits_in(doc, key)) {
+            auto it = loaded.find(cell);
+            if (it == loaded.end() || ids.count(it->second) == 0) return false;
+        }
+    }
+    return true;
 }
 
 bool same_places(const WorldData& a, const WorldData& b) {
@@ -97,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    require(holds_every_edit(nlohmann::json::parse(bytes, nullptr, false), saved));
     replay(game, saved, rig->first);
     require(saves.save_profile(name, rig->first.overworld, rig->first.logs(), rig->first.state));
     std::string written = file_text(path);

@@ -4,7 +4,8 @@ namespace folder_in_use {
 
 const std::vector<std::string>& lines() {
     static const std::vector<std::string> shown = {
-        "🏠 小棠的方块世界已经在另一个窗口里打开啦！",
+        "🏠 小棠的方块世界",
+        "已经在另一个窗口里打开啦！",
         "请回到那个窗口接着玩。",
         "这个窗口不会改动任何存档，关掉它就好。",
     };

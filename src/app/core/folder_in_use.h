@@ -6,7 +6,8 @@
 
 namespace folder_in_use {
 
-// The lines shown in the window, in order: a heading, then what to do.
+// The lines shown in the window, in order: the heading's HEADING_LINES, then what to do.
+constexpr std::size_t HEADING_LINES = 2;
 const std::vector<std::string>& lines();
 std::string log_line(const std::string& dir);
 

@@ -406,7 +406,8 @@ bool ScriptRunner::_files(const Words&) {
 }
 
 bool ScriptRunner::_dump(const Words&) {
-    _out << dump_state().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    // Flushed at once: a run that is killed later still leaves every dump it made.
+    _out << dump_state().dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
     return true;
 }
 
