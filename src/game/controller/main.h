@@ -225,8 +225,9 @@ class Main {
     void _notify(const std::string& message, bool urgent = false);
     void _mark_save_dirty();
     bool _save_now();
-    // The child hears once that a save failed, and again only after one has worked in between.
-    void _tell_save_failed();
+    // The child hears once that a save failed (and why, in a few words), and again only after
+    // one has worked in between.
+    void _tell_save_failed(const std::string& cause);
     // `read_save` false loads a fresh world without touching the file (the world reset).
     void _load_active_profile_world(bool read_save = true);
     void _sync_hud_profile();

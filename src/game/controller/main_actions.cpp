@@ -43,7 +43,7 @@ void Main::handle_input(const platform::InputEvent& event) {
             _on_close_requested();  // the world goes with the window, or the window waits
             break;
         case Kind::SaveFailed:
-            _tell_save_failed();
+            _tell_save_failed("设备没能把存档留住");
             break;
         case Kind::KeyDown:
             _handle_key(event);

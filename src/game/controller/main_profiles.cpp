@@ -50,14 +50,13 @@ bool Main::_save_now() {
         _save_failure_told = false;
     } else {
         _mark_save_dirty();
-        _tell_save_failed();
+        _tell_save_failed(save_mgr.failure_words());
     }
     return written && listed;
 }
 
-void Main::_tell_save_failed() {
-    if (!_save_failure_told)
-        _notify(format_text(SAVE_FAILED_TOAST, save_mgr.failure_words().c_str()), true);
+void Main::_tell_save_failed(const std::string& cause) {
+    if (!_save_failure_told) _notify(format_text(SAVE_FAILED_TOAST, cause.c_str()), true);
     _save_failure_told = true;
 }
 

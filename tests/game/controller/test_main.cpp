@@ -40,6 +40,9 @@ int spoken_containing(const GameHarness& h, const std::string& part) {
 constexpr const char* SAVE_FAILED =
     "⚠️ "
     "刚才没能存档（存档文件夹不见了），我会一直再试！请告诉大人。";
+constexpr const char* DEVICE_SAVE_FAILED =
+    "⚠️ "
+    "刚才没能存档（设备没能把存档留住），我会一直再试！请告诉大人。";
 constexpr const char* KEPT_UNSAVED =
     "⚠️ 现在还存不了档，先不换人，免得你的世界丢了！请告诉大人。";
 
@@ -184,7 +187,7 @@ TEST(MainSaving, ADeviceThatCouldNotKeepASaveIsToldToTheChild) {
     platform::InputEvent e;
     e.kind = platform::InputEvent::Kind::SaveFailed;
     h.game.handle_input(e);
-    EXPECT_EQ(h.last_toast(), SAVE_FAILED);
+    EXPECT_EQ(h.last_toast(), DEVICE_SAVE_FAILED);
     h.game.handle_input(e);
     h.frames(2);
     EXPECT_EQ(spoken_containing(h, "没能存档"), 1);
