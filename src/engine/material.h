@@ -18,6 +18,7 @@ struct Material {
     float emission_energy = 0.0f;
     bool casts_shadow = true;
     bool unshaded = false;
+    float light_floor = 0.0f;  // the least light it gets, so it reads in the dark (0: none)
     TextureRef texture;  // null: albedo colour only
 };
 

@@ -563,6 +563,37 @@ TEST_F(RendererTest, CreaturesStayReadableInTheDark) {
     }
 }
 
+// The held grass block wears its tiles: the green top and the earthy side, each with the
+// texture's own speckles, not one flat colour.
+TEST_F(RendererTest, TheHeldBlockShowsItsTexture) {
+    platform::HeadlessPlatform headless(OUT + "/held_data", WIDTH, HEIGHT);
+    Main game(headless, Rng(1));
+    game.start();
+    game.handle_action("start_game_pressed");
+    game.handle_action("item_selected", {std::to_string(Blocks::GRASS)});
+    for (int i = 0; i < 5; ++i) game.frame(1.0 / 60.0);
+    ASSERT_TRUE(game.scene.camera_attached.visible);
+    Image with = draw(game.scene, "held_grass");
+    game.scene.camera_attached.visible = false;
+    Image without = draw(game.scene, "held_grass_hidden");
+    game.scene.camera_attached.visible = true;
+    int green = 0, earth = 0, pixels = 0;
+    std::map<int, int> shades;  // colours to a step of 1/32, so the texture's speckles count
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            Color a = with.get_pixel(x, y), b = without.get_pixel(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.06f) continue;
+            ++pixels;
+            green += a.g > a.r * 1.2f && a.g > a.b * 1.2f ? 1 : 0;
+            earth += a.r > a.g && a.g > a.b ? 1 : 0;
+            ++shades[int(a.r * 31) * 1024 + int(a.g * 31) * 32 + int(a.b * 31)];
+        }
+    ASSERT_GT(pixels, 300);
+    EXPECT_GT(green, pixels / 10);
+    EXPECT_GT(earth, pixels / 10);
+    EXPECT_GE(shades.size(), 12u);
+}
+
 TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
     Scene scene;
     plain_stage(scene);

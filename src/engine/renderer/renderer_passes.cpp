@@ -185,7 +185,7 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Dr
         }
         unsigned lights = _lights_reaching(lo, hi);
         const bool shiny = WorldPrograms::Features::shiny_at(draw.material->roughness);
-        if (!_use_world(kind, e->tiled, shiny, lights)) continue;
+        if (!_use_world(kind, e->tiled, shiny, lights, draw.material->light_floor)) continue;
         ++_stats.meshes_drawn;
         _use_material(*draw.material, _mesh_transform(draw, *e));
         gl::BindVertexArray(e->vao);

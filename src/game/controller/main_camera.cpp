@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/controller/main.h"
+#include "game/look/held_item_model.h"
 #include "game/world/blocks.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr float MIN_LOOK_DISTANCE = 0.2f;
 constexpr float SHORT_SEGMENT = 0.2f;
 constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.22f, WALL_GAP = 0.35f;
 
-constexpr glm::vec3 HELD_ROOT_REST{0.56f, -0.44f, -0.88f};
 constexpr float HELD_REST_YAW = -0.38f;
 
 constexpr auto cell_of = &WorldData::cell_of;
@@ -81,7 +81,8 @@ void Main::_place_front_camera(glm::vec3 eye) {
 void Main::_sway_held_item() {
     float s = std::sin(swing_anim * PI);
     float bob = std::abs(std::sin(walk_bob * 0.5f)) * 0.02f;
-    held_root->position = HELD_ROOT_REST + glm::vec3(-0.14f * s, -0.09f * s - bob, -0.12f * s);
+    held_root->position = HeldItemModel::rest_position(hud->screen_size()) +
+                          glm::vec3(-0.14f * s, -0.09f * s - bob, -0.12f * s);
     held_root->rotation = glm::vec3(-0.85f * s, HELD_REST_YAW - 0.5f * s, 0.0f);
 }
 

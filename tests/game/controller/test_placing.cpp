@@ -238,21 +238,29 @@ TEST(HeldItem, ModelFollowsTheSelectedItem) {
     GameHarness h;
     struct Case {
         int id;
-        std::size_t parts;
-        float first_glow;
-    } cases[] = {{B::SWORD_ITEM, 4, 2.2f},   {B::AXE_ITEM, 2, 0.0f},       {B::TORCH_ITEM, 2, 0.0f},
-                 {B::DISC_13_ITEM, 2, 0.2f}, {B::HIM_STAFF_ITEM, 3, 0.8f}, {B::GLOWSTONE, 1, 1.5f},
-                 {B::STONE, 1, 0.0f}};
+        bool cube;  // a block held as a cube; else its picture given depth
+        bool glows;
+    } cases[] = {{B::SWORD_ITEM, false, false},
+                 {B::AXE_ITEM, false, false},
+                 {B::TORCH_ITEM, false, false},
+                 {B::DISC_13_ITEM, false, false},
+                 {B::HIM_STAFF_ITEM, false, false},
+                 {B::GLOWSTONE, true, true},
+                 {B::STONE, true, false}};
+    std::shared_ptr<const MeshData> last;
     for (const Case& c : cases) {
         h.action("item_selected", {std::to_string(c.id)});
         const auto& parts = h.game.held_root->children();
-        ASSERT_EQ(parts.size(), c.parts) << B::get_def(c.id).name;
-        const Material& m = *parts[0]->box()->material;
-        EXPECT_FLOAT_EQ(m.emission_energy, c.first_glow) << B::get_def(c.id).name;
-        EXPECT_FALSE(m.casts_shadow);
-        EXPECT_FLOAT_EQ(m.roughness, 0.72f);
+        ASSERT_EQ(parts.size(), 1u) << B::get_def(c.id).name;
+        const MeshShape* shape = parts[0]->mesh();
+        ASSERT_NE(shape, nullptr) << B::get_def(c.id).name;
+        EXPECT_NE(shape->mesh, last) << B::get_def(c.id).name;  // built afresh for each
+        last = shape->mesh;
+        EXPECT_EQ(shape->mesh->vertices.size() == 24u, c.cube) << B::get_def(c.id).name;
+        EXPECT_EQ(shape->mesh->vertices[0].col[0] > 1.0f, c.glows) << B::get_def(c.id).name;
+        EXPECT_FALSE(shape->material->casts_shadow);
     }
-    EXPECT_EQ(h.game.held_root->children()[0]->box()->material->albedo, B::get_def(B::STONE).color);
+    EXPECT_EQ(h.game.held_root->children()[0]->mesh()->material->texture, h.game.atlas.texture);
 }
 
 TEST_F(PlacingTest, TappingADoorOpensAndShutsItInsteadOfBreakingBehindIt) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/look/held_item_model.h"
 #include "harness/player_arena.h"
 
 using B = Blocks;
@@ -493,15 +494,18 @@ TEST_F(PlayerArena, HeldItemHangsFromTheCameraAndSwingsInward) {
     EXPECT_EQ(h.game.held_root->parent(), &h.game.scene.camera_attached);
     h.game.walk_bob = 0.0f;
     h.frames(1);
-    EXPECT_NEAR(glm::distance(h.game.held_root->position, glm::vec3(0.56f, -0.44f, -0.88f)), 0.0f,
-                1e-5f);
+    // At rest it sits where the held model rests on this screen, low and to the right.
+    const glm::vec3 rest = HeldItemModel::rest_position(h.game.hud->screen_size());
+    EXPECT_GT(rest.x, 0.0f);
+    EXPECT_LT(rest.y, 0.0f);
+    EXPECT_NEAR(glm::distance(h.game.held_root->position, rest), 0.0f, 1e-5f);
     EXPECT_NEAR(h.game.held_root->rotation.y, -0.38f, 1e-5f);
     h.game.swing_anim = 0.6f;
     h.frames(1);
     glm::vec3 swung = h.game.held_root->position;
-    EXPECT_LT(swung.x, 0.56f);
-    EXPECT_LT(swung.y, -0.44f);
-    EXPECT_LT(swung.z, -0.88f);
+    EXPECT_LT(swung.x, rest.x);
+    EXPECT_LT(swung.y, rest.y);
+    EXPECT_LT(swung.z, rest.z);
     EXPECT_LT(h.game.held_root->rotation.x, 0.0f);
 }
 
