@@ -27,11 +27,7 @@ class CreatureField : public PlayerArena {
 
     // The dump's entities of one kind.
     std::vector<nlohmann::json> dumped(const std::string& kind) {
-        std::vector<nlohmann::json> out;
-        nlohmann::json d = h.dump();
-        for (const nlohmann::json& v : d["entities"])
-            if (v["kind"] == kind) out.push_back(v);
-        return out;
+        return entities_of(h.dump(), kind);
     }
 
     static glm::vec3 pos_of(const nlohmann::json& v) { return vec(v["pos"]); }

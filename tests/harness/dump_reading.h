@@ -3,6 +3,7 @@
 // "events") and its toasts.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,15 @@ inline int count_of(const nlohmann::json& list, const nlohmann::json& value) {
 
 inline bool has(const nlohmann::json& list, const nlohmann::json& value) {
     return count_of(list, value) > 0;
+}
+
+// The dump's entities of one kind ("zombie", "pet").
+inline std::vector<nlohmann::json> entities_of(const nlohmann::json& dump,
+                                               const std::string& kind) {
+    std::vector<nlohmann::json> out;
+    for (const nlohmann::json& v : dump["entities"])
+        if (v["kind"] == kind) out.push_back(v);
+    return out;
 }
 
 // Whether a toast of the dump holds `part`.

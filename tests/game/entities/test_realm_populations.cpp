@@ -7,6 +7,7 @@
 #include "game/entities/entities.h"
 #include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
+#include "harness/dump_reading.h"
 #include "harness/game_harness.h"
 
 using json = nlohmann::json;
@@ -20,16 +21,7 @@ struct Populations : ::testing::Test {
         return h.run("event realm_selected " + realm + "\nframes 1\ndump").last();
     }
 
-    static std::vector<json> of_kind(const json& d, const std::string& kind) {
-        std::vector<json> out;
-        for (const json& v : d["entities"])
-            if (v["kind"] == kind) out.push_back(v);
-        return out;
-    }
-
-    static glm::vec3 pos_of(const json& v) {
-        return {v["pos"][0].get<float>(), v["pos"][1].get<float>(), v["pos"][2].get<float>()};
-    }
+    static glm::vec3 pos_of(const json& v) { return vec(v["pos"]); }
 
     GameHarness h;
 };
@@ -55,7 +47,7 @@ void expect_at(const std::vector<json>& found, std::initializer_list<Spot> spots
 
 TEST_F(Populations, TheNetherHasThreeBlazesInTheFortressAndFourPiglins) {
     json d = enter("nether");
-    std::vector<json> blazes = of_kind(d, "blaze"), piglins = of_kind(d, "piglin");
+    std::vector<json> blazes = entities_of(d, "blaze"), piglins = entities_of(d, "piglin");
     expect_at(blazes, {{64.5f, 81.5f}, {59.5f, 89.5f}, {69.5f, 89.5f}}, "blaze");
     for (const json& b : blazes) {
         EXPECT_EQ(b["hp"], Blazes::START_HP);
@@ -80,9 +72,9 @@ TEST_F(Populations, TheAetherHasItsSixAnimalsOnTheGroundAndTheyCanBePetted) {
     json d = enter("aether");
     // Where a tree's crown overhangs a spot the animal stands on open ground beside it.
     constexpr float BESIDE = 3.0f * 1.4143f;
-    expect_at(of_kind(d, "phyg"), {{60.5f, 65.5f}, {83.5f, 60.5f}}, "phyg", BESIDE);
-    expect_at(of_kind(d, "sheepuff"), {{68.5f, 66.5f}, {44.5f, 61.5f}}, "sheepuff", BESIDE);
-    expect_at(of_kind(d, "moa"), {{64.5f, 82.5f}, {46.5f, 58.5f}}, "moa", BESIDE);
+    expect_at(entities_of(d, "phyg"), {{60.5f, 65.5f}, {83.5f, 60.5f}}, "phyg", BESIDE);
+    expect_at(entities_of(d, "sheepuff"), {{68.5f, 66.5f}, {44.5f, 61.5f}}, "sheepuff", BESIDE);
+    expect_at(entities_of(d, "moa"), {{64.5f, 82.5f}, {46.5f, 58.5f}}, "moa", BESIDE);
     for (const Animals::Record& a : h.game.entities->animals.records()) {
         int x = static_cast<int>(a.pos.x), z = static_cast<int>(a.pos.z);
         EXPECT_EQ(a.pos.y, static_cast<float>(h.game.world->get_surface_y(x, z))) << a.type;
@@ -95,7 +87,7 @@ TEST_F(Populations, TheAetherHasItsSixAnimalsOnTheGroundAndTheyCanBePetted) {
     h.frames(1);
     h.action("action_break_pressed");
     EXPECT_EQ(h.last_toast(), "🐷 飞天小猪扇动白翅膀开心极了，跟着你飞！");
-    EXPECT_EQ(of_kind(h.dump(), "phyg")[0]["state"], "follow");
+    EXPECT_EQ(entities_of(h.dump(), "phyg")[0]["state"], "follow");
 }
 
 TEST_F(Populations, TheAetherAnimalsWanderAndTheOverworldsStayHome) {
@@ -111,21 +103,21 @@ TEST_F(Populations, TheAetherAnimalsWanderAndTheOverworldsStayHome) {
     }
     EXPECT_GE(moved, 2);
     json home = enter("overworld");
-    EXPECT_TRUE(of_kind(home, "phyg").empty());
-    EXPECT_TRUE(of_kind(home, "blaze").empty());
+    EXPECT_TRUE(entities_of(home, "phyg").empty());
+    EXPECT_TRUE(entities_of(home, "blaze").empty());
 }
 
 TEST_F(Populations, TheAncientCityHasItsRealmAltar) {
     json d = enter("ancient");
-    std::vector<json> altar = of_kind(d, "realm_altar");
+    std::vector<json> altar = entities_of(d, "realm_altar");
     ASSERT_EQ(altar.size(), 1u);
     EXPECT_EQ(pos_of(altar[0]), ancient_city::ALTAR_POS);
-    EXPECT_TRUE(of_kind(enter("nether"), "realm_altar").empty());
+    EXPECT_TRUE(entities_of(enter("nether"), "realm_altar").empty());
 }
 
 TEST_F(Populations, TheTrialBreezesComeBackAtFullStrengthOnEveryReturnToTheOverworld) {
     json d = h.dump();
-    std::vector<json> breezes = of_kind(d, "breeze");
+    std::vector<json> breezes = entities_of(d, "breeze");
     expect_at(breezes, {{94.5f, 23.5f}, {100.5f, 23.5f}, {97.5f, 26.5f}}, "breeze");
     EntityMgr& e = *h.game.entities;
     auto swing_at = [&](int i, int damage) {
@@ -135,11 +127,11 @@ TEST_F(Populations, TheTrialBreezesComeBackAtFullStrengthOnEveryReturnToTheOverw
     for (int hit = 1; hit < Breezes::START_HP; ++hit) EXPECT_EQ(swing_at(2, 1), "breeze_hit");
     EXPECT_EQ(swing_at(2, 1), "breeze_dead");
     EXPECT_EQ(swing_at(0, 2), "breeze_hit");
-    ASSERT_EQ(of_kind(h.dump(), "breeze").size(), 2u);
+    ASSERT_EQ(entities_of(h.dump(), "breeze").size(), 2u);
     for (const char* away : {"nether", "aether"}) {
         enter(away);
-        EXPECT_TRUE(of_kind(h.dump(), "breeze").empty()) << away;
-        breezes = of_kind(enter("overworld"), "breeze");
+        EXPECT_TRUE(entities_of(h.dump(), "breeze").empty()) << away;
+        breezes = entities_of(enter("overworld"), "breeze");
         ASSERT_EQ(breezes.size(), 3u) << away;
         for (const json& b : breezes) EXPECT_EQ(b["hp"], Breezes::START_HP) << away;
     }
