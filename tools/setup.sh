@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages from tools/packages.txt are missing, then the browser test's
-# npm packages from tests/web/package-lock.json into build/web-test/.
+# Installs whatever Debian packages from tools/packages.txt are missing.
+#   tools/setup.sh play   the packages under [play]: what building and playing the game needs
+#   tools/setup.sh [test] every package, then the browser test's npm packages from
+#                         tests/web/package-lock.json into build/web-test/
 # As root it runs apt-get; otherwise it prints the one command to run and stops.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+part="${1:-test}"
+case "$part" in
+    play | test) ;;
+    *)
+        echo "usage: tools/setup.sh [play|test]" >&2
+        exit 2
+        ;;
+esac
+# The list's packages, up to the [test] heading when only playing.
+mapfile -t wanted < <(awk -v part="$part" '
+    /^# \[test\]/ { if (part == "play") exit }
+    /^\s*#/ || /^\s*$/ { next }
+    { print $1 }' "$here/packages.txt")
 # What the installed packages are and provide: a Node.js that brings its own npm counts as npm.
 declare -A have
 while read -r name; do
@@ -17,7 +31,9 @@ for pkg in "${wanted[@]}"; do
     [ -n "${have[$pkg]:-}" ] || missing+=("$pkg")
 done
 install_npm_packages() {
-    # The browser test's npm packages, exactly as the lock file has them, inside the build folder.
+    # Only the tests need them: the browser test's npm packages, exactly as the lock file has
+    # them, inside the build folder.
+    [ "$part" = test ] || return 0
     local dir="$root/build/web-test"
     cmp -s "$root/tests/web/package-lock.json" "$dir/package-lock.json" &&
         [ -d "$dir/node_modules" ] && return 0

@@ -6,6 +6,10 @@
 
 int main(int argc, char** argv) {
     AppOptions options = AppOptions::parse(argc, argv);
+    if (options.help) {
+        std::cout << AppOptions::usage();
+        return 0;
+    }
     if (!options.error.empty()) {
         std::cerr << options.error << "\n" << AppOptions::usage();
         return 2;

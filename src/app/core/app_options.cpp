@@ -16,12 +16,29 @@ bool parse_size(const std::string& text, int& w, int& h) {
 const char* AppOptions::usage() {
     return "usage: blockworld [--size WxH] [--data-dir DIR] [--script FILE]\n"
            "                  [--screenshot FILE.png --frames N]\n"
-           "       blockworld --headless --data-dir DIR --script FILE [--record-audio FILE.wav]\n"
-           "                  [--seed N]\n"
+           "       blockworld --headless --data-dir DIR --script FILE [--size WxH]\n"
+           "                  [--record-audio FILE.wav] [--seed N]\n"
            "       blockworld --headless --data-dir DIR --soak MINUTES [--seed N]\n"
            "       blockworld --export-atlas FILE.png\n"
            "       blockworld --export-icons DIR\n"
-           "       blockworld --export-app-icons DIR\n";
+           "       blockworld --export-app-icons DIR\n"
+           "       blockworld --help\n"
+           "\n"
+           "  --size WxH           the window's size (or, headless, the screen the HUD lays out\n"
+           "                       for), 64 to 8192 each way; 1280x720 unless given\n"
+           "  --data-dir DIR       keep the profiles and saves in DIR instead of the user's "
+           "folder\n"
+           "  --script FILE        play FILE's commands (frames, event, key, touch, dump, ...)\n"
+           "  --screenshot FILE    save the picture to FILE.png after --frames N frames and stop\n"
+           "  --headless           run without a window, at a fixed frame time, for scripts\n"
+           "  --record-audio FILE  headless: write the music and the effects to FILE.wav; speech\n"
+           "                       goes to the platform's voice and is not in the file\n"
+           "  --soak MINUTES       headless: play random input that long, checking memory\n"
+           "  --seed N             the gameplay's random numbers, for a repeatable run\n"
+           "  --export-atlas FILE  write the painted block textures to FILE.png\n"
+           "  --export-icons DIR   write every bag icon to DIR, with icons_sheet.png\n"
+           "  --export-app-icons DIR  write the web page's home-screen icons to DIR\n"
+           "  --help               print this and stop\n";
 }
 
 AppOptions AppOptions::parse(int argc, char** argv) {
@@ -30,7 +47,9 @@ AppOptions AppOptions::parse(int argc, char** argv) {
         std::string_view arg = argv[i];
         bool has_value = i + 1 < argc;
         auto value = [&]() -> std::string { return has_value ? argv[++i] : ""; };
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--data-dir" && has_value) {
             o.data_dir = value();
@@ -58,6 +77,10 @@ AppOptions AppOptions::parse(int argc, char** argv) {
         } else {
             o.error = "unknown or incomplete option: " + std::string(arg);
         }
+    }
+    if (o.help) {
+        o.error.clear();  // asking for help is never an error, whatever else was given
+        return o;
     }
     if (o.soak_minutes > 0 && !o.headless) o.error = "--soak runs only with --headless";
     if (o.headless && o.data_dir.empty()) o.error = "--headless needs --data-dir DIR";

@@ -4,6 +4,7 @@
 
 // Command-line options shared by every way of starting the game.
 struct AppOptions {
+    bool help = false;  // print the usage and stop
     bool headless = false;
     std::string data_dir;  // empty: the platform's per-user directory
     std::string script_file;
