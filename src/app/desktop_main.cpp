@@ -214,6 +214,7 @@ int run_desktop(const AppOptions& options) {
         game->frame(scripted ? fixed_seconds : (now_ms - last_ms) / 1000.0);
         last_ms = now_ms;
         first_frame_step("first frame: the game's frame");
+        renderer.set_pixel_density(device.display_scale());
         renderer.render(game->scene, device.drawable_width(), device.drawable_height());
         first_frame_step("first frame: the world");
         renderer.render_ui(game->hud->draw_list());

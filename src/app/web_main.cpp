@@ -57,6 +57,7 @@ void run_frame() {
     double dt = std::min(LONGEST_FRAME_SECONDS, (now_ms - w.last_ms) / 1000.0);
     w.last_ms = now_ms;
     w.game->frame(dt);
+    w.renderer.set_pixel_density(w.device.display_scale());
     w.renderer.render(w.game->scene, w.device.drawable_width(), w.device.drawable_height());
     w.renderer.render_ui(w.game->hud->draw_list());
     w.renderer.note_frame_time(dt);

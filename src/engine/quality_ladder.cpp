@@ -20,6 +20,11 @@ const std::array<QualityRung, 9>& QualityLadder::rungs() {
     return ladder;
 }
 
+float QualityLadder::world_scale() const {
+    float cap = _density > MAX_WORLD_DENSITY ? MAX_WORLD_DENSITY / _density : 1.0f;
+    return rung().render_scale * cap;
+}
+
 void QualityLadder::pin(int rung) {
     _pinned = rung >= 0;
     if (_pinned) _level = std::clamp(rung, 0, bottom());

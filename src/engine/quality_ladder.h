@@ -42,6 +42,10 @@ class QualityLadder {
     // weak device), and back as soon as that rung would keep within it again.
     static constexpr double LAST_RESORT_OVER = 2.0;
 
+    // The most device pixels per window (CSS) pixel the world is drawn at: a phone's screen of
+    // three is far denser than an eye at arm's length needs, and its pixels cost as many.
+    static constexpr float MAX_WORLD_DENSITY = 1.5f;
+
     static const std::array<QualityRung, 9>& rungs();
 
     // Counts one frame of `seconds` on the wall clock.
@@ -57,6 +61,10 @@ class QualityLadder {
 
     int level() const { return _level; }
     const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(level())]; }
+    // Device pixels per window pixel; the world's drawing size is capped by it.
+    void set_pixel_density(float density) { _density = density; }
+    // Of the drawable's width and height: the rung's scale, capped on a dense screen.
+    float world_scale() const;
 
   private:
     void _judge(double mean_seconds);
@@ -74,4 +82,5 @@ class QualityLadder {
     double _up_wait = FIRST_UP_WAIT;
     double _probe_wait = PROBE_WAIT;
     bool _last_step_up = false;
+    float _density = 1.0f;
 };

@@ -139,6 +139,9 @@ class Platform {
     // backend that needs it focuses its input at once when a finger lifts there, before the game
     // has seen the tap.
     virtual void set_keyboard_targets(const std::vector<PixelRect>& /*targets*/) {}
+    // While true, a device's own back (the browser's back button) closes the panel on top,
+    // delivered as an Escape key, instead of leaving the game. Told every frame.
+    virtual void set_back_closes_panel(bool /*closes*/) {}
 
     // Sound, speech and vibration.
     virtual AudioStream& music_stream() = 0;

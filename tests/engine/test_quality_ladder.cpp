@@ -168,3 +168,21 @@ TEST(QualityLadder, AGentleStartBeginsCheapAndClimbs) {
     pinned.start_cheap();
     EXPECT_EQ(pinned.level(), 3);
 }
+
+// A dense screen's world is drawn at no more than 1.5 device pixels per window pixel, and the
+// rungs below still scale down from there; an ordinary screen keeps the rung's own scale.
+TEST(QualityLadder, ADenseScreenCapsTheWorldsDrawingSize) {
+    struct Case {
+        float density, richest, cheapest;
+    };
+    const float bottom = QualityLadder::rungs().back().render_scale;
+    for (const Case& c : {Case{1.0f, 1.0f, bottom}, Case{1.5f, 1.0f, bottom},
+                          Case{2.0f, 0.75f, 0.75f * bottom}, Case{3.0f, 0.5f, 0.5f * bottom}}) {
+        QualityLadder ladder;
+        ladder.set_pixel_density(c.density);
+        ladder.pin(0);
+        EXPECT_FLOAT_EQ(ladder.world_scale(), c.richest) << c.density;
+        ladder.pin(static_cast<int>(QualityLadder::rungs().size()) - 1);
+        EXPECT_FLOAT_EQ(ladder.world_scale(), c.cheapest) << c.density;
+    }
+}

@@ -97,7 +97,9 @@ async function waitForState(page, test, what) {
   for (;;) {
     const state = await dump(page);
     if (test(state)) return state;
-    if (Date.now() - start > STEP_TIMEOUT_MS) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() - start > STEP_TIMEOUT_MS) {
+      throw new Error(`timed out waiting for ${what} (panels ${JSON.stringify(state.panels)})`);
+    }
     await page.waitForTimeout(100);
   }
 }
@@ -740,6 +742,144 @@ async function deployTwoBuilds(browser, url, host) {
   }
 }
 
+// ---- Every phone and tablet, upright and sideways ------------------------------------------
+
+// One page, turned and resized through the phones and a tablet at their own pixel ratios, a
+// notched phone with its insets: start screen, play, and every panel opened and closed by touch.
+const LAYOUTS = [
+  { name: 'upright_phone', width: 390, height: 844, scale: 3 },
+  { name: 'small_upright_phone', width: 360, height: 640, scale: 2 },
+  { name: 'small_sideways_phone', width: 640, height: 360, scale: 2 },
+  { name: 'notched_sideways_phone', width: 844, height: 390, scale: 3,
+    insets: { left: 47, top: 0, right: 47, bottom: 21 } },
+  { name: 'upright_tablet', width: 768, height: 1024, scale: 2 },
+];
+const NO_INSETS = { left: 0, top: 0, right: 0, bottom: 0 };
+// How each panel is opened from play (button after button) and the close target it shows.
+const PANEL_WAYS = [
+  { panel: 'bag', open: ['bag_button'], close: 'bag_close' },
+  { panel: 'pause', open: ['pause'], close: 'pause_continue' },
+  { panel: 'help', open: ['help'], close: 'help_close' },
+  { panel: 'map', open: ['map'], close: 'map_close' },
+  { panel: 'appearance', open: ['pause', 'pause_appearance'], close: 'appearance_done' },
+];
+
+async function turnTo(page, cdp, layout) {
+  const insets = layout.insets || NO_INSETS;
+  await page.setViewportSize({ width: layout.width, height: layout.height });
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: layout.width, height: layout.height, deviceScaleFactor: layout.scale, mobile: true });
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await waitForState(page, (s) => Math.abs(s.screen[0] / s.screen[1] -
+                                           layout.width / layout.height) < 0.01 &&
+                     Math.abs(s.hud.safe[0] - insets.left * s.screen[0] / layout.width) < 0.5 &&
+                     Math.abs(s.hud.safe[1] - insets.top * s.screen[1] / layout.height) < 0.5,
+                     `the layout for ${layout.width} × ${layout.height}`);
+}
+
+// Every shown button is 44 CSS pixels or more, and every one lies on the screen and out of the
+// insets (those of a scrolled list may lie outside its window, but not outside the screen's
+// sides).
+function expectInsideTheSafeArea(state, layout) {
+  const insets = layout.insets || NO_INSETS;
+  const kx = layout.width / state.screen[0], ky = layout.height / state.screen[1];
+  const bad = state.hud.buttons.filter((b) => {
+    if (b.name.endsWith('_backdrop') || b.name.startsWith('bag_item_')) return false;
+    const [x, y, w, h] = [b.rect[0] * kx, b.rect[1] * ky, b.rect[2] * kx, b.rect[3] * ky];
+    return x < insets.left - 0.5 || y < insets.top - 0.5 ||
+           x + w > layout.width - insets.right + 0.5 || y + h > layout.height - insets.bottom + 0.5;
+  });
+  expect(bad.length === 0, `outside the safe area: ${bad.map((b) => `${b.name} ${b.rect}`)}`);
+  expectTouchTargets(state, layout);
+}
+
+// Taps one button after another, each once the tap before has shown it.
+async function tapThrough(page, layout, names) {
+  for (const name of names) {
+    await waitForState(page, (s) => s.hud.buttons.some((b) => b.name === name), `the button ${name}`);
+    await tapButton(page, layout, name);
+  }
+}
+
+async function everyScreen(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const { page } = await openPage(context, url);
+  const cdp = await context.newCDPSession(page);
+  for (const layout of LAYOUTS) {
+    const size = `${layout.width} × ${layout.height} at ${layout.scale}×`;
+    await check(`the ${layout.name} (${size}): the start screen fits, out of the insets`, async () => {
+      await turnTo(page, cdp, layout);
+      expectInsideTheSafeArea(await dump(page), layout);
+      await page.screenshot({ path: path.join(shotsDir, `${layout.name}_start.png`), scale: 'css' });
+    });
+  }
+  await check('a tap on + 新玩家 alone gives the hidden input the keyboard, and a name goes in', async () => {
+    await turnTo(page, cdp, LAYOUTS[0]);
+    await tapButton(page, LAYOUTS[0], 'new_player');
+    // Focused inside the touch itself, where a phone opens its keyboard: no tap on the field.
+    await waitFor(page, () => document.activeElement.id === 'typing', 'the input element to be focused');
+    await page.keyboard.insertText('小雨');
+    await waitForState(page, (s) => s.hud.fields.length === 1 && s.hud.fields[0].text === '小雨',
+                       'the typed name in the field');
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.profiles.includes('小雨'), 'the new player');
+  });
+  await check('the game starts by touch on the upright phone', async () => {
+    await tapButton(page, LAYOUTS[0], 'start_game');
+    await waitForState(page, (s) => s.playing && s.panels.length === 0, 'play');
+  });
+  for (const layout of LAYOUTS) {
+    const size = `${layout.width} × ${layout.height} at ${layout.scale}×`;
+    await check(`the ${layout.name} (${size}): play and every panel fit, open and close by touch`, async () => {
+      await turnTo(page, cdp, layout);
+      expectInsideTheSafeArea(await dump(page), layout);
+      await page.screenshot({ path: path.join(shotsDir, `${layout.name}_play.png`), scale: 'css' });
+      for (const way of PANEL_WAYS) {
+        await tapThrough(page, layout, way.open);
+        const open = await waitForState(page, (s) => s.panels.join() === way.panel, `the ${way.panel}`);
+        expectInsideTheSafeArea(open, layout);
+        if (way.panel === 'bag') {
+          await page.screenshot({ path: path.join(shotsDir, `${layout.name}_bag.png`), scale: 'css' });
+        }
+        await tapButton(page, layout, way.close);
+        await waitForState(page, (s) => s.panels.length === 0, `the ${way.panel} to close`);
+      }
+    });
+  }
+  await check("the browser's back closes a panel, and leaves the page alone when none is open", async () => {
+    const layout = LAYOUTS[0];
+    await turnTo(page, cdp, layout);
+    const before = await page.evaluate(() => history.length);
+    for (const way of [PANEL_WAYS[3], PANEL_WAYS[1]]) {
+      await tapThrough(page, layout, way.open);
+      await waitForState(page, (s) => s.panels.join() === way.panel, `the ${way.panel}`);
+      await page.evaluate(() => history.back());
+      await waitForState(page, (s) => s.panels.length === 0, `the ${way.panel} to close`);
+    }
+    await page.waitForTimeout(300);
+    expect(page.url() === url, `the page left for ${page.url()}`);
+    const after = await page.evaluate(() => [history.length, history.state]);
+    expect(after[0] <= before + 1 && !(after[1] && after[1].blockworldPanel),
+           `history went from ${before} to ${JSON.stringify(after)}`);
+  });
+  await check('turning the phone with the bag open lays the bag out again, still closable', async () => {
+    await turnTo(page, cdp, LAYOUTS[0]);
+    await tapButton(page, LAYOUTS[0], 'bag_button');
+    await waitForState(page, (s) => s.panels.join() === 'bag', 'the bag');
+    for (const layout of [LAYOUTS[3], LAYOUTS[0]]) {
+      await turnTo(page, cdp, layout);
+      const state = await dump(page);
+      expect(state.panels.join() === 'bag', `panels ${state.panels}`);
+      expectInsideTheSafeArea(state, layout);
+    }
+    await page.screenshot({ path: path.join(shotsDir, 'turned_bag.png'), scale: 'css' });
+    await tapButton(page, LAYOUTS[0], 'bag_close');
+    await waitForState(page, (s) => s.panels.length === 0, 'the bag to close');
+  });
+  await context.close();
+}
+
 fs.mkdirSync(shotsDir, { recursive: true });
 const { server, host } = await serve(siteDir);
 const served = host.served;
@@ -750,6 +890,7 @@ try {
   await fitScreen(browser, url, 'phone', { width: 844, height: 390 }, 3);
   await fitScreen(browser, url, 'tablet', { width: 1180, height: 820 }, 1);
   await fitScreen(browser, url, 'tablet', { width: 1180, height: 820 }, 2);
+  await everyScreen(browser, url);
   await twoTabs(browser, url);
   await hostingModes(browser, url, host);
   await deployTwoBuilds(browser, url, host);

@@ -124,7 +124,10 @@ json hud_json(GameHUD& hud) {
             {"hearts", t.hearts},
             {"quick_slots", quick_slots_json(hud)},
             {"buttons", buttons_json(hud)},
-            {"fields", fields_json(hud)}};
+            {"fields", fields_json(hud)},
+            {"joystick", json::array({hud.joystick_center().x, hud.joystick_center().y})},
+            {"safe", json::array({hud.safe_rect().pos.x, hud.safe_rect().pos.y,
+                                  hud.safe_rect().size.x, hud.safe_rect().size.y})}};
 }
 
 // The game events fired since the last dump, each with its arguments.

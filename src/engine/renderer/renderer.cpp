@@ -235,8 +235,9 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _build_box_instances();
     const QualityRung& rung = _quality.rung();
     _stats.quality_level = _quality.level();
-    _stats.scene_width = std::max(1, static_cast<int>(std::lround(width * rung.render_scale)));
-    _stats.scene_height = std::max(1, static_cast<int>(std::lround(height * rung.render_scale)));
+    float scale = _quality.world_scale();
+    _stats.scene_width = std::max(1, static_cast<int>(std::lround(width * scale)));
+    _stats.scene_height = std::max(1, static_cast<int>(std::lround(height * scale)));
     SunLight sun = scene.sun;
     sun.shadow_splits = std::clamp(sun.shadow_splits, 1, rung.shadow_cascades);
     _shadows_on = sun.shadows && sun.energy > 0.0f && rung.shadow_size > 0 &&

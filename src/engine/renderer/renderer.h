@@ -78,6 +78,8 @@ class Renderer {
     void note_frame_time(double seconds);
     // Holds the picture at one rung of the quality ladder (−1 lets it fit again).
     void pin_quality(int rung) { _quality.pin(rung); }
+    // Device pixels per window pixel, for the cap on the world's drawing size.
+    void set_pixel_density(float density) { _quality.set_pixel_density(density); }
     // For play, which fits the picture to the device: the first frame is the sky and the
     // interface alone, so it shows at once; the world waits behind them for as many frames as
     // the driver takes to make ready every program its kinds of draw can want at this rung,

@@ -215,6 +215,11 @@ void GameHUD::_sync_panels() {
     for (const PanelSlot& slot : _panels)
         if (slot.layer) slot.layer->visible = slot.open;
     if (_ingame) _ingame->visible = _playing && !is_open(HudPanel::Start);
+    // The device's back closes what Escape closes: every panel but the start screen.
+    bool closable = false;
+    for (std::size_t i = 0; i < PANEL_COUNT; ++i)
+        closable |= _panels[i].open && static_cast<HudPanel>(i) != HudPanel::Start;
+    _platform.set_back_closes_panel(closable);
 }
 
 namespace {

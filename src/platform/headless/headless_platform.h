@@ -60,6 +60,7 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> logged;
     std::array<int, 4> text_input_rect{};  // the last one the game gave: x, y, w, h
     std::vector<PixelRect> keyboard_targets;
+    bool back_closes_panel = false;
     RecordingAudioStream& music() { return _music; }
     RecordingAudioStream& effects() { return _effects; }
     // Keeps what both streams play from now on, for write_wav.
@@ -82,6 +83,7 @@ class HeadlessPlatform : public Platform {
     void set_keyboard_targets(const std::vector<PixelRect>& targets) override {
         keyboard_targets = targets;
     }
+    void set_back_closes_panel(bool closes) override { back_closes_panel = closes; }
     bool is_key_down(Key key) const override { return _keys_down.count(key) > 0; }
     AudioStream& music_stream() override { return _music; }
     AudioStream& effects_stream() override { return _effects; }

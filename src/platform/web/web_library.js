@@ -135,6 +135,58 @@ mergeInto(LibraryManager.library, {
     typing.el.focus({preventScroll: true});
   },
 
+  // The screen's edges: the safe-area insets (left, top, right, bottom) as the page's CSS
+  // reports them, read from an invisible probe padded by env(safe-area-inset-*), and how far up
+  // an on-screen keyboard reaches (the layout viewport below the visual one). CSS pixels.
+  bw_screen_edges: function(out) {
+    let probe = Module.bwEdgeProbe;
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+          'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+          'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+      Module.bwEdgeProbe = probe;
+    }
+    const style = getComputedStyle(probe);
+    const edges = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom]
+        .map((v) => parseFloat(v) || 0);
+    const vv = window.visualViewport;
+    edges.push(vv ? Math.max(0, window.innerHeight - vv.offsetTop - vv.height) : 0);
+    edges.forEach((v, i) => { HEAPF64[(out >> 3) + i] = v; });
+  },
+
+  // The browser's back button closes the panel on top while the game holds an entry of the
+  // page's history: leaving it (back) tells the game, which closes the panel and holds again if
+  // another is open. Let go when no panel is open, so back then leaves the page as usual.
+  bw_back_attach: function(platform) {
+    const back = Module.bwBack = {held: false, dropping: false};
+    window.addEventListener('popstate', () => {
+      if (back.dropping) {
+        back.dropping = false;
+        return;
+      }
+      if (!back.held) return;
+      back.held = false;
+      Module.ccall('bw_back', null, ['number'], [platform]);
+    });
+  },
+
+  bw_back_hold: function(hold) {
+    const back = Module.bwBack;
+    if (!back || back.held === !!hold) return;
+    if (hold) {
+      history.pushState({blockworldPanel: true}, '');
+      back.held = true;
+    } else if (history.state && history.state.blockworldPanel) {
+      back.held = false;
+      back.dropping = true;
+      history.back();
+    } else {
+      back.held = false;
+    }
+  },
+
   // One hidden canvas measures and draws every label. Sizes are whole pixels: the widest line,
   // the lines at the font's own height, the first line's ascent; the outline adds to each side.
   // out: width, height, ascent, line height.

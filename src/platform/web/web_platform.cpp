@@ -23,6 +23,9 @@ void bw_typing_settle();
 void bw_lifecycle_attach(void* platform);
 void bw_webgl_restored();
 void bw_audio_pause(int paused);
+void bw_screen_edges(double* out);
+void bw_back_attach(void* platform);
+void bw_back_hold(int hold);
 }
 
 namespace platform {
@@ -94,6 +97,8 @@ WebPlatform::WebPlatform() : _store(DATA_DIR) {
     _register_callbacks();
     bw_typing_attach(this);
     bw_lifecycle_attach(this);
+    bw_back_attach(this);
+    _read_screen_edges();
 }
 
 WebPlatform::~WebPlatform() {
@@ -143,7 +148,19 @@ double WebPlatform::now_ms() const {
     return emscripten_get_now() - start;
 }
 
+// The safe-area insets and how far an on-screen keyboard reaches up, both in CSS pixels; a
+// value that is not a number or below zero counts as none.
+void WebPlatform::_read_screen_edges() {
+    double edges[5] = {0, 0, 0, 0, 0};
+    bw_screen_edges(edges);
+    auto px = [](double v) { return std::isfinite(v) && v > 0.0 ? static_cast<float>(v) : 0.0f; };
+    _insets = SafeInsets{px(edges[0]), px(edges[1]), px(edges[2]), px(edges[3])};
+    _keyboard_cover = px(edges[4]);
+}
+
 std::vector<InputEvent> WebPlatform::poll_events() {
+    _read_screen_edges();
+    if (_early_focus_frames > 0 && --_early_focus_frames == 0 && !_typing) bw_typing_stop();
     // Window resizes and a turned device both show as a new canvas size.
     if (fit_canvas()) {
         InputEvent e;
@@ -189,6 +206,7 @@ bool WebPlatform::handle_touch(int type, const EmscriptenTouchEvent& event) {
             _touch(Kind::TouchPress, index, x, y);
         } else if (it != _finger_index.end()) {
             bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+            if (type == EMSCRIPTEN_EVENT_TOUCHEND) _focus_at_lift(x, y);
             _touch(up ? Kind::TouchRelease : Kind::TouchDrag, it->second, x, y);
             if (up) {
                 _fingers_in_use.erase(it->second);
@@ -223,6 +241,7 @@ bool WebPlatform::handle_mouse(int type, const EmscriptenMouseEvent& event) {
     }
     if (type == EMSCRIPTEN_EVENT_MOUSEUP && event.button == 0) {
         _typing_at_touch(false);
+        _focus_at_lift(x, y);
         _touch(Kind::TouchRelease, _mouse_finger, x, y);
         _fingers_in_use.erase(_mouse_finger);
         _mouse_finger = -1;
@@ -303,7 +322,9 @@ void WebPlatform::set_text_input_rect(int x, int y, int w, int h) {
 }
 
 void WebPlatform::handle_typed(InputEvent::Kind kind, const std::string& text) {
-    if (!_typing) return;
+    // Text that comes before the game took up a focus made at a lift follows the tap in the
+    // queue, so the field it opened receives it.
+    if (!_typing && _early_focus_frames == 0) return;
     InputEvent e;
     e.kind = kind;
     e.text = text;
@@ -318,6 +339,32 @@ void WebPlatform::_typing_at_touch(bool down) {
         bw_typing_settle();
     else
         bw_typing_start();
+}
+
+void WebPlatform::_focus_at_lift(float x, float y) {
+    if (_typing) return;  // focused again by _typing_at_touch
+    for (const PixelRect& r : _keyboard_targets) {
+        if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) continue;
+        bw_typing_start();
+        _early_focus_frames = EARLY_FOCUS_FRAMES;
+        return;
+    }
+}
+
+void WebPlatform::set_back_closes_panel(bool closes) {
+    if (closes == _back_held) return;
+    _back_held = closes;
+    bw_back_hold(closes ? 1 : 0);
+}
+
+void WebPlatform::handle_back() {
+    _back_held = false;  // the browser took the entry away
+    for (auto kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
+        InputEvent e;
+        e.kind = kind;
+        e.key = Key::Escape;
+        _events.push_back(e);
+    }
 }
 
 void WebPlatform::handle_hidden() {
@@ -412,6 +459,9 @@ void WebPlatform::log(const std::string& message) {
 extern "C" EMSCRIPTEN_KEEPALIVE void bw_typed(void* platform, const char* text) {
     static_cast<platform::WebPlatform*>(platform)->handle_typed(
         platform::InputEvent::Kind::TextInput, text);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void bw_back(void* platform) {
+    static_cast<platform::WebPlatform*>(platform)->handle_back();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void bw_composing(void* platform, const char* text) {
     static_cast<platform::WebPlatform*>(platform)->handle_typed(

@@ -48,6 +48,8 @@ class WebPlatform : public Platform {
     int screen_width() const override { return _css_w; }
     int screen_height() const override { return _css_h; }
     float display_scale() const override { return _pixel_ratio; }
+    SafeInsets safe_insets() const override { return _insets; }
+    float keyboard_cover() const override { return _keyboard_cover; }
 
     std::vector<InputEvent> poll_events() override;
     bool is_key_down(Key key) const override;
@@ -57,6 +59,12 @@ class WebPlatform : public Platform {
     void start_text_input() override;
     void stop_text_input() override;
     void set_text_input_rect(int x, int y, int w, int h) override;
+    void set_keyboard_targets(const std::vector<PixelRect>& targets) override {
+        _keyboard_targets = targets;
+    }
+    void set_back_closes_panel(bool closes) override;
+    // The browser's back while the page held it: the panel on top is to close.
+    void handle_back();
 
     AudioStream& music_stream() override { return _audio.music(); }
     AudioStream& effects_stream() override { return _audio.effects(); }
@@ -110,8 +118,13 @@ class WebPlatform : public Platform {
     void _touch(InputEvent::Kind kind, int finger, float x, float y);
     int _claim_finger();
     void _typing_at_touch(bool down);
+    // A finger or the mouse lifting on a keyboard target focuses the input element there and
+    // then, inside the event, where a phone opens its keyboard.
+    void _focus_at_lift(float x, float y);
+    void _read_screen_edges();
 
     static constexpr unsigned long IME_KEY_CODE = 229;  // a key the input method is composing with
+    static constexpr int EARLY_FOCUS_FRAMES = 3;
 
     int _context = 0;
     std::string _error;
@@ -127,6 +140,12 @@ class WebPlatform : public Platform {
     std::function<void(const InputEvent&)> _urgent;
     bool _typing = false;  // a name field has the keyboard
     bool _context_lost = false, _context_restored = false;
+    std::vector<PixelRect> _keyboard_targets;
+    // Frames left for the game to take up a focus made at a lift; then it is let go again.
+    int _early_focus_frames = 0;
+    bool _back_held = false;  // the page holds a history entry for the back button
+    SafeInsets _insets;
+    float _keyboard_cover = 0.0f;
 
     FileStore _store;
     WebText _text;

@@ -312,9 +312,13 @@ TEST_F(HudMenus, EscapeClosesThePanelOnTopOneAtATime) {
         {"start", "bag"},
         {"start"}};
     for (const auto& left : after) {
+        rig.hud.draw_list();
+        EXPECT_TRUE(rig.device.back_closes_panel) << "the device's back closes a panel too";
         EXPECT_TRUE(escape());
         EXPECT_EQ(rig.hud.visible_panels(), left);
     }
+    rig.hud.draw_list();
+    EXPECT_FALSE(rig.device.back_closes_panel) << "the device's back leaves the start screen";
     EXPECT_EQ(rig.names(), std::vector<std::string>{"realm_panel_closed"});  // the child stayed
     EXPECT_FALSE(escape()) << "the start screen is not closed by Escape";
     EXPECT_EQ(rig.hud.visible_panels(), std::vector<std::string>{"start"});
