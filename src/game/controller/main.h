@@ -231,7 +231,8 @@ class Main {
     // `read_save` false loads a fresh world without touching the file (the world reset).
     void _load_active_profile_world(bool read_save = true);
     void _sync_hud_profile();
-    // Breaking and mining (main_mining.cpp).
+    // Breaking and mining (main_mining.cpp). A tap does what the break ladder's rule for the
+    // place says (break_ladder.h), the rule that also names the button.
     static Image make_crack_image(int stage);
     BreakHold _do_break();
     void _do_break_long();
@@ -353,6 +354,7 @@ class Main {
     Rng& gameplay_rng() { return _rng; }
 
   private:
+    friend class BreakLadder;
     struct EventRow;
     static std::span<const EventRow> _event_rows();
     static const EventRow* _event_row(const std::string& name);
@@ -428,7 +430,6 @@ class Main {
     void _update_target_highlight();
     void _update_action_label();
     const char* _temple_cell_verb() const;
-    const char* _pick_action_verb() const;
     void _reset_transient_state();
     // Travel (main_travel.cpp).
     glm::vec3 _return_position() const;

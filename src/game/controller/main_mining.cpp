@@ -5,6 +5,7 @@
 #include "engine/node.h"
 #include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
+#include "game/controller/break_ladder.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
@@ -20,13 +21,6 @@ constexpr float MINING_FX_PERIOD = 0.2f;
 constexpr float CRACK_BOX_SIZE = 1.012f;
 constexpr int CRACK_STAGES = 6;
 constexpr int START_CHIPS = 4, MINING_CHIPS = 3, BREAK_CHIPS = 12;
-
-// Blocks that answer the break button with an interaction of their own and are never mined.
-// The ancient city's entrance is one of them: a tap would take its one way in for good.
-bool is_never_mined(int id) {
-    return id == B::JUKEBOX || id == B::TRIAL_VAULT || id == B::DRAGON_EGG ||
-           id == B::LUCKY_BLOCK || id == B::ANCIENT_PORTAL;
-}
 
 // The crack points of each stage; stage s draws lists 0 … s.
 const std::vector<std::vector<glm::ivec2>>& crack_points() {
@@ -88,90 +82,8 @@ void Main::_setup_crack_overlay() {
 }
 
 Main::BreakHold Main::_do_break() {
-    using Hold = BreakHold;
     swing_anim = 1.0f;
-    int held = selected_item;
-    if (held == B::FLINT_ITEM && flint_target.hit) {
-        _try_use_flint();
-        return Hold::Spent;
-    }
-    if (held == B::WATER_BUCKET_ITEM && water_target.hit) {
-        _try_use_water_bucket();
-        return Hold::Spent;
-    }
-    if (held == B::EYE_OF_ENDER_ITEM && eye_target.hit) {
-        _try_use_eye();
-        return Hold::Spent;
-    }
-    const std::string& fun = near_fun_play.kind;
-    if (fun == "ghast_dismount" || fun == "coaster_exit") {
-        _trigger_fun_play();  // getting off a ride answers before the attack
-        return Hold::Spent;
-    }
-    if (_try_melee()) return Hold::Free;  // a held button keeps striking
-    if (!near_fun_play.empty()) {
-        _trigger_fun_play();
-        return Hold::Spent;
-    }
-    if (_at_ancient_altar()) {
-        _light_ancient_realm_portal();
-        return Hold::Spent;
-    }
-    if (_aims_at_unlit_realm_frame()) {
-        _light_realm_frame();
-        return Hold::Spent;
-    }
-    if (_try_hatch_star_egg()) return Hold::Spent;
-    if (_try_shoo_villain()) return Hold::Spent;
-    if (_open_nearby_chest()) return Hold::Spent;
-    if (_try_kid_egg()) return Hold::Spent;
-    if (near_door_idx >= 0 && near_door_idx < static_cast<int>(world->doors.size())) {
-        _toggle_aimed_door();
-        return Hold::OnDoor;
-    }
-    if (is_night && near_bed_idx >= 0 && near_bed_idx < static_cast<int>(world->beds.size())) {
-        _sleep_in_bed();
-        return Hold::Spent;
-    }
-    if (near_torch_idx >= 0 && near_torch_idx < static_cast<int>(world->torches.size())) {
-        _take_aimed_torch();
-        return Hold::Spent;
-    }
-    // From here on the cases follow the button's verb, rule for rule, so that a tap does what
-    // the button says: "点", "播", "开", "摸", then "摸" for an animal, "闪", and last "挖".
-    int id = current_hit.hit ? current_hit.id : B::AIR;
-    if (held == B::FLINT_ITEM && (id == B::TNT || id == B::GOLD)) {
-        _do_place();
-        return Hold::Spent;
-    }
-    if (current_hit.hit && id == B::DRAGON_EGG) {
-        _tap_dragon_egg(current_hit.pos);
-        return Hold::Spent;
-    }
-    if (current_hit.hit && id == B::JUKEBOX) {
-        _play_jukebox();
-        return Hold::Spent;
-    }
-    if (current_hit.hit && id == B::TRIAL_VAULT) {
-        _open_trial_vault(current_hit.pos);
-        return Hold::Spent;
-    }
-    if (current_hit.hit && id == B::LUCKY_BLOCK) {
-        _trigger_lucky_block(current_hit.pos);
-        return Hold::Spent;
-    }
-    if (_try_temple_cell()) return Hold::Spent;
-    // None of these is mined.
-    if (current_hit.hit && is_never_mined(id)) return Hold::Free;
-    if (_try_pet_animal()) return Hold::Spent;
-    // The staff turns HIM mode on and blinks ahead; it never digs.
-    if (held == B::HIM_STAFF_ITEM) {
-        _him_shadow_blink();
-        return Hold::Spent;
-    }
-    if (!current_hit.hit || current_hit.pos.y <= 0) return Hold::Free;
-    _start_breaking(current_hit.pos, id);
-    return Hold::Free;
+    return BreakLadder::here(*this).rule->tap(*this);
 }
 
 void Main::_start_breaking(glm::ivec3 cell, int id) {
@@ -213,7 +125,7 @@ void Main::_update_mining(float dt) {
     _mine_instant_cd -= dt;
     bool can_mine = break_held && _break_hold == BreakHold::Free && playing &&
                     !hud->is_modal_open() && action_label == "挖" && current_hit.hit;
-    if (!can_mine || current_hit.pos.y <= 0 || is_never_mined(current_hit.id)) {
+    if (!can_mine || current_hit.pos.y <= 0 || BreakLadder::is_never_mined(current_hit.id)) {
         if (mining_pos.x >= 0) _reset_mining();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/controller/break_ladder.h"
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/world/blocks.h"
@@ -264,41 +265,5 @@ void Main::_update_action_label() {
     near_bed_idx = _find_nearby_bed();
     near_fun_play = fun_play->find_interact(motion.state.feet);
     near_kid_egg = kid_eggs->find_interact(motion.state.feet);
-    action_label = _pick_action_verb();
-}
-
-const char* Main::_pick_action_verb() const {
-    // A tool target exists only while its tool is held.
-    if (flint_target.hit) return "点";
-    if (water_target.hit) return "倒";
-    if (eye_target.hit) return "点";
-    const std::string& fun = near_fun_play.kind;
-    if (fun == "ghast_dismount" || fun == "coaster_exit") return near_fun_play.verb.c_str();
-    if (!entities->find_attack_target(motion.state.feet, _look_dir()).empty()) {
-        if (selected_item == B::MACE_ITEM) return "砸";
-        if (selected_item == B::SWORD_ITEM || selected_item == B::AXE_ITEM) return "砍";
-        return "打";
-    }
-    if (!near_fun_play.empty()) return near_fun_play.verb.c_str();
-    if (entities->can_hatch_star_egg(motion.state.feet)) return "孵";
-    if (_at_ancient_altar()) return "激";
-    if (_aims_at_unlit_realm_frame()) return "激";
-    if (entities->find_nearby_villain(motion.state.feet) >= 0) return "赶";
-    if (_find_nearby_chest() >= 0) return "开";
-    if (!near_kid_egg.empty()) return near_kid_egg.verb.c_str();
-    if (near_door_idx >= 0) return world->doors[near_door_idx].open ? "关" : "开";
-    if (near_bed_idx >= 0) return "睡";
-    if (near_torch_idx >= 0) return "拆";
-    if (current_hit.hit) {
-        if (selected_item == B::FLINT_ITEM &&
-            (current_hit.id == B::TNT || current_hit.id == B::GOLD))
-            return "点";
-        if (current_hit.id == B::JUKEBOX) return "播";
-        if (current_hit.id == B::TRIAL_VAULT) return "开";
-        if (current_hit.id == B::DRAGON_EGG) return "摸";
-        if (_temple_cell_verb()) return _temple_cell_verb();
-    }
-    if (entities->find_nearby_animal(motion.state.feet) >= 0) return "摸";
-    if (selected_item == B::HIM_STAFF_ITEM) return "闪";
-    return "挖";
+    action_label = BreakLadder::here(*this).verb;
 }

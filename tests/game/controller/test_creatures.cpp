@@ -79,6 +79,44 @@ TEST_F(BreakOrder, EveryVerbDoesWhatItSays) {
     }
 }
 
+// Blocks with a rule of their own and blocks never mined: the button names what a tap then does,
+// and a protected block still lets the rules after it (a pat) answer.
+TEST_F(BreakOrder, ALuckyBlockAndTheCityEntranceDoWhatTheButtonSays) {
+    struct Case {
+        const char* name;
+        int aimed_block;
+        bool sheep;
+        const char* verb;
+        const char* sound;  // the tap's sound, "" for none
+        bool block_stays;
+    };
+    const Case cases[] = {
+        {"lucky block", B::LUCKY_BLOCK, false, "开", "lucky", false},
+        {"lucky block before the sheep", B::LUCKY_BLOCK, true, "开", "lucky", false},
+        {"city entrance with a sheep near", B::ANCIENT_PORTAL, true, "摸", "animal", true},
+        {"city entrance alone", B::ANCIENT_PORTAL, false, "挖", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e().animals.clear();
+        if (c.sheep) add_sheep_beside();
+        glm::ivec3 cell = aimed();
+        put(cell.x, cell.y, cell.z, c.aimed_block);
+        h.frames(1);
+        ASSERT_EQ(aimed(), cell);
+        EXPECT_EQ(h.game.action_label, c.verb);
+        h.dump();  // from here on, only the tap's sounds
+        h.action("action_break_pressed");
+        nlohmann::json d = h.dump();
+        for (const char* sound : {"lucky", "animal", "dig"})
+            EXPECT_EQ(count_of(d["sfx"], sound), std::string(c.sound) == sound ? 1 : 0) << sound;
+        EXPECT_EQ(h.game.world->get_block(cell.x, cell.y, cell.z) == c.aimed_block, c.block_stays);
+        EXPECT_NE(h.game.mining_pos, cell);
+        put(cell.x, cell.y, cell.z, B::STONE);
+        h.frames(1);
+    }
+}
+
 TEST_F(BreakOrder, AZombieInReachOutranksTheChestAndIsHitNotOpened) {
     ChestRecord chest;
     chest.x = 51;
