@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the game as its profile list and holds the loader to its promises:
 // a list it can read (a JSON object with a "profiles" list, at most 1 MB) keeps every child it
 // names among its first 256 texts (each whose save file no earlier name already owns is still
-// listed, under a name that leads to that same file) and sets nothing aside; a list it cannot
+// listed, under a name that leads to that same file), unless there are more than the 256 the
+// list holds with the two first children, and sets nothing aside; a list it cannot
 // read is kept aside byte for byte. Either way the two first children are listed, the active
 // child is one of them, and the list written back reads back the same.
 #include <cstdint>
@@ -69,7 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     meta.contains("profiles") && meta["profiles"].is_array();
     std::string aside = dir.path() + "/" + SaveMgr::META_FILE + ".1.bad";
     if (readable) {
-        for (const std::string& child : listed_children(meta)) require(loaded.count(child) == 1);
+        // Every child named, unless more are named than the list holds beside the two first.
+        std::set<std::string> named = listed_children(meta), wanted = named;
+        wanted.insert(identity_of(SaveMgr::FIRST_PROFILE));
+        wanted.insert(identity_of(SaveMgr::SECOND_PROFILE));
+        bool room = wanted.size() <= SaveMgr::MAX_CHILDREN;
+        for (const std::string& child : named) require(!room || loaded.count(child) == 1);
+        for (const std::string& child : loaded) require(wanted.count(child) == 1);
+        require(room || loaded.size() == SaveMgr::MAX_CHILDREN);
         require(!std::filesystem::exists(aside));
     } else {
         require(std::filesystem::exists(aside) && file_text(aside) == bytes);

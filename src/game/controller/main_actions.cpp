@@ -189,6 +189,10 @@ void Main::_on_profile_added(const std::string& name) {
     if (SaveMgr::clean_name(name).empty()) return;
     if (!_save_before_leaving()) return;
     SaveMgr::AddResult result = save_mgr.add_profile(name);
+    if (!result.added && result.full) {
+        _notify("😮 名单已经满啦，没有位置再加新伙伴了！请告诉大人。");
+        return;
+    }
     if (!result.added) {
         _notify(with_name("😮 这个名字和「%s」的存档撞车啦，换一个名字吧！", result.clash));
         return;

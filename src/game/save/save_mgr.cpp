@@ -75,6 +75,9 @@ long long aside_number(const std::string& file, const std::string& name) {
 
 using platform::FileError;
 
+static_assert(SaveMgr::MAX_CHILDREN == ProfileListReader::MAX_NAMES,
+              "a list the game writes must read back whole");
+
 // A failure that may pass (a permission set right, a device that settles): the file may be whole.
 bool may_pass(FileError error) {
     return error == FileError::NO_PERMISSION || error == FileError::DEVICE ||
@@ -144,6 +147,17 @@ void SaveMgr::load_meta() {
     bool write_back = how != Read::READ;
     if (!names.contains(FIRST_PROFILE)) names.add_front(FIRST_PROFILE);
     if (!names.contains(SECOND_PROFILE)) names.add(SECOND_PROFILE);
+    if (names.names().size() > MAX_CHILDREN) {
+        // The two first children took room: the last other names make way for them.
+        std::vector<std::string> kept = names.names();
+        for (std::size_t i = kept.size(); i-- > 0 && kept.size() > MAX_CHILDREN;) {
+            if (kept[i] == FIRST_PROFILE || kept[i] == SECOND_PROFILE) continue;
+            _platform.log("profile list: no room left for \"" + kept[i] + "\"");
+            kept.erase(kept.begin() + static_cast<long>(i));
+        }
+        names = ProfileNames(kept);
+        write_back = true;
+    }
     write_back = _adopt_unlisted_saves(names) || write_back;
     profiles = names.names();
     active_profile = names.contains(active) ? active : FIRST_PROFILE;
@@ -269,6 +283,10 @@ bool SaveMgr::_adopt_unlisted_saves(ProfileNames& names) {
         std::string key =
             f.name.substr(std::strlen(SAVE_PREFIX), f.name.size() - std::strlen(SAVE_PREFIX) - 5);
         if (key.empty() || names.owns_identity(ProfileNames::identity(key))) continue;
+        if (names.names().size() >= MAX_CHILDREN) {
+            _platform.log("profile list is full; " + f.name + " is left as it is");
+            continue;
+        }
         ProfileNames::Check c = names.check(_name_for_save(f.name, key));
         if (c.verdict != ProfileNames::Verdict::NEW || get_save_path(c.name) != f.name) {
             _platform.log("no listed name leads to " + f.name + "; it is left as it is");
@@ -350,6 +368,8 @@ SaveMgr::AddResult SaveMgr::add_profile(const std::string& raw_name) {
     ProfileNames::Check c = ProfileNames(profiles).check(raw_name);
     if (c.verdict == ProfileNames::Verdict::EMPTY) return {false, false, active_profile, ""};
     if (c.verdict == ProfileNames::Verdict::CLASH) return {false, false, active_profile, c.clash};
+    if (c.verdict == ProfileNames::Verdict::NEW && profiles.size() >= MAX_CHILDREN)
+        return {false, false, active_profile, "", true};
     if (c.verdict == ProfileNames::Verdict::NEW) profiles.push_back(c.name);
     active_profile = c.name;
     bool listed = save_meta();

@@ -37,6 +37,9 @@ class SaveMgr {
     // The most a save can hold: every cell of the six realms edited, at most 16 bytes an entry,
     // and a megabyte for the rest. A larger file is none of the game's: it is kept aside unread.
     static constexpr std::uintmax_t MAX_SAVE_BYTES = 6ull * WorldData::CELL_COUNT * 16 + (1u << 20);
+    // The most children the list holds: as many names as a list is read for, so every list the
+    // game writes reads back whole.
+    static constexpr std::size_t MAX_CHILDREN = 256;
     // A read that fails for a reason that may pass is tried this often before the file is held.
     static constexpr int READ_TRIES = 3;
     // The skins and pets a save or the appearance panel may name; anything else is refused.
@@ -62,6 +65,7 @@ class SaveMgr {
         bool listed = false;  // the list naming the new child is written (else it waits)
         std::string name;     // the active name afterwards
         std::string clash;    // the listed profile whose file the new name would have shared
+        bool full = false;    // refused: the list already holds MAX_CHILDREN
     };
 
     explicit SaveMgr(platform::Platform& platform);
@@ -89,7 +93,7 @@ class SaveMgr {
     bool write_pending_list() { return !_list_pending || save_meta(); }
     // Adds and activates a profile and writes the list (`listed` says whether that worked). A
     // name whose file would be another listed child's file (same key, ignoring case) is refused,
-    // so no child ever overwrites another's world.
+    // so no child ever overwrites another's world, and so is a new name when the list is full.
     AddResult add_profile(const std::string& raw_name);
     // Makes a listed profile active and writes the list; false (and nothing changes) for a name
     // that is not listed.

@@ -255,3 +255,23 @@ TEST(SaveVocabulary, OnlyTheGamesSkinsAndPets) {
         EXPECT_FALSE(SaveMgr::is_pet(other));
     }
 }
+
+// Every list the game writes reads back whole: it never holds more children than a list is
+// read for, and the two first children keep their places.
+TEST_F(SaveRecovery, TheListHoldsNoMoreChildrenThanItIsReadFor) {
+    nlohmann::json list = {{"profiles", nlohmann::json::array()}};
+    for (std::size_t i = 0; i < SaveMgr::MAX_CHILDREN; ++i)
+        list["profiles"].push_back("孩子" + std::to_string(i));
+    device.write_file(SaveMgr::META_FILE, list.dump());
+    mgr.load_meta();
+    ASSERT_EQ(mgr.profiles.size(), SaveMgr::MAX_CHILDREN);
+    EXPECT_EQ(mgr.profiles.front(), SaveMgr::FIRST_PROFILE);
+    EXPECT_EQ(mgr.profiles.back(), SaveMgr::SECOND_PROFILE);
+    EXPECT_TRUE(logged("no room left for"));
+    SaveMgr::AddResult r = mgr.add_profile("Lu");
+    EXPECT_FALSE(r.added);
+    EXPECT_TRUE(r.full);
+    SaveMgr again(device);
+    again.load_meta();
+    EXPECT_EQ(again.profiles, mgr.profiles);
+}
