@@ -2,7 +2,8 @@
 // The kinds of creature a swing or a lightning strike can reach, one row each, in the order a
 // swing tries them. The entity manager's melee and strike walk this one table, so the label that
 // says a creature is in reach and the swing that hits it can never disagree. A new creature is
-// its own file pair (its model, its hunt) plus a row here.
+// its own file pair (its model, its hunt), a row here, and its member in the entity manager,
+// which builds, updates and lists it.
 
 #include <array>
 
