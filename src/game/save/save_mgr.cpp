@@ -249,9 +249,18 @@ SaveMgr::Read SaveMgr::_read_list(ProfileNames& names, std::string& active, std:
 bool SaveMgr::_merge_list_back() {
     ProfileNames names;
     std::string active, why;
-    if (_read_list(names, active, why) != Read::READ) return false;
-    for (const std::string& name : profiles)
-        if (names.check(name).verdict == ProfileNames::Verdict::NEW) names.add(name);
+    Read how = _read_list(names, active, why);
+    if (how == Read::MISSING) return true;
+    // It reads now, and turns out damaged: kept aside like any damaged list.
+    if (how == Read::DAMAGED) return !set_aside(META_FILE, why).empty();
+    if (how != Read::READ) return false;
+    for (const std::string& name : profiles) {
+        if (names.check(name).verdict != ProfileNames::Verdict::NEW) continue;
+        if (names.names().size() < MAX_CHILDREN)
+            names.add(name);
+        else
+            _platform.log("profile list: no room left for \"" + name + "\"");
+    }
     profiles = names.names();
     _platform.log(std::string(META_FILE) + " reads again; its children are listed with ours");
     return true;
@@ -318,10 +327,12 @@ std::string SaveMgr::stored_name(const std::string& text) {
 
 bool SaveMgr::save_meta() {
     // A list read back late is merged first, so what is written names its children too.
+    bool was_pending = _list_pending;
     _list_pending = !_release_hold(META_FILE);
     if (_list_pending) {
         _last_failure_held = true;
-        _platform.log(std::string("could not write ") + META_FILE + ": it is held");
+        if (!was_pending)
+            _platform.log(std::string("could not write ") + META_FILE + ": it is held");
         return false;
     }
     json meta = {{"profiles", profiles}, {"active", active_profile}};
@@ -330,9 +341,12 @@ bool SaveMgr::save_meta() {
 }
 
 bool SaveMgr::_write(const std::string& file, const std::string& text) {
+    bool refused_before = _last_failure_held;
     _last_failure_held = !_release_hold(file);
     if (_last_failure_held) {
-        _platform.log("could not write " + file + ": the file there is held, not overwritten");
+        // Said once, not at every retry of the same refusal.
+        if (!refused_before)
+            _platform.log("could not write " + file + ": the file there is held, not overwritten");
         return false;
     }
     if (_platform.write_file(file, text)) return true;
