@@ -62,7 +62,6 @@ constexpr NamedSfx SFX_TABLE[] = {
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr double ATTACK = 0.03;  // share of a note spent rising
 constexpr double DECAY = 3.4;
-constexpr double MELODY_PARTIAL = 0.62, BASS_PARTIAL = 0.28;
 constexpr double TEMPLE_VOLUME = 0.12, CALM_VOLUME = 0.09;
 constexpr double NOISE_SINE = 0.55, NOISE_SHARE = 0.45;
 
@@ -95,7 +94,7 @@ void AudioMgr::update() {
     int frames = _platform.music_stream().frames_available();
     if (frames <= 0) return;
     _fill_music(frames);
-    _push(_platform.music_stream(), frames);
+    _push(_platform.music_stream(), _music_limiter, frames);
 }
 
 void AudioMgr::_fill_music(int frames) {
@@ -116,9 +115,9 @@ float AudioMgr::_melody_sample() const {
     double t = static_cast<double>(_note_pos) / NOTE_SAMPLES;
     double envelope = t < ATTACK ? t / ATTACK : std::exp(-DECAY * (t - ATTACK));
     double s = static_cast<double>(_note_pos) / RATE;
-    double wave =
-        MELODY_PARTIAL * std::sin(TWO_PI * f * s) + BASS_PARTIAL * std::sin(TWO_PI * f / 2.0 * s);
-    return static_cast<float>(wave * envelope * volume);
+    double wave = 0.0;
+    for (const Partial& p : MELODY_VOICE) wave += p.weight * std::sin(TWO_PI * f * p.multiple * s);
+    return static_cast<float>(wave * envelope * volume * MUSIC_GAIN);
 }
 
 void AudioMgr::_advance_melody() {
@@ -136,7 +135,7 @@ void AudioMgr::play_sfx(const std::string& name) {
     int frames = std::min(def.duration_ms * RATE / 1000, stream.frames_available());
     if (frames <= 0) return;
     _synthesise_sfx(def, frames);
-    _push(stream, frames);
+    _push(stream, _effects_limiter, frames);
 }
 
 SfxDef AudioMgr::sfx_def(std::string_view name) {
@@ -159,10 +158,10 @@ void AudioMgr::_synthesise_sfx(const SfxDef& def, int frames) {
     }
 }
 
-void AudioMgr::_push(platform::AudioStream& stream, int frames) {
+void AudioMgr::_push(platform::AudioStream& stream, PeakLimiter& limiter, int frames) {
     _stereo.resize(static_cast<std::size_t>(frames) * 2);
     for (int i = 0; i < frames; ++i) {
-        float sample = _mono[static_cast<std::size_t>(i)];
+        float sample = limiter.process(_mono[static_cast<std::size_t>(i)]);
         _stereo[static_cast<std::size_t>(i) * 2] = sample;
         _stereo[static_cast<std::size_t>(i) * 2 + 1] = sample;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/rng.h"
+#include "game/audio/peak_limiter.h"
 #include "platform/platform.h"
 
 // One synthesised effect: a sine (optionally half noise) sliding from f0 to f1 under a (1 − t)²
@@ -30,6 +31,23 @@ class AudioMgr {
                                                      440.0f,  392.0f,  329.63f, 293.66f};
     static constexpr std::array<float, 8> TEMPLE_NOTES{146.83f, 155.56f, 185.0f,  196.0f,
                                                        220.0f,  196.0f,  155.56f, 146.83f};
+    // How the melody is voiced: the note's own partial and the octave below, then the overtones
+    // that carry it on a phone's or tablet's small speaker (300 Hz to 3 kHz), so the dark scale
+    // under 300 Hz is heard there too. Each partial is (multiple of the note, weight).
+    struct Partial {
+        double multiple, weight;
+    };
+    static constexpr std::array<Partial, 7> MELODY_VOICE{{{1.0, 0.62},
+                                                          {0.5, 0.28},
+                                                          {2.0, 0.5},
+                                                          {3.0, 0.7},
+                                                          {4.0, 0.5},
+                                                          {5.0, 0.35},
+                                                          {6.0, 0.22}}};
+    // The melody's level over the mood's volume, so the music sits near the speech's loudness.
+    static constexpr double MUSIC_GAIN = 1.2;
+    // The most each stream lets through: together under full scale, so their sum never clips.
+    static constexpr float MUSIC_CEILING = 0.34f, EFFECTS_CEILING = 0.65f;
     static constexpr double VOICE_GAP_MS = 1500.0;
     static constexpr int VOICE_VOLUME = 80;
     static constexpr float VOICE_PITCH = 1.08f;
@@ -73,7 +91,7 @@ class AudioMgr {
     float _melody_sample() const;
     void _advance_melody();
     void _synthesise_sfx(const SfxDef& def, int frames);
-    void _push(platform::AudioStream& stream, int frames);
+    void _push(platform::AudioStream& stream, PeakLimiter& limiter, int frames);
 
     platform::Platform& _platform;
     Rng _rng;
@@ -81,6 +99,8 @@ class AudioMgr {
     int _note_pos = 0;
     bool _has_spoken = false;
     double _last_voice_ms = 0.0;
+    PeakLimiter _music_limiter{MUSIC_CEILING, 0.15f * RATE};
+    PeakLimiter _effects_limiter{EFFECTS_CEILING, 0.05f * RATE};
     std::vector<float> _mono;    // one channel of what is being synthesised
     std::vector<float> _stereo;  // the same, interleaved for the stream
 };

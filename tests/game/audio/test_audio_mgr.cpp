@@ -29,13 +29,16 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr int NOTE = AudioMgr::NOTE_SAMPLES;
 constexpr int EFFECTS_CAPACITY = platform::HeadlessPlatform::EFFECTS_BUFFER_FRAMES;
 
-// The melody's value at `pos` samples into a note of frequency f.
+// The melody's value at `pos` samples into a note of frequency f, voiced with the manager's
+// partials at its gain.
 double melody_value(int pos, double f, double volume) {
     double t = static_cast<double>(pos) / NOTE;
     double envelope = t < 0.03 ? t / 0.03 : std::exp(-3.4 * (t - 0.03));
     double s = static_cast<double>(pos) / 22050.0;
-    return (0.62 * std::sin(TWO_PI * f * s) + 0.28 * std::sin(TWO_PI * f / 2 * s)) * envelope *
-           volume;
+    double wave = 0.0;
+    for (const AudioMgr::Partial& p : AudioMgr::MELODY_VOICE)
+        wave += p.weight * std::sin(TWO_PI * f * p.multiple * s);
+    return wave * envelope * volume * AudioMgr::MUSIC_GAIN;
 }
 
 // The tonal part of sample i of an effect squeezed into n samples (phase advanced per sample).
@@ -150,6 +153,40 @@ INSTANTIATE_TEST_SUITE_P(Moods, MelodyMoodTest,
                                            MoodCase{"ancient", false, false, true, 0.09},
                                            MoodCase{"temple_and_nether", true, true, false, 0.12}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Small speakers play little below 300 Hz: even the dark scale, whose notes lie under it, puts
+// most of its weight on overtones between 300 Hz and 3 kHz.
+TEST(MelodyVoice, MostOfEveryNotesWeightIsWhereSmallSpeakersPlay) {
+    for (const auto* scale : {&AudioMgr::CALM_NOTES, &AudioMgr::TEMPLE_NOTES}) {
+        for (float f : *scale) {
+            double carried = 0.0, total = 0.0;
+            for (const AudioMgr::Partial& p : AudioMgr::MELODY_VOICE) {
+                double hz = f * p.multiple, power = p.weight * p.weight;
+                total += power;
+                if (hz >= 300.0 && hz <= 3000.0) carried += power;
+            }
+            EXPECT_GT(carried / total, 0.5) << f;
+        }
+    }
+}
+
+// The music sits near speech's loudness, a level a child hears without turning up the device:
+// the first note's root mean square over its whole length, against a full-scale sine's.
+TEST_F(AudioMgrTest, TheMusicIsLoudEnoughToHearAndNeverPassesItsCeiling) {
+    run_frames(75);
+    std::vector<float> music = left_channel(platform.music());
+    ASSERT_GT(music.size(), static_cast<std::size_t>(NOTE));
+    double sum_sq = 0.0;
+    float peak = 0.0f;
+    for (int i = 0; i < NOTE; ++i) {
+        sum_sq += double(music[i]) * music[i];
+        peak = std::max(peak, std::abs(music[i]));
+    }
+    double dbfs = 20.0 * std::log10(std::sqrt(sum_sq / NOTE) * std::sqrt(2.0));
+    EXPECT_GT(dbfs, -28.0);
+    EXPECT_LT(dbfs, -18.0);
+    EXPECT_LE(peak, AudioMgr::MUSIC_CEILING);
+}
 
 TEST_F(AudioMgrTest, MusicOffKeepsTheBufferFullOfSilenceAndResumesWhereItStopped) {
     platform::HeadlessPlatform reference_platform{::testing::TempDir()};
@@ -465,6 +502,36 @@ TEST_F(AudioMgrTest, WavOfARunHoldsBothStreamsMixed) {
     for (std::size_t i : {std::size_t{0}, std::size_t{1001}, std::size_t{5000}, music.size() - 1})
         EXPECT_NEAR(sample(i) / 32767.0, music[i] + effects[i], 1.0 / 32767) << i;
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// The device adds the two streams; their ceilings leave the sum under full scale however loud
+// the effects come, one after another, over the temple's music.
+TEST_F(AudioMgrTest, MusicAndAStormOfEffectsTogetherNeverClip) {
+    EXPECT_LT(AudioMgr::MUSIC_CEILING + AudioMgr::EFFECTS_CEILING, 1.0f);
+    audio.temple_mood = true;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (const char* name : {"tnt_boom", "mace", "lightning", "him_transform"})
+            audio.play_sfx(name);
+        audio.update();
+        platform.advance_ms(FRAME_MS);
+    }
+    const std::vector<float>& music = platform.music().played();
+    const std::vector<float>& effects = platform.effects().played();
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < std::min(music.size(), effects.size()); ++i)
+        loudest = std::max(loudest, std::abs(music[i] + effects[i]));
+    EXPECT_GT(loudest, 0.5f);  // it was loud
+    EXPECT_LT(loudest, 1.0f);
+}
+
+TEST(PeakLimiter, QuietSamplesPassAndALoudOneIsHeldToTheCeilingThenTheGainRecovers) {
+    PeakLimiter limiter(0.5f, 100.0f);
+    for (float v : {0.0f, 0.2f, -0.49f, 0.5f}) EXPECT_FLOAT_EQ(limiter.process(v), v);
+    EXPECT_FLOAT_EQ(limiter.process(2.0f), 0.5f);    // pulled down at once
+    EXPECT_GE(limiter.process(-1.0f), -0.5f);  // never over the ceiling just after
+    EXPECT_LT(limiter.process(0.3f), 0.3f);          // the gain is still low just after
+    for (int i = 0; i < 1000; ++i) limiter.process(0.0f);
+    EXPECT_NEAR(limiter.process(0.3f), 0.3f, 1e-3f);  // and back after ten time constants
 }
 
 TEST(HeadlessWav, UnwritablePathFailsAndLeavesNothing) {
