@@ -15,6 +15,27 @@ constexpr float ARM_SHARE = 0.8f;
 
 constexpr Color SKIN = Color::hex(0xffcc99);
 constexpr Color EYE = Color::hex(0x212121);
+constexpr Color EYE_SHINE = Color::hex(0xffffff);
+constexpr Color CHEEK = Color::hex(0xff9e9e);
+constexpr Color SMILE = Color::hex(0xc2185b);
+constexpr float FACE_Z = -0.235f;  // just in front of the head's face
+
+// The avatar's face on the head's front: two dark eyes with a light in each, pink cheeks and a
+// smile whose corners turn up, under a fringe of hair.
+void add_face(Node& body, Color hair) {
+    for (float side : {-1.0f, 1.0f}) {
+        add_box(body, {0.08f, 0.08f, 0.02f}, {0.1f * side, 1.58f, FACE_Z}, EYE)->name = "eye";
+        add_box(body, {0.03f, 0.03f, 0.01f}, {0.1f * side - 0.02f, 1.6f, FACE_Z - 0.012f},
+                EYE_SHINE, 0.0f, false);
+        add_box(body, {0.07f, 0.04f, 0.01f}, {0.16f * side, 1.5f, FACE_Z}, CHEEK, 0.0f, false)
+            ->name = "cheek";
+        add_box(body, {0.03f, 0.03f, 0.01f}, {0.065f * side, 1.465f, FACE_Z}, SMILE, 0.0f, false)
+            ->name = "smile";
+    }
+    add_box(body, {0.1f, 0.03f, 0.01f}, {0.0f, 1.44f, FACE_Z}, SMILE, 0.0f, false)->name = "smile";
+    add_box(body, {0.46f, 0.07f, 0.03f}, {0.0f, 1.735f, FACE_Z}, hair, 0.0f, false)->name =
+        "fringe";
+}
 
 // A limb hangs below its pivot, so turning the pivot swings it from the hip or shoulder.
 Node* add_limb(Node& body, glm::vec3 pivot_at, glm::vec3 size, Color color) {
@@ -68,8 +89,7 @@ PlayerBody::Limbs PlayerBody::_build_child_body(bool girl) {
     limbs.arm_r = add_limb(b, {0.33f, 1.26f, 0.0f}, {0.18f, 0.62f, 0.2f}, shirt);
     add_box(b, {0.46f, 0.64f, 0.24f}, {0.0f, 0.98f, 0.0f}, shirt);
     add_box(b, {0.46f, 0.46f, 0.46f}, {0.0f, 1.54f, 0.0f}, SKIN);
-    add_box(b, {0.08f, 0.08f, 0.02f}, {-0.1f, 1.58f, -0.235f}, EYE);
-    add_box(b, {0.08f, 0.08f, 0.02f}, {0.1f, 1.58f, -0.235f}, EYE);
+    add_face(b, hair);
     add_box(b, {0.5f, 0.1f, 0.5f}, {0.0f, 1.8f, 0.0f}, hair);
     if (girl) {
         add_box(b, {0.5f, 0.72f, 0.06f}, {0.0f, 1.4f, 0.26f}, hair);

@@ -113,3 +113,33 @@ TEST(PlayerBodyInGame, ShowsInBothThirdPersonViewsWithTheEarnedCrown) {
         EXPECT_EQ(h.dump()["player_model"]["visible"], expect_visible);
     }
 }
+
+// The child's face is the avatar's: eyes with a light in each, cheeks, and a smile below the
+// eyes whose corners sit higher than its middle, for the boy and the girl alike.
+TEST(PlayerBody, TheChildsFaceHasTheAvatarsEyesCheeksAndSmile) {
+    for (const char* skin : {"boy", "girl"}) {
+        Node root;
+        PlayerBody body(root);
+        body.rebuild(skin, false, false, false);
+        std::vector<const Node*> eyes, cheeks, smile;
+        for (const Node* b : boxes_under(root)) {
+            if (b->name == "eye") eyes.push_back(b);
+            if (b->name == "cheek") cheeks.push_back(b);
+            if (b->name == "smile") smile.push_back(b);
+        }
+        ASSERT_EQ(eyes.size(), 2u) << skin;
+        EXPECT_EQ(cheeks.size(), 2u) << skin;
+        ASSERT_EQ(smile.size(), 3u) << skin;
+        float middle = 1e9f, corners = -1e9f;
+        for (const Node* s : smile) {
+            EXPECT_LT(s->position.y, eyes[0]->position.y - 0.08f) << skin;
+            if (std::abs(s->position.x) < 1e-3f)
+                middle = s->position.y;
+            else
+                corners = std::max(corners, s->position.y);
+        }
+        EXPECT_GT(corners, middle) << skin;  // it smiles
+        // Everything of the face is on the front of the head, where the model looks (−z).
+        for (const Node* n : {eyes[0], cheeks[0], smile[0]}) EXPECT_LT(n->position.z, -0.23f);
+    }
+}
