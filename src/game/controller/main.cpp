@@ -43,7 +43,7 @@ void Main::start() {
     _setup_camera_and_held();
     _refresh_held_mesh();
     _setup_target_highlight();
-    _setup_crack_overlay();
+    mining.setup_overlay(scene.root);
     hud->setup(atlas);
     _connect_hud();
     _started = true;

@@ -18,6 +18,7 @@
 #include "engine/color.h"
 #include "engine/rng.h"
 #include "engine/scene.h"
+#include "game/controller/mining.h"
 #include "game/controller/player_motion.h"
 #include "game/controller/status_line.h"
 #include "game/controller/target_records.h"
@@ -204,16 +205,8 @@ class Main {
     ToolTarget flint_target, water_target, eye_target;
     Node* held_root = nullptr;   // hangs from the camera; the held item's model is built under it
     Node* target_box = nullptr;  // the yellow edges around the cell the buttons act on
-    bool break_held = false;
-    glm::ivec3 mining_pos{-1, -1, -1};
-    int mining_id = 0;
-    float mining_elapsed = 0.0f, mining_total = 0.0f;
-    float _mine_fx_cd = 0.0f, _mine_instant_cd = 0.0f;
-    bool _mine_hold_hint_shown = false;
-    // What the break action did, which is what a hold of the button may still do: after mining,
-    // a melee hit or nothing it stays free; a door opened or shut may still be taken down by the
-    // long press; any other interaction, or a door taken, uses the hold up until it is released.
-    enum class BreakHold { Free, OnDoor, Spent };
+    Mining mining;               // the break button's hold and the block it digs (mining.h)
+    using BreakHold = ::BreakHold;
 
     std::string status_line;
     // Told of every toast as it is shown; the script runner keeps them for its dump, while the
@@ -233,7 +226,6 @@ class Main {
     void _sync_hud_profile();
     // Breaking and mining (main_mining.cpp). A tap does what the break ladder's rule for the
     // place says (break_ladder.h), the rule that also names the button.
-    static Image make_crack_image(int stage);
     BreakHold _do_break();
     void _do_break_long();
     void _update_mining(float dt);
@@ -362,8 +354,8 @@ class Main {
     static std::span<const ActionRow> _action_rows();
     static const ActionRow* _action_row(const std::string& name);
     void _connect_hud();
-    void _setup_crack_overlay();
     void _start_breaking(glm::ivec3 cell, int id);
+    void _break_mined(glm::ivec3 cell, int id, bool quick);
     void _place_bed(glm::ivec3 cell);
     void _use_wind_charge();
     void _use_firework();
@@ -460,11 +452,8 @@ class Main {
     Rng _rng;
     bool _started = false;
     bool _quit_requested = false;
-    BreakHold _break_hold = BreakHold::Free;  // of the hold under way; free when released
     bool _save_failure_told = false;  // the child heard a save failed; cleared by the next success
     float _closing_for = -1.0f;       // seconds since a close waiting on a save; −1 when none
     float _close_retry = 0.0f;
-    std::string _welcome_pending;             // the added child whose list has not landed yet
-    std::vector<TextureRef> _crack_textures;  // six stages, painted once
-    Node* _crack_box = nullptr;
+    std::string _welcome_pending;  // the added child whose list has not landed yet
 };

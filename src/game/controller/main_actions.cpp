@@ -250,21 +250,18 @@ void Main::_on_mode_changed(bool survival_mode) {
 
 void Main::_on_break_pressed() {
     // The HUD repeats the press during a hold; a hold that is used up answers none of them.
-    if (break_held && _break_hold != BreakHold::Free) return;
+    if (mining.button_held && mining.hold != BreakHold::Free) return;
     BreakHold used = _do_break();
-    if (break_held) _break_hold = used;
+    if (mining.button_held) mining.hold = used;
 }
 
 void Main::_on_break_held_changed(bool held) {
-    if (!held && break_held && mining_pos.x >= 0 && mining_elapsed > 0.02f &&
-        mining_elapsed < mining_total && !_mine_hold_hint_shown) {
-        _mine_hold_hint_shown = true;
+    if (!held && mining.button_held && mining.hint_hold_now())
         _notify(
             "⛏️ "
             "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
-    }
-    break_held = held;
-    _break_hold = BreakHold::Free;  // a new press, or the finger up: the next hold starts free
+    mining.button_held = held;
+    mining.hold = BreakHold::Free;  // a new press, or the finger up: the next hold starts free
     if (!held) _reset_mining();
 }
 

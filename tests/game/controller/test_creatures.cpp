@@ -71,7 +71,7 @@ TEST_F(BreakOrder, EveryVerbDoesWhatItSays) {
             for (int z = cell.z - 4; z <= cell.z + 4; ++z)
                 for (int x = cell.x - 4; x <= cell.x + 4; ++x)
                     still_near = still_near || h.game.world->get_block(x, y, z) == c.aimed_block;
-        bool dug = !still_near || h.game.mining_pos == cell;
+        bool dug = !still_near || h.game.mining.pos == cell;
         EXPECT_EQ(dug, c.digs);
         EXPECT_NE(h.last_toast().find(c.toast), std::string::npos) << h.last_toast();
         h.frames(1);
@@ -111,7 +111,7 @@ TEST_F(BreakOrder, ALuckyBlockAndTheCityEntranceDoWhatTheButtonSays) {
         for (const char* sound : {"lucky", "animal", "dig"})
             EXPECT_EQ(count_of(d["sfx"], sound), std::string(c.sound) == sound ? 1 : 0) << sound;
         EXPECT_EQ(h.game.world->get_block(cell.x, cell.y, cell.z) == c.aimed_block, c.block_stays);
-        EXPECT_NE(h.game.mining_pos, cell);
+        EXPECT_NE(h.game.mining.pos, cell);
         put(cell.x, cell.y, cell.z, B::STONE);
         h.frames(1);
     }

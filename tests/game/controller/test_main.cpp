@@ -461,16 +461,16 @@ TEST(MainActions, MiningHintShownOncePerRun) {
     h.start_playing();
     auto release_mid_mining = [&] {
         h.action("action_break_held_changed", {"true"});
-        h.game.mining_pos = glm::ivec3(48, 14, 50);
-        h.game.mining_elapsed = 0.3f;
-        h.game.mining_total = 1.0f;
+        h.game.mining.pos = glm::ivec3(48, 14, 50);
+        h.game.mining.elapsed = 0.3f;
+        h.game.mining.total = 1.0f;
         h.action("action_break_held_changed", {"false"});
     };
     release_mid_mining();
     EXPECT_EQ(h.last_toast(),
               "⛏️ "
               "按住『挖』不放就能挖碎坚硬的方块哦！不同方块硬度不一样~");
-    EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));
+    EXPECT_EQ(h.game.mining.pos, glm::ivec3(-1, -1, -1));
     h.action("profile_selected", {"朵朵"});
     release_mid_mining();
     EXPECT_EQ(h.last_toast(), "已切换到 朵朵 的专属方块世界！");

@@ -42,9 +42,9 @@ TEST_F(MiningTest, AimsAtTheCellUnderTheFeet) {
 
 TEST_F(MiningTest, HoldingMinesOverTheBreakTime) {
     press();
-    EXPECT_EQ(h.game.mining_pos, glm::ivec3(48, 14, 48));
-    EXPECT_FLOAT_EQ(h.game.mining_elapsed, 0.05f);
-    EXPECT_FLOAT_EQ(h.game.mining_total, 1.25f);
+    EXPECT_EQ(h.game.mining.pos, glm::ivec3(48, 14, 48));
+    EXPECT_FLOAT_EQ(h.game.mining.elapsed, 0.05f);
+    EXPECT_FLOAT_EQ(h.game.mining.total, 1.25f);
     EXPECT_EQ(h.game.hud->mining_text, "⛏️ 石头 · 坚硬  4%");
     h.frames(60);  // 1 s: not yet
     EXPECT_EQ(w().get_block(48, 14, 48), B::STONE);
@@ -53,7 +53,7 @@ TEST_F(MiningTest, HoldingMinesOverTheBreakTime) {
     EXPECT_EQ(w().get_block(48, 14, 48), B::AIR);
     EXPECT_EQ(w().edits.at(WorldData::idx(48, 14, 48)), B::AIR);
     EXPECT_TRUE(h.game.save_dirty);
-    EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));
+    EXPECT_EQ(h.game.mining.pos, glm::ivec3(-1, -1, -1));
     EXPECT_EQ(h.game.hud->mining_text, "");
     auto sfx = h.dump()["sfx"];
     EXPECT_EQ(sfx.front(), "dig");
@@ -63,7 +63,7 @@ TEST_F(MiningTest, HoldingMinesOverTheBreakTime) {
 TEST_F(MiningTest, ATapStartsAndTheReleaseResets) {
     press();
     release();
-    EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));
+    EXPECT_EQ(h.game.mining.pos, glm::ivec3(-1, -1, -1));
     EXPECT_EQ(w().get_block(48, 14, 48), B::STONE);
     EXPECT_EQ(h.last_toast(),
               "⛏️ "
@@ -73,11 +73,11 @@ TEST_F(MiningTest, ATapStartsAndTheReleaseResets) {
 TEST_F(MiningTest, ChangingTheToolKeepsTheElapsedTime) {
     press();
     h.frames(30);
-    float elapsed = h.game.mining_elapsed;
+    float elapsed = h.game.mining.elapsed;
     h.action("item_selected", {std::to_string(B::SWORD_ITEM)});
     h.frames(1);
-    EXPECT_NEAR(h.game.mining_elapsed, elapsed + 1.0f / 60.0f, 1e-4f);
-    EXPECT_NEAR(h.game.mining_total, 1.25f * 0.55f, 1e-5f);
+    EXPECT_NEAR(h.game.mining.elapsed, elapsed + 1.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(h.game.mining.total, 1.25f * 0.55f, 1e-5f);
 }
 
 TEST_F(MiningTest, LookingAwayRestartsFromZero) {
@@ -86,8 +86,8 @@ TEST_F(MiningTest, LookingAwayRestartsFromZero) {
     h.frames(30);
     h.game.motion.state.feet.x = 49.5f;  // now over the neighbouring cell
     h.frames(1);
-    EXPECT_EQ(h.game.mining_pos, glm::ivec3(49, 14, 48));
-    EXPECT_NEAR(h.game.mining_elapsed, 1.0f / 60.0f, 1e-4f);
+    EXPECT_EQ(h.game.mining.pos, glm::ivec3(49, 14, 48));
+    EXPECT_NEAR(h.game.mining.elapsed, 1.0f / 60.0f, 1e-4f);
 }
 
 // The lucky block opens at the tap (its own test); these stay whatever the hold. The dragon egg
@@ -143,14 +143,14 @@ TEST_F(MiningTest, AModalPanelStopsMining) {
     h.game.hud->open(HudPanel::Bag);
     h.frames(100);
     EXPECT_EQ(w().get_block(48, 14, 48), B::STONE);
-    EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1));
+    EXPECT_EQ(h.game.mining.pos, glm::ivec3(-1, -1, -1));
 }
 
 TEST(CrackImages, StagesGrowAndStayInTheirColours) {
     int previous = 0;
     float previous_alpha = 0.0f;
     for (int stage = 0; stage < 6; ++stage) {
-        Image img = Main::make_crack_image(stage);
+        Image img = Mining::make_crack_image(stage);
         int painted = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) painted += img.get_pixel(x, y).a > 0.0f;
@@ -163,7 +163,7 @@ TEST(CrackImages, StagesGrowAndStayInTheirColours) {
         previous_alpha = alpha;
         EXPECT_NEAR(img.get_pixel(8, 8).r, 0.05f, 1.0f / 255);
     }
-    Image first = Main::make_crack_image(0);
+    Image first = Mining::make_crack_image(0);
     EXPECT_NEAR(first.get_pixel(9, 8).r, 0.18f, 1.0f / 255);  // the edge to the right of (8, 8)
     EXPECT_EQ(first.get_pixel(0, 0).a, 0.0f);
 }

@@ -318,13 +318,13 @@ TEST_F(PlacingTest, AHoldThatTookSomethingDoesNothingMoreUntilReleased) {
         // What lies behind is a floor the button would dig, yet this hold leaves it be.
         ASSERT_EQ(h.game.action_label, "挖") << c.name;
         ASSERT_TRUE(h.game.current_hit.hit && h.game.current_hit.pos.y > 0) << c.name;
-        EXPECT_EQ(h.game.mining_pos, glm::ivec3(-1, -1, -1)) << c.name;
+        EXPECT_EQ(h.game.mining.pos, glm::ivec3(-1, -1, -1)) << c.name;
         EXPECT_EQ(w().edits.size(), edits) << c.name;
         touch_break("release");
         EXPECT_EQ(h.last_toast(), c.toast) << c.name;  // not the mining hint
         // The next hold digs again.
         touch_break("press", 5);
-        EXPECT_EQ(h.game.mining_pos, h.game.current_hit.pos) << c.name;
+        EXPECT_EQ(h.game.mining.pos, h.game.current_hit.pos) << c.name;
         touch_break("release");
     }
 }
