@@ -18,4 +18,8 @@ struct Scene {
     Camera camera;
     SunLight sun;
     Environment environment;
+    // Changes when the scene becomes another place (a realm): a renderer that fits the device
+    // then holds the new world back behind its sky for as many frames as the driver needs to
+    // make ready the programs its kinds of draw want, rather than stopping a frame for them.
+    unsigned place = 0;
 };

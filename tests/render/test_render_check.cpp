@@ -724,6 +724,46 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
     EXPECT_GT(ink_at(shots.back(), far_place), 0.02f);
 }
 
+// A scene that becomes another place is held behind its sky only while the driver makes the
+// programs its new kinds of draw want: a place with nothing new shows in its first frame, one
+// with a see-through box (a kind the first place had none of) once its programs are ready.
+TEST_F(RendererTest, ANewPlaceWaitsOnlyForTheProgramsItsKindsOfDrawWant) {
+    Renderer gentle;
+    ASSERT_TRUE(gentle.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << gentle.error();
+    gentle.pin_quality(0);
+    gentle.start_gently();
+    Scene scene;
+    plain_stage(scene);
+    auto floor_shown = [&] {
+        auto grey = [](Color c) {
+            return std::abs(c.r - c.g) < 0.04f && std::abs(c.g - c.b) < 0.04f && luma(c) > 0.2f;
+        };
+        return share(gentle.read_pixels(), {0.3f, 0.8f, 0.7f, 0.95f}, grey) > 0.9f;
+    };
+    auto render_until_shown = [&] {
+        int frames = 0;
+        do {
+            gentle.render(scene, WIDTH, HEIGHT);
+            ++frames;
+        } while (gentle.holding_world() && frames < 100);
+        return frames;
+    };
+    render_until_shown();  // the start's first frame, the sky alone
+    render_until_shown();
+    ASSERT_FALSE(gentle.holding_world());
+    ++scene.place;
+    EXPECT_EQ(render_until_shown(), 1);
+    EXPECT_TRUE(floor_shown());
+    Node* glass = scene.root.add_child(
+        Node::make_box({1.0f, 1.0f, 1.0f}, Color(0.2f, 0.4f, 1.0f), 0.0f, 0.5f));
+    glass->position = {0, 1.0f, 3.0f};
+    ++scene.place;
+    EXPECT_LT(render_until_shown(), 100);
+    EXPECT_TRUE(floor_shown());
+    Color seen = pixel_at(gentle.read_pixels(), on_screen(scene, {0, 1.0f, 3.0f}));
+    EXPECT_GT(seen.b, seen.r + 0.1f);
+}
+
 // The floor is drawn with a light loop unrolled only as far as the lights that reach it need:
 // one, three or five torches, every one of them warms the floor under it, and a spot out of
 // every torch's reach stays as the sun leaves it.

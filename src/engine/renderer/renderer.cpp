@@ -217,6 +217,8 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _first_draws = 0;
     _bound_material = nullptr;
     _scene = &scene;
+    if (_gentle_start && scene.place != _place) _holding_world = true;
+    _place = scene.place;
     // A gentle start's first frame is the sky and the interface: the world's programs, meshes,
     // boxes and labels are the second frame's work, and the world then shows whole at once.
     if (_gentle_start && _frame == 1)

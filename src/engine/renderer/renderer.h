@@ -85,9 +85,12 @@ class Renderer {
     // the driver takes to make ready every program its kinds of draw can want at this rung,
     // whatever lights reach them (a slice a frame), then shows whole, its labels one a frame,
     // nearest first. The ladder starts at its cheapest rung that draws the whole view and
-    // climbs as the frames allow. Scripted pictures keep everything in their first frame.
+    // climbs as the frames allow. A scene that becomes another place is held back the same way
+    // while its programs are made (with the driver's shader cache warm, not even for a frame).
+    // Scripted pictures keep everything in their first frame.
     void start_gently();
-    // Whether the world is still waiting for its programs (a gentle start's first frames).
+    // Whether the world is still waiting for its programs (a gentle start's first frames, a new
+    // place's).
     bool holding_world() const { return _holding_world; }
     const QualityLadder& quality() const { return _quality; }
 
@@ -195,7 +198,8 @@ class Renderer {
     int _width = 0, _height = 0;
     bool _shadows_on = false;
     bool _gentle_start = false;
-    bool _holding_world = false;  // a gentle start's world waits for its programs
+    bool _holding_world = false;  // a gentle start's or a new place's world waits for its programs
+    unsigned _place = 0;          // the scene's place last drawn
     int _first_draws = 0;         // draws this frame that were a variant's first of their kind
     bool _frame_judged = true;    // whether the ladder counts this frame
     const Material* _bound_material = nullptr;

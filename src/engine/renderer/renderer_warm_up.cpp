@@ -5,9 +5,10 @@
 // A software driver finishes a world program variant at its first draw of each kind, which takes
 // it tens of milliseconds (over a hundred on a busy device). Made when play first needs them, a
 // burst of them stops the frame that shows the world, a lit cave or a new realm. So while a gentle
-// start holds the world back behind the sky and the interface, the variants that the kinds of
-// draw in view can ask for at this rung (every light count, for the torches of the night and the
-// nether's lava) are each drawn once, into one pixel of the scene that the frame clears again.
+// start (or a new place) holds the world back behind the sky and the interface, the variants that
+// the kinds of draw in view can ask for at this rung (every light count, for the torches of the
+// night and the nether's lava) are each drawn once, into one pixel of the scene that the frame
+// clears again.
 
 namespace {
 

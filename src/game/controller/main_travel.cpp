@@ -81,6 +81,7 @@ bool Main::_switch_dimension(Realm target, bool announce) {
     if (from == Realm::OVERWORLD) overworld_return_pos = _return_position();
     fun_play->end_rides();
     realm = target;
+    ++scene.place;
     world = &grid(target);
     _forget_old_realm();
     mesher->set_world(world);
