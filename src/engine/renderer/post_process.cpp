@@ -26,18 +26,21 @@ bool PostProcess::create(const std::string& header, std::string& error) {
         ShaderProgram& program;
         const char* fragment;
     };
-    for (Build b : {Build{_bright, shaders::BRIGHT_FS}, Build{_blur_program, shaders::BLUR_FS},
-                    Build{_final, shaders::FINAL_FS}, Build{_copy, shaders::COPY_FS}}) {
+    const std::string blur_adding = std::string("#define ADD_WIDE\n") + shaders::BLUR_FS;
+    // Begun together, finished in turn: see ShaderProgram::begin.
+    const Build builds[] = {Build{_final, shaders::FINAL_FS}, Build{_copy, shaders::COPY_FS},
+                            Build{_bright, shaders::BRIGHT_FS},
+                            Build{_blur_program, shaders::BLUR_FS},
+                            Build{_blur_adding_wide, blur_adding.c_str()}};
+    for (const Build& b : builds) {
         const char* vertex = &b.program == &_copy ? shaders::SCREEN_QUAD_VS : shaders::SCREEN_VS;
-        if (!b.program.build(header, vertex, b.fragment)) {
+        b.program.begin(header, vertex, b.fragment);
+    }
+    for (const Build& b : builds) {
+        if (!b.program.finish()) {
             error = b.program.error();
             return false;
         }
-    }
-    const std::string blur_adding = std::string("#define ADD_WIDE\n") + shaders::BLUR_FS;
-    if (!_blur_adding_wide.build(header, shaders::SCREEN_VS, blur_adding.c_str())) {
-        error = _blur_adding_wide.error();
-        return false;
     }
     gl::GenVertexArrays(1, &_empty_vao);
     _finished_bgra = gl::has_extension("GL_EXT_texture_format_BGRA8888");

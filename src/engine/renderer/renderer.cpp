@@ -58,15 +58,19 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
         const char* vertex;
         const char* fragment;
     };
-    for (Build b : {Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS},
-                    Build{_sky, shaders::SKY_VS, shaders::SKY_FS},
-                    Build{_label, shaders::LABEL_VS, shaders::LABEL_FS}}) {
-        if (!b.program.build(header, b.vertex, b.fragment)) {
+    const Build builds[] = {Build{_sky, shaders::SKY_VS, shaders::SKY_FS},
+                            Build{_label, shaders::LABEL_VS, shaders::LABEL_FS},
+                            Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS}};
+    // All begun before any is waited for, so the driver compiles them side by side while the
+    // interface's and the final pass's programs (the start screen's first needs) are finished.
+    for (const Build& b : builds) b.program.begin(header, b.vertex, b.fragment);
+    if (!_ui.create(header, _error) || !_post.create(header, _error)) return false;
+    for (const Build& b : builds) {
+        if (!b.program.finish()) {
             _error = b.program.error();
             return false;
         }
     }
-    if (!_post.create(header, _error) || !_ui.create(header, _error)) return false;
     // The world's variants are built as draws first need them; the plainest is built here, so a
     // context that cannot run the world's shaders is found at once.
     _worlds.set_header(header);

@@ -28,12 +28,21 @@ ShaderProgram::~ShaderProgram() {
 
 void ShaderProgram::release() {
     if (_program != 0) gl::DeleteProgram(_program);
+    _drop_pending();
     forget();
 }
 
 void ShaderProgram::forget() {
     _program = 0;
+    _pending = Pending{};
     _locations.clear();
+}
+
+void ShaderProgram::_drop_pending() {
+    if (_pending.vertex) gl::DeleteShader(_pending.vertex);
+    if (_pending.fragment) gl::DeleteShader(_pending.fragment);
+    if (_pending.program) gl::DeleteProgram(_pending.program);
+    _pending = Pending{};
 }
 
 GLuint ShaderProgram::_compile(GLenum stage, const std::string& source) {
@@ -41,30 +50,24 @@ GLuint ShaderProgram::_compile(GLenum stage, const std::string& source) {
     const char* text = source.c_str();
     gl::ShaderSource(shader, 1, &text, nullptr);
     gl::CompileShader(shader);
-    GLint ok = GL_FALSE;
-    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        _error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
-                 info_log(shader, false);
-        gl::DeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
 bool ShaderProgram::build(const std::string& header, const char* vertex_source,
                           const char* fragment_source) {
+    begin(header, vertex_source, fragment_source);
+    return finish();
+}
+
+void ShaderProgram::begin(const std::string& header, const char* vertex_source,
+                          const char* fragment_source) {
     release();
     _error.clear();
-    GLuint vs = _compile(GL_VERTEX_SHADER, header + vertex_source);
-    GLuint fs = vs ? _compile(GL_FRAGMENT_SHADER, header + fragment_source) : 0;
-    if (!vs || !fs) {
-        if (vs) gl::DeleteShader(vs);
-        return false;
-    }
+    _pending.vertex = _compile(GL_VERTEX_SHADER, header + vertex_source);
+    _pending.fragment = _compile(GL_FRAGMENT_SHADER, header + fragment_source);
     GLuint program = gl::CreateProgram();
-    gl::AttachShader(program, vs);
-    gl::AttachShader(program, fs);
+    gl::AttachShader(program, _pending.vertex);
+    gl::AttachShader(program, _pending.fragment);
     const std::pair<GLuint, const char*> slots[] = {
         {POSITION, "a_position"}, {NORMAL, "a_normal"}, {UV, "a_uv"},
         {COLOR, "a_color"},       {MODEL0, "a_model"},  {ALBEDO, "a_albedo"},
@@ -72,16 +75,31 @@ bool ShaderProgram::build(const std::string& header, const char* vertex_source,
     };
     for (auto [slot, name] : slots) gl::BindAttribLocation(program, slot, name);
     gl::LinkProgram(program);
-    gl::DeleteShader(vs);
-    gl::DeleteShader(fs);
-    GLint ok = GL_FALSE;
-    gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        _error = "link: " + info_log(program, true);
-        gl::DeleteProgram(program);
+    _pending.program = program;
+}
+
+bool ShaderProgram::finish() {
+    if (!_pending.program) return _program != 0;
+    // A stage that did not compile says why; the link's own message is only read when both did.
+    for (auto [shader, stage] : {std::pair{_pending.vertex, "vertex shader: "},
+                                 std::pair{_pending.fragment, "fragment shader: "}}) {
+        GLint ok = GL_FALSE;
+        gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok == GL_TRUE) continue;
+        _error = stage + info_log(shader, false);
+        _drop_pending();
         return false;
     }
-    _program = program;
+    GLint ok = GL_FALSE;
+    gl::GetProgramiv(_pending.program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        _error = "link: " + info_log(_pending.program, true);
+        _drop_pending();
+        return false;
+    }
+    _program = _pending.program;
+    _pending.program = 0;
+    _drop_pending();  // the shaders go with the program now
     return true;
 }
 

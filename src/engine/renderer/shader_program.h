@@ -28,6 +28,12 @@ class ShaderProgram {
 
     // False with the compiler's message in `error()` when the program does not build.
     bool build(const std::string& header, const char* vertex_source, const char* fragment_source);
+    // build() in two halves: begin() hands the sources to the driver and links without waiting
+    // for either, finish() waits for the result. Programs begun together compile together where
+    // the driver can (a browser's GPU process, more so with KHR_parallel_shader_compile), so a
+    // start begins every program it needs before it finishes the first one.
+    void begin(const std::string& header, const char* vertex_source, const char* fragment_source);
+    bool finish();
     void release();
     // Forgets the GL object without deleting it (the context that owned it is gone).
     void forget();
@@ -48,7 +54,13 @@ class ShaderProgram {
     GLint _location(const char* name);
     GLuint _compile(GLenum stage, const std::string& source);
 
+    struct Pending {
+        GLuint vertex = 0, fragment = 0, program = 0;
+    };
+    void _drop_pending();
+
     GLuint _program = 0;
+    Pending _pending;
     std::unordered_map<std::string, GLint> _locations;
     std::string _error;
 };

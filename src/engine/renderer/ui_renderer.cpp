@@ -23,9 +23,12 @@ void set_color(float* out, Color c) {
 
 bool UiRenderer::create(const std::string& header, std::string& error) {
     const std::string box_fragment = std::string("#define UI_BOX\n") + shaders::UI_FS;
-    for (auto [program, fragment] :
-         {std::pair{&_pictures, shaders::UI_FS}, std::pair{&_boxes, box_fragment.c_str()}}) {
-        if (!program->build(header, shaders::UI_VS, fragment)) {
+    // Begun together, finished in turn: see ShaderProgram::begin.
+    const std::pair<ShaderProgram*, const char*> builds[] = {{&_pictures, shaders::UI_FS},
+                                                             {&_boxes, box_fragment.c_str()}};
+    for (auto [program, fragment] : builds) program->begin(header, shaders::UI_VS, fragment);
+    for (auto [program, fragment] : builds) {
+        if (!program->finish()) {
             error = program->error();
             return false;
         }

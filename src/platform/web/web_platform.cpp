@@ -92,6 +92,7 @@ WebPlatform::WebPlatform() : _store(DATA_DIR) {
     }
     emscripten_webgl_make_context_current(context);
     _context = static_cast<int>(context);
+    _enable_extensions();
     fit_canvas();
     _store.set_on_change([] { bw_flush_storage(); });
     _register_callbacks();
@@ -416,7 +417,13 @@ bool WebPlatform::take_restored_context() {
     if (!_context_restored) return false;
     _context_restored = false;
     bw_webgl_restored();
+    _enable_extensions();  // a restored context starts without them
     return true;
+}
+
+// Programs then compile on the browser's own threads, side by side.
+void WebPlatform::_enable_extensions() {
+    emscripten_webgl_enable_extension(_context, "KHR_parallel_shader_compile");
 }
 
 bool WebPlatform::is_key_down(Key key) const {

@@ -122,6 +122,7 @@ class WebPlatform : public Platform {
     // then, inside the event, where a phone opens its keyboard.
     void _focus_at_lift(float x, float y);
     void _read_screen_edges();
+    void _enable_extensions();
 
     static constexpr unsigned long IME_KEY_CODE = 229;  // a key the input method is composing with
     static constexpr int EARLY_FOCUS_FRAMES = 3;
