@@ -7,6 +7,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/picture_rect.h"
 #include "game/hud/hud.h"
+#include "game/hud/map_marks.h"
 
 // The map panel (the live map, its legend and the landmark buttons) and the realm selector behind
 // the ancient realm gate. Their buttons close the panel first and then raise the trip, so the
@@ -42,9 +43,8 @@ struct Swatch {
     const char* label;
 };
 
-const Swatch LEGEND[] = {{0x77b255, "草地"},      {0x3f9fdc, "水域"}, {0xc79c52, "道路"},
-                         {0xff80ab, "小棠家"},    {0x40c4ff, "小学"}, {0x00e5ff, "远古城市"},
-                         {0xffd54f, "沙漠/神殿"}, {0xff1744, "我"}};
+// The ground's colours; the landmarks' marks follow them, each in its own shape.
+const Swatch GROUND[] = {{0x77b255, "草地"}, {0x3f9fdc, "水域"}, {0xc79c52, "道路"}};
 
 struct World {
     const char* id;
@@ -86,12 +86,25 @@ void GameHUD::_build_map_panel() {
     auto* side = body->add<ui::BoxContainer>(true, 10.0f);
     side->align = ui::Align::Center;
     auto* legend = side->add<ui::GridContainer>(LEGEND_COLUMNS, 6.0f);
-    for (const Swatch& s : LEGEND) {
+    auto add_entry = [&] {
         auto* entry = legend->add<ui::BoxContainer>(false, 6.0f);
-        auto* chip = entry->add<ui::ColorRect>(Color::hex(s.rgb));
-        chip->custom_min_size = glm::vec2(14, 14);
+        entry->align = ui::Align::Center;
+        return entry;
+    };
+    for (const Swatch& s : GROUND) {
+        auto* entry = add_entry();
+        entry->add<ui::ColorRect>(Color::hex(s.rgb))->custom_min_size = glm::vec2(14, 14);
         _make_label(*entry, s.label, 13, Color::hex(0xdceeff));
     }
+    auto add_mark = [&](const MapMark& mark) {
+        auto* entry = add_entry();
+        _make_picture(*entry, std::make_shared<Texture>(MapMarks::chip(mark), true),
+                      glm::vec2(18, 18));
+        _make_label(*entry, mark.label, 13, Color::hex(0xdceeff));
+    };
+    for (const MapMark* m = MapMarks::begin(); m != MapMarks::end(); ++m) add_mark(*m);
+    add_mark(MapMarks::altar());
+    add_mark(MapMarks::player());
     auto* landmarks = side->add<ui::GridContainer>(LANDMARK_COLUMNS, 6.0f);
     for (const Landmark& l : LANDMARKS) {
         ui::Button* b =

@@ -11,10 +11,9 @@
 #include "engine/ui/picture_rect.h"
 #include "engine/ui/text_layout.h"
 #include "game/hud/hud.h"
+#include "game/hud/map_marks.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/blocks.h"
-#include "game/world/fun_structures.h"
-#include "game/world/stronghold.h"
 #include "game/world/world.h"
 
 namespace {
@@ -61,23 +60,6 @@ ui::BoxStyle slot_style(bool selected) {
     s.shadow_offset = glm::vec2(0, 3);
     return s;
 }
-
-// Landmarks on the map: the cell each sits on, its colour and the half-size of its dot.
-struct MapDot {
-    int x, z;
-    std::uint32_t rgb;
-    int r;
-};
-// Home, primary school, plaza, ancient city entrance, end stronghold and trial chamber.
-constexpr MapDot MAP_LANDMARKS[] = {
-    {13, 96, 0xff80ab, 2},
-    {48, 76, 0x40c4ff, 2},
-    {76, 45, 0x69f0ae, 2},
-    {38, 22, 0x00e5ff, 3},
-    {stronghold::X, stronghold::Z, 0xea80fc, 3},
-    {fun_structures::TRIAL_CX, fun_structures::TRIAL_CZ, 0xff9800, 3}};
-constexpr MapDot TEMPLE_DOT = {104, 86, 0xffd54f, 3};
-constexpr MapDot ALTAR_DOT = {104, 72, 0xffd54f, 2};
 
 constexpr int STATUS_SIZE = 15;
 // The status may shrink this far to stay on one line; a child still reads it.
@@ -260,9 +242,10 @@ Image GameHUD::paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool te
     for (int z = 0; z < MAP_SIZE; ++z)
         for (int x = 0; x < MAP_SIZE; ++x)
             img.set_pixel(x, z, Blocks::get_def(w.get_surface_type(x, z)).color.with_alpha(1.0f));
-    for (const MapDot& d : MAP_LANDMARKS) draw_dot(img, d.x, d.z, d.r, Color::hex(d.rgb));
-    const MapDot& temple = temple_summoned ? TEMPLE_DOT : ALTAR_DOT;
-    draw_dot(img, temple.x, temple.z, temple.r, Color::hex(temple.rgb));
+    for (const MapMark* m = MapMarks::begin(); m != MapMarks::end(); ++m)
+        MapMarks::paint(img, *m, m->x, m->z);
+    const MapMark& temple = temple_summoned ? MapMarks::temple() : MapMarks::altar();
+    MapMarks::paint(img, temple, temple.x, temple.z);
     int px = std::clamp(WorldData::cell_of(ppos.x), 3, MAP_SIZE - 4);
     int pz = std::clamp(WorldData::cell_of(ppos.z), 3, MAP_SIZE - 4);
     for (int s = 1; s <= 5; ++s) {
@@ -270,7 +253,7 @@ Image GameHUD::paint_map(const WorldData& w, glm::vec3 ppos, float pyaw, bool te
         int hz = std::clamp(static_cast<int>(std::lround(pz - std::cos(pyaw) * s)), 1, 126);
         img.set_pixel(hx, hz, Color(1, 1, 1, 1));
     }
-    draw_dot(img, px, pz, 2, Color::hex(0xff1744));
+    draw_dot(img, px, pz, 2, Color::hex(MapMarks::player().rgb));
     return img;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/picture_rect.h"
 #include "engine/utf8.h"
+#include "game/hud/map_marks.h"
 #include "game/world/blocks.h"
 #include "game/world/world.h"
 #include "harness/hud_rig.h"
@@ -291,16 +292,45 @@ TEST_F(HudMap, PlayerStaysInsideAndFacesItsHeading) {
         EXPECT_EQ(corner.get_pixel(x, z), grass) << x << "," << z;
 }
 
-TEST_F(HudMap, TempleDotMovesAndGrowsWhenSummoned) {
-    Color gold = Color::hex(0xffd54f);
+TEST_F(HudMap, TheTemplesMarkMovesWhenSummoned) {
+    const MapMark& altar = MapMarks::altar();
+    const MapMark& temple = MapMarks::temple();
+    Color gold = Color::hex(altar.rgb);
     Image before = GameHUD::paint_map(world, glm::vec3(40, 10, 40), 0.0f, false);
     Image after = GameHUD::paint_map(world, glm::vec3(40, 10, 40), 0.0f, true);
-    EXPECT_EQ(before.get_pixel(106, 74), gold);
-    EXPECT_NE(before.get_pixel(107, 72), gold);
-    EXPECT_NE(before.get_pixel(104, 86), gold);
-    EXPECT_EQ(after.get_pixel(107, 89), gold);
-    EXPECT_NE(after.get_pixel(104, 72), gold);
-    EXPECT_EQ(after.get_pixel(13, 96), Color::hex(0xff80ab));  // home
+    EXPECT_EQ(before.get_pixel(altar.x, altar.z), gold);
+    EXPECT_NE(before.get_pixel(temple.x, temple.z), gold);
+    EXPECT_EQ(after.get_pixel(temple.x, temple.z), gold);
+    EXPECT_NE(after.get_pixel(altar.x, altar.z), gold);
+}
+
+// Every landmark has a colour of its own, far from the ground's and from each other's (home's
+// pink was the cherry trees'; the school, the ancient city and the water three blues), and a
+// shape of its own, drawn with a dark rim on the map.
+TEST_F(HudMap, EachLandmarkHasItsOwnColourAndShape) {
+    std::vector<MapMark> marks(MapMarks::begin(), MapMarks::end());
+    marks.push_back(MapMarks::altar());
+    marks.push_back(MapMarks::player());
+    auto distance = [](Color a, Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const int ground[] = {B::GRASS, B::WATER, B::SAND, B::DIRT_PATH, B::CHERRY_LEAVES, B::LEAVES};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        Color c = Color::hex(marks[i].rgb);
+        for (int id : ground)
+            EXPECT_GT(distance(c, B::get_def(id).color), 0.45f) << marks[i].label << " " << id;
+        for (std::size_t j = i + 1; j < marks.size(); ++j) {
+            EXPECT_GT(distance(c, Color::hex(marks[j].rgb)), 0.45f)
+                << marks[i].label << " / " << marks[j].label;
+            EXPECT_NE(marks[i].shape, marks[j].shape) << marks[i].label << " / " << marks[j].label;
+        }
+    }
+    Image map = GameHUD::paint_map(world, glm::vec3(40, 10, 40), 0.0f, false);
+    const MapMark& home = *MapMarks::begin();
+    EXPECT_EQ(map.get_pixel(home.x, home.z), Color::hex(home.rgb));
+    // The legend's chip is the same mark.
+    Image chip = MapMarks::chip(home);
+    EXPECT_EQ(chip.get_pixel(chip.width() / 2, chip.height() / 2), Color::hex(home.rgb));
 }
 
 TEST_F(HudMap, RedrawnOnlyWhileTheMapIsUp) {
