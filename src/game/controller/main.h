@@ -1,8 +1,21 @@
 #pragma once
-// game/controller/: the game's controller. Main owns every grid and manager, runs the frame loop
-// and turns the HUD's action events and keys into play; its definitions spread over main_*.cpp by
-// topic. The status line builder and the targeting records live beside it. The top folder: it
-// may include every other game folder, and none of them includes it.
+// game/controller/: the game's controller, the top folder (it may include every other game
+// folder, and none of them includes it). Main is the conductor; the classes it conducts sit
+// beside it, each owning one topic:
+//   player_motion.h   the body's motion against the grid           (the whole run)
+//   break_ladder.h    what the break button says and does here     (no state)
+//   mining.h          the break button's hold and the block it digs (the whole run)
+//   saved_progress.h  every key a child's save keeps beside the edits (a table, no state)
+//   status_line.h, teleport_targets.h, realm_rules.h, target_records.h: text, places, rules
+// Main's own definitions spread over main_*.cpp by topic.
+//
+// A frame (`frame`): the meshes due, the save countdown, the HUD; then in play, in this order:
+// the look, the player's motion, portal travel, the sky, the temple, boosts and sparks, the
+// attractions, the ancient alarm, the creatures, the targeting and the break button's verb,
+// mining, the camera, the status line and the HUD's state; last the audio and the scene.
+// Input comes in between frames: keys and touches (`handle_input`), the HUD's action events
+// (`handle_action`, one table in main_actions.cpp) and the subsystems' game events
+// (`fire_game_event`, one table in main_events.cpp).
 
 #include <array>
 #include <functional>
@@ -117,86 +130,87 @@ class Main {
     static std::vector<std::string> game_event_names();  // every name of the event table
     bool quit_requested() const { return _quit_requested; }
 
-    // Owned worlds and managers. Every realm's grid lives for the whole run; a profile load
+    // ---- Owned for the whole run. Every realm's grid lives as long as Main; a profile load
     // regenerates all of them and travel only changes which one is current.
     std::array<WorldData, REALM_COUNT> grids;
     WorldData& overworld = grids[realm_index(Realm::OVERWORLD)];
-    WorldData* world = &overworld;  // the current realm's grid
     TextureAtlas atlas;
     SaveMgr save_mgr;
-    // Made fresh by every profile load, which clears its zone to sand; its chests, sword and
-    // badge are saved with the profile, nothing else of it.
-    Temple24 temple;
-    std::unique_ptr<AudioMgr> audio;
+    std::unique_ptr<AudioMgr> audio;  // its sound, music and voice switches are saved
     std::unique_ptr<ChunkMesher> mesher;
     std::unique_ptr<EntityMgr> entities;
     std::unique_ptr<KidEasterEggs> kid_eggs;  // owns the cards, which the save keeps
     std::unique_ptr<FunPlayMgr> fun_play;     // owns the ghast's stage, which the save keeps
     std::unique_ptr<GameHUD> hud;
+    Scene scene;          // what the renderer draws, brought up to date at the end of every frame
+    PlayerMotion motion;  // the body: feet, velocity, facing and how it stands (player_motion.h)
+    Mining mining;        // the break button's hold and the block it digs (mining.h)
+    using BreakHold = ::BreakHold;
+    // Told of every toast as it is shown; the script runner keeps them for its dump, while the
+    // game itself keeps only the toast on screen.
+    std::function<void(const std::string&)> on_toast;
+
+    // ---- Saved with the profile (saved_progress.h lists every key): read by every load,
+    // written by every save. The temple's treasures, the cards, the ghast and the sound
+    // switches are their owners' and saved the same way.
+    bool survival = false;
+    std::string skin_id = "boy", pet_type = "dog";
+    bool pet_visible = true;
     ProfileProgress progress;
+    bool end_dragon_defeated = false, elytra_unlocked = false;
+    int trial_keys = 0;
+
+    // ---- Rebuilt by every profile load: the child starts at the spawn in the overworld with
+    // full hearts, no power and no ride, whatever the last child was doing.
+    // Made fresh by every profile load, which clears its zone to sand; its chests, sword and
+    // badge are saved with the profile, nothing else of it.
+    Temple24 temple;
     // The ancient city's sculk alarm: reset on every way into the city, run only there.
     AncientCityMgr ancient_city;
-    SkyState sky;
-    CameraPose camera;
-    Scene scene;  // what the renderer draws, brought up to date at the end of every frame
-
-    // Player.
-    PlayerMotion motion;  // the body: feet, velocity, facing and how it stands
-    glm::vec3 respawn_pos{48.5f, 16.0f, 48.5f};
-    float ppitch = -0.05f;
-    int cam_mode = 0;
-    bool survival = false;
-    int health = 10;
-    float regen_timer = 0.0f;
-    float lava_hurt_cd = 0.0f;
-    float elytra_glide_t = 0.0f;
-    float speed_boost_t = 0.0f, _boost_spark_t = 0.0f;
-    float walk_bob = 0.0f, swing_anim = 0.0f, shake = 0.0f;
-    float _step_sound_t = 0.0f;
-    bool jump_held = false, descend_held = false;
-
-    // Realm and travel: reset to the overworld by every profile load, never saved.
     Realm realm = Realm::OVERWORLD;
+    WorldData* world = &overworld;       // the current realm's grid
     std::string portal_kind = "nether";  // the kind last touched, which tints the HUD
     float portal_charge = 0.0f;          // 0 to 1; at 1 the portal takes the player
     float portal_cooldown = 0.0f;        // seconds; runs down only outside a portal
     glm::vec3 overworld_return_pos{48.5f, 15.2f, 50.5f};  // where a trip home lands
-
-    // Progress and modes.
-    bool end_dragon_defeated = false, elytra_unlocked = false;
-    int trial_keys = 0;
+    glm::vec3 respawn_pos{48.5f, 16.0f, 48.5f};
+    int health = 10;
     // HIM mode is a power, not a look: it never writes `skin_id`, so turning it off rebuilds the
     // body in the skin the child chose, "him" included. A profile load turns it off.
     bool him_mode = false;
-    int _pre_him_cam_mode = 0;
-    float _him_spark_t = 0.0f;
-    std::string skin_id = "boy", pet_type = "dog";
-    bool pet_visible = true;
+    bool stack_mode = false;
+    glm::ivec3 stack_anchor{-1, -1, -1};
 
+    // ---- Kept for the run, across children: the view, the held item, the clock and saving.
+    float ppitch = -0.05f;
+    int cam_mode = 0;
+    int selected_item = 1;                      // grass
+    std::vector<int> quick_slots{1, 101, 103};  // grass, torch, axe
+    // Time of day, 0 midnight to 1. Kept in double: a day is tens of thousands of small steps,
+    // and a float clock drifts by a minute a day.
+    double world_time = 0.42;
+    bool time_auto = true;
+    bool playing = false;
+    bool save_dirty = false;
+    float save_timer = 0.0f;
     // What happened since the script runner's last dump (it empties them): the game events
     // fired, at most EVENT_LOG_MAX, and whether the hearts ran out.
     static constexpr std::size_t EVENT_LOG_MAX = 256;
     std::vector<GameEvent> events_fired;
     bool died_since_dump = false;
 
-    // Held item and building.
-    int selected_item = 1;                      // grass
-    std::vector<int> quick_slots{1, 101, 103};  // grass, torch, axe
-    bool stack_mode = false;
-    glm::ivec3 stack_anchor{-1, -1, -1};
-
-    bool playing = false;
-    bool save_dirty = false;
-    float save_timer = 0.0f;
-
-    // Time of day, 0 midnight to 1. Kept in double: a day is tens of thousands of small steps,
-    // and a float clock drifts by a minute a day.
-    double world_time = 0.42;
-    bool time_auto = true;
+    // ---- Per frame: timers, the buttons held, what the player aims at and what is near,
+    // worked out again every frame; the sky and camera follow from them.
+    float regen_timer = 0.0f;
+    float lava_hurt_cd = 0.0f;
+    float elytra_glide_t = 0.0f;
+    float speed_boost_t = 0.0f;
+    float walk_bob = 0.0f, swing_anim = 0.0f, shake = 0.0f;
+    bool jump_held = false, descend_held = false;
     bool is_night = false;
-
-    // Targeting and mining.
-    std::string action_label = "挖";
+    SkyState sky;
+    CameraPose camera;
+    std::string action_label = "挖";  // the break button's verb, from the break ladder
     // What the attractions offer this frame; the break action takes it.
     FunInteraction near_fun_play;
     EggInteraction near_kid_egg;
@@ -205,13 +219,7 @@ class Main {
     ToolTarget flint_target, water_target, eye_target;
     Node* held_root = nullptr;   // hangs from the camera; the held item's model is built under it
     Node* target_box = nullptr;  // the yellow edges around the cell the buttons act on
-    Mining mining;               // the break button's hold and the block it digs (mining.h)
-    using BreakHold = ::BreakHold;
-
     std::string status_line;
-    // Told of every toast as it is shown; the script runner keeps them for its dump, while the
-    // game itself keeps only the toast on screen.
-    std::function<void(const std::string&)> on_toast;
 
     void _select_item(int id);
     // Shows a toast and speaks it; `urgent` speaks it even right after another message.
@@ -447,6 +455,10 @@ class Main {
     void _on_toggle_view();
     void _on_toggle_day_night();
     void _on_sound_switch(const std::string& which);
+
+    // Per frame, private: the sparks' and steps' rhythms, and the camera mode HIM mode left.
+    float _boost_spark_t = 0.0f, _him_spark_t = 0.0f, _step_sound_t = 0.0f;
+    int _pre_him_cam_mode = 0;
 
     platform::Platform& _platform;
     Rng _rng;
