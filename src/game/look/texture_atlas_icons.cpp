@@ -159,6 +159,22 @@ const std::array<FootprintPixel, ICON_PIXELS>& cube_footprint() {
     return footprint;
 }
 
+// A one-pixel light rim around the cube, so dark blocks (obsidian, deepslate, nether brick) keep
+// their outline on the bag's dark panel.
+void add_light_rim(Image& icon) {
+    const Color RIM(1.0f, 1.0f, 1.0f, 0.6f);
+    Image drawn = icon;
+    auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < drawn.width() && y < drawn.height() &&
+               drawn.get_pixel(x, y).a > 0.5f;
+    };
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.get_pixel(x, y).a == 0.0f &&
+                (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
+                icon.set_pixel(x, y, RIM);
+}
+
 }  // namespace
 
 TextureRef TextureAtlas::get_item_icon(int id) {
@@ -190,6 +206,7 @@ Image TextureAtlas::_draw_block_icon(int id) const {
         for (int ch = 0; ch < 3; ++ch) dst[ch] = static_cast<std::uint8_t>(src[ch] * shade + 0.5f);
         dst[3] = src[3];
     }
+    add_light_rim(icon);
     return icon;
 }
 

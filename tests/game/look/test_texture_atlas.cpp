@@ -487,3 +487,19 @@ TEST(AssetExport, MaskableAppIconsKeepTheBlockInsideTheSafeCircle) {
 }
 
 }  // namespace
+
+// On the bag's dark panel a dark block keeps its outline: a light rim one pixel wide runs round
+// every block's cube, and nothing is drawn further out.
+TEST_F(ItemIconTest, DarkBlocksKeepALightRim) {
+    for (int id : {Blocks::OBSIDIAN, Blocks::GRASS}) {
+        const Image& icon = atlas_->get_item_icon(id)->image;
+        // Left of the cube's left corner (x 8, y 32) and above its tip (x 32, y 8).
+        for (auto [x, y] : {std::pair{7, 32}, {32, 7}}) {
+            Color rim = icon.get_pixel(x, y);
+            EXPECT_GT(rim.a, 0.3f) << id << " (" << x << ", " << y << ")";
+            EXPECT_GT(rim.r + rim.g + rim.b, 2.5f) << id;
+        }
+        for (auto [x, y] : {std::pair{5, 32}, {32, 5}})
+            EXPECT_EQ(icon.get_pixel(x, y).a, 0.0f) << id << " (" << x << ", " << y << ")";
+    }
+}
