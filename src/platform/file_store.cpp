@@ -75,6 +75,11 @@ FileError file_error_from_errno(int error_number) {
     }
 }
 
+FileError& FileStore::_error() {
+    thread_local FileError error = FileError::NONE;
+    return error;
+}
+
 FileStore::FileStore(std::string dir) : _dir(std::move(dir)) {
     std::error_code ec;
     std::filesystem::create_directories(_dir, ec);
@@ -99,7 +104,7 @@ bool FileStore::lock() {
 }
 
 bool FileStore::_fail(FileError error) const {
-    _last_error = error;
+    _error() = error;
     return false;
 }
 
@@ -110,7 +115,7 @@ bool FileStore::_fail_errno() const {
 bool FileStore::_may_change(const std::string& name) {
     if (!is_safe_file_name(name)) return _fail(FileError::BAD_NAME);
     if (_in_use_elsewhere) return _fail(FileError::IN_USE);
-    _last_error = FileError::NONE;
+    _error() = FileError::NONE;
     return true;
 }
 
@@ -122,12 +127,12 @@ bool FileStore::exists(const std::string& name) const {
 
 std::optional<std::string> FileStore::read(const std::string& name,
                                            std::uintmax_t max_bytes) const {
-    _last_error = is_safe_file_name(name) ? FileError::NONE : FileError::BAD_NAME;
-    if (_last_error != FileError::NONE) return std::nullopt;
+    _error() = is_safe_file_name(name) ? FileError::NONE : FileError::BAD_NAME;
+    if (_error() != FileError::NONE) return std::nullopt;
     // Never through a link: what the folder holds is read, not what a link points at.
     int fd = _calls->open(_path(name), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0) {
-        _last_error = file_error_from_errno(errno);
+        _error() = file_error_from_errno(errno);
         return std::nullopt;
     }
     std::optional<std::string> data = _read_open(fd, max_bytes);
@@ -138,20 +143,20 @@ std::optional<std::string> FileStore::read(const std::string& name,
 std::optional<std::string> FileStore::_read_open(int fd, std::uintmax_t max_bytes) const {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        _last_error = file_error_from_errno(errno);
+        _error() = file_error_from_errno(errno);
     else if (S_ISDIR(st.st_mode))
-        _last_error = FileError::IS_DIRECTORY;
+        _error() = FileError::IS_DIRECTORY;
     else if (!S_ISREG(st.st_mode))
-        _last_error = FileError::NOT_A_FILE;
+        _error() = FileError::NOT_A_FILE;
     else if (static_cast<std::uintmax_t>(st.st_size) > max_bytes)
-        _last_error = FileError::TOO_LARGE;
-    if (_last_error != FileError::NONE) return std::nullopt;
+        _error() = FileError::TOO_LARGE;
+    if (_error() != FileError::NONE) return std::nullopt;
     // Read straight into a string of the file's size: a large save is copied once.
     std::string data;
     try {
         data.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
-        _last_error = FileError::NO_MEMORY;
+        _error() = FileError::NO_MEMORY;
         return std::nullopt;
     }
     std::size_t got = 0;
@@ -159,7 +164,7 @@ std::optional<std::string> FileStore::_read_open(int fd, std::uintmax_t max_byte
         long n = _calls->read(fd, data.data() + got, data.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            _last_error = file_error_from_errno(errno);
+            _error() = file_error_from_errno(errno);
             return std::nullopt;
         }
         if (n == 0) break;  // the file shrank while being read: it holds what was read
@@ -192,9 +197,9 @@ int FileStore::_open_temp(const std::string& name, std::string& tmp) {
 
 bool FileStore::_write_temp(int fd, const std::string& data) {
     std::size_t size = data.size();
-    bool injected_failure = _fail_after_bytes >= 0;
-    if (injected_failure) size = std::min(size, static_cast<std::size_t>(_fail_after_bytes));
-    _fail_after_bytes = -1;
+    long fail_after = _fail_after_bytes.exchange(-1);
+    bool injected_failure = fail_after >= 0;
+    if (injected_failure) size = std::min(size, static_cast<std::size_t>(fail_after));
     const char* at = data.data();
     bool ok = true;
     while (ok && size > 0) {
@@ -220,8 +225,7 @@ bool FileStore::write(const std::string& name, const std::string& data) {
     int fd = _open_temp(name, tmp);
     if (fd < 0) return false;
     if (!_write_temp(fd, data) || _calls->rename(tmp, _path(name)) != 0) {
-        FileError error =
-            _last_error != FileError::NONE ? _last_error : file_error_from_errno(errno);
+        FileError error = _error() != FileError::NONE ? _error() : file_error_from_errno(errno);
         // The old file is untouched; the half-written temporary is left for nobody.
         _calls->unlink(tmp);
         return _fail(error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,7 +40,8 @@ FileError file_error_from_errno(int error_number);
 // directory (created new, never through a link), is synced, then renamed over the old file, and
 // the directory is synced. A crash or power loss mid-write leaves the previous file whole.
 // One game owns a folder at a time: `lock` takes the folder's lock file, and a store whose folder
-// another process holds refuses every change.
+// another process holds refuses every change. A write may run on another thread than the rest
+// (a save beside the frame), as long as no two threads write the same name at once.
 class FileStore {
   public:
     // The lock file's name: it starts with '.', so no name the game writes can be it.
@@ -75,8 +77,9 @@ class FileStore {
     // Removes what writes cut short left under names starting with `prefix` and ending in
     // TEMP_SUFFIX, be it a file, a link (the link itself) or a folder; the names removed.
     std::vector<std::string> remove_leftover_temps(const std::string& prefix);
-    // Why the last read, write, remove or rename failed (NONE after one that worked).
-    FileError last_error() const { return _last_error; }
+    // Why the last read, write, remove or rename that this thread made failed (NONE after one
+    // that worked).
+    FileError last_error() const { return _error(); }
 
     // Called after every write, remove and rename that succeeded, e.g. to flush a store that
     // lives in memory to the device's own storage.
@@ -109,9 +112,10 @@ class FileStore {
     FileStoreCalls* _calls = &FileStoreCalls::system();
     int _lock_fd = -1;
     bool _in_use_elsewhere = false;
-    unsigned long _temp_count = 0;
-    long _fail_after_bytes = -1;
-    mutable FileError _last_error = FileError::NONE;
+    static FileError& _error();  // this thread's
+
+    std::atomic<unsigned long> _temp_count{0};
+    std::atomic<long> _fail_after_bytes{-1};
     std::function<void()> _on_change;
 };
 

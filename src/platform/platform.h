@@ -167,6 +167,9 @@ class Platform {
     bool rename_file(const std::string& from, const std::string& to) {
         return store().rename(from, to);
     }
+    // Whether a save may be written on a worker thread while frames go on (a device with threads
+    // whose store needs nothing of the frame thread after a write).
+    virtual bool saves_beside_frame() const { return false; }
 
     // Text rasterising; an empty image where the backend has no fonts.
     virtual TextMetrics measure_text(const std::string& utf8, const TextStyle& style) = 0;

@@ -76,10 +76,11 @@ void Main::frame(double raw_dt) {
 }
 
 void Main::_run_save_countdown(float dt) {
-    if (!save_dirty) return;
+    if (std::optional<bool> landed = save_mgr.finished_save()) _after_save(*landed);
+    if (!save_dirty || save_mgr.save_under_way()) return;
     save_timer -= dt;
     // Never exactly 0 after subtracting dt, so "at or below".
-    if (save_timer <= 0.0f) _save_now();
+    if (save_timer <= 0.0f) _save_beside_frame();
 }
 
 void Main::_update_start_screen() {

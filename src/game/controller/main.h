@@ -225,7 +225,12 @@ class Main {
     // Shows a toast and speaks it; `urgent` speaks it even right after another message.
     void _notify(const std::string& message, bool urgent = false);
     void _mark_save_dirty();
+    // Writes the active child's save in this frame, after any save under way; true when written.
     bool _save_now();
+    // The autosave: taken in this frame and written on a worker thread where the device allows.
+    void _save_beside_frame();
+    // What follows a save's result: the waiting list written, the child told of a failure.
+    bool _after_save(bool written);
     // The child hears once that a save failed (and why, in a few words), and again only after
     // one has worked in between.
     void _tell_save_failed(const std::string& cause);

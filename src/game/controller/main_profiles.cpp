@@ -38,21 +38,42 @@ bool Main::_save_now() {
     if (!_started) return false;
     SaveMgr::RealmEditLogs realm_logs;
     for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
+    // A save still being written beside the frame lands first; this newer one supersedes it.
+    save_mgr.wait_for_save();
+    save_mgr.finished_save();
     bool written = save_mgr.save_profile(active_profile_name(), overworld, realm_logs,
                                          saved_progress::collect(*this));
+    save_dirty = false;
+    return _after_save(written);
+}
+
+void Main::_save_beside_frame() {
+    if (!_platform.saves_beside_frame()) {
+        _save_now();
+        return;
+    }
+    SaveMgr::RealmEditLogs realm_logs;
+    for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
+    bool started = save_mgr.start_save(active_profile_name(), overworld, realm_logs,
+                                       saved_progress::collect(*this));
+    // Edits made while it is being written mark the world dirty again: they go in the next save.
+    save_dirty = false;
+    if (!started) _after_save(false);
+}
+
+bool Main::_after_save(bool written) {
     // A list that could not be written (a child added on a full disk) goes with every save.
     bool listed = save_mgr.write_pending_list();
     if (listed) _announce_welcome();
     // A failed write keeps the flag and tries again after the usual delay; the child hears of it
     // once, and again only after a save has worked in between.
     if (written && listed) {
-        save_dirty = false;
         _save_failure_told = false;
-    } else {
-        _mark_save_dirty();
-        _tell_save_failed(save_mgr.failure_words());
+        return true;
     }
-    return written && listed;
+    _mark_save_dirty();
+    _tell_save_failed(save_mgr.failure_words());
+    return false;
 }
 
 void Main::_tell_save_failed(const std::string& cause) {
@@ -61,7 +82,7 @@ void Main::_tell_save_failed(const std::string& cause) {
 }
 
 bool Main::_save_before_leaving() {
-    bool unsaved = save_dirty;
+    bool unsaved = save_dirty || save_mgr.save_under_way();
     if (_save_now() || _save_now() || !unsaved) return true;
     // A held file is never written this run: the child was told so when it loaded.
     if (save_mgr.is_held(active_profile_name())) return true;

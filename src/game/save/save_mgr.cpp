@@ -129,7 +129,12 @@ std::string with_words(const char* pattern, FileError error) {
 
 SaveMgr::SaveMgr(platform::Platform& platform) : _platform(platform) {}
 
+SaveMgr::~SaveMgr() {
+    wait_for_save();
+}
+
 void SaveMgr::remove_leftover_temps() {
+    wait_for_save();  // its temporary is no leftover
     for (const std::string& name : _platform.store().remove_leftover_temps(FILE_PREFIX))
         _platform.log("removed " + name + ", left by a write that was cut short");
 }
@@ -341,19 +346,62 @@ bool SaveMgr::save_meta() {
 }
 
 bool SaveMgr::_write(const std::string& file, const std::string& text) {
+    if (!_may_write(file)) return false;
+    bool written = _platform.write_file(file, text);
+    return _note_write(file, {written, _platform.store().last_error()});
+}
+
+bool SaveMgr::_may_write(const std::string& file) {
     bool refused_before = _last_failure_held;
     _last_failure_held = !_release_hold(file);
-    if (_last_failure_held) {
-        // Said once, not at every retry of the same refusal.
-        if (!refused_before)
-            _platform.log("could not write " + file + ": the file there is held, not overwritten");
-        return false;
-    }
-    if (_platform.write_file(file, text)) return true;
-    _last_failure = _platform.store().last_error();
+    // Said once, not at every retry of the same refusal.
+    if (_last_failure_held && !refused_before)
+        _platform.log("could not write " + file + ": the file there is held, not overwritten");
+    return !_last_failure_held;
+}
+
+bool SaveMgr::_note_write(const std::string& file, const Outcome& outcome) {
+    if (outcome.written) return true;
+    _last_failure = outcome.error;
     _platform.log("could not write " + file + " (" + platform::describe(_last_failure) +
                   "); the old file is kept");
     return false;
+}
+
+bool SaveMgr::start_save(const std::string& name, const WorldData& world,
+                         const RealmEditLogs& realms, const json& state) {
+    std::string file = get_save_path(name);
+    if (_under_way.valid() || !_may_write(file)) return false;
+    auto shot = std::make_shared<const Snapshot>(snapshot(name, world, realms, state));
+    platform::FileStore& store = _platform.store();
+    auto write = [shot, file, &store] {
+        bool written = store.write(file, serialise(*shot));
+        return Outcome{written, store.last_error()};
+    };
+    _under_way_file = file;
+    try {
+        _under_way = std::async(std::launch::async, write);
+    } catch (const std::system_error&) {
+        // No thread to be had: written here and now, landed all the same.
+        std::promise<Outcome> done;
+        done.set_value(write());
+        _under_way = done.get_future();
+    }
+    return true;
+}
+
+std::optional<bool> SaveMgr::finished_save() {
+    if (!_landed && _under_way.valid() &&
+        _under_way.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        wait_for_save();
+    std::optional<bool> landed = _landed;
+    _landed.reset();
+    return landed;
+}
+
+void SaveMgr::wait_for_save() {
+    if (!_under_way.valid()) return;
+    _landed = _note_write(_under_way_file, _under_way.get());
 }
 
 std::string SaveMgr::set_aside(const std::string& file, const std::string& why) {
@@ -410,6 +458,7 @@ bool SaveMgr::has_profile_save(const std::string& name) const {
 }
 
 bool SaveMgr::delete_profile_save(const std::string& name) {
+    wait_for_save();
     if (!has_profile_save(name)) return true;
     return _platform.remove_file(get_save_path(name));
 }
@@ -435,6 +484,12 @@ json SaveMgr::file_record() {
 
 bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
                            const RealmEditLogs& realms, const json& state) {
+    wait_for_save();  // the newer record goes last
+    return _write(get_save_path(name), serialise(snapshot(name, world, realms, state)));
+}
+
+SaveMgr::Snapshot SaveMgr::snapshot(const std::string& name, const WorldData& world,
+                                    const RealmEditLogs& realms, const json& state) {
     json record = file_record();
     if (state.is_object()) {
         for (auto it = state.begin(); it != state.end(); ++it) {
@@ -456,28 +511,36 @@ bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
     record["torches"] = torches;
     record["doors"] = doors;
     record["beds"] = beds;
+    Snapshot shot{name, std::move(record), {}};
+    shot.edits[0] = world.edits;
+    for (std::size_t i = 0; i < realms.size(); ++i)
+        if (realms[i]) shot.edits[i + 1] = *realms[i];
+    return shot;
+}
 
+std::string SaveMgr::serialise(const Snapshot& shot) {
     std::string out;
-    std::size_t edit_count = world.edits.size();
-    for (const auto* log : realms) edit_count += log ? log->size() : 0;
+    std::size_t edit_count = 0;
+    for (const EditLog& log : shot.edits) edit_count += log.size();
     out.reserve(4096 + edit_count * 12);
     out += NAME_OPENING;
-    out += compact(json(name));
+    out += compact(json(shot.name));
+    const json& record = shot.record;
     for (auto it = record.begin(); it != record.end(); ++it) {
         out += ',';
         out += compact(json(it.key()));
         out += ':';
         if (it.key() == "edits") {
-            append_edits(out, &world.edits);
+            append_edits(out, &shot.edits[0]);
         } else if (is_edit_key(it.key())) {
             auto pos = std::find(REALM_EDIT_KEYS.begin(), REALM_EDIT_KEYS.end(), it.key());
-            append_edits(out, realms[pos - REALM_EDIT_KEYS.begin()]);
+            append_edits(out, &shot.edits[1 + (pos - REALM_EDIT_KEYS.begin())]);
         } else {
             out += compact(it.value());
         }
     }
     out += '}';
-    return _write(get_save_path(name), out);
+    return out;
 }
 
 bool SaveMgr::parse_profile(const std::string& text, LoadedProfile& out) {
@@ -489,6 +552,7 @@ bool SaveMgr::parse_profile(const std::string& text, LoadedProfile& out) {
 }
 
 SaveMgr::LoadedProfile SaveMgr::load_profile(const std::string& name) {
+    wait_for_save();  // what is read is what was last written
     std::string path = get_save_path(name);
     _held.erase(path);  // every load looks at the file afresh
     std::string text;

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,18 @@ class SaveMgr {
         bool full = false;    // refused: the list already holds MAX_CHILDREN
     };
 
+    // A save record as taken from the running game, with its own copies of the (flat) edit logs,
+    // so it can be turned to text and written while play goes on.
+    struct Snapshot {
+        std::string name;
+        nlohmann::json record;         // every key; the edit logs stand as empty records
+        std::array<EditLog, 6> edits;  // the overworld's, then the realms' in REALM_EDIT_KEYS order
+    };
+
     explicit SaveMgr(platform::Platform& platform);
+    ~SaveMgr();  // a save under way lands first
+    SaveMgr(const SaveMgr&) = delete;
+    SaveMgr& operator=(const SaveMgr&) = delete;
 
     std::vector<std::string> profiles{FIRST_PROFILE, SECOND_PROFILE};
     std::string active_profile = FIRST_PROFILE;
@@ -110,6 +123,23 @@ class SaveMgr {
     // are written straight to text: a busy profile holds tens of thousands of entries.
     bool save_profile(const std::string& name, const WorldData& world, const RealmEditLogs& realms,
                       const nlohmann::json& state);
+    static Snapshot snapshot(const std::string& name, const WorldData& world,
+                             const RealmEditLogs& realms, const nlohmann::json& state);
+    static std::string serialise(const Snapshot& shot);
+
+    // The same save beside the frame: the record is taken now (a copy of the flat edit logs, a
+    // millisecond or so for a big world), then turned to text and written on a worker thread
+    // through the same safe write. False when it cannot start: a save is already under way, or
+    // the file is held (nothing is written, as with save_profile). Every other operation on the
+    // files waits for a save under way to land first.
+    bool start_save(const std::string& name, const WorldData& world, const RealmEditLogs& realms,
+                    const nlohmann::json& state);
+    bool save_under_way() const { return _under_way.valid(); }
+    // A save started beside the frame that has landed: whether it was written, once; nothing
+    // while it is still being written or when none was started.
+    std::optional<bool> finished_save();
+    // Waits for a save under way to land (its result then comes from finished_save).
+    void wait_for_save();
     // The parsed save, or an empty one. A file that exists but does not hold a readable JSON
     // object is first kept aside (`set_aside`) so no later save destroys it. The edit logs
     // are read as they stream past instead of into a document: a busy profile has tens of
@@ -151,10 +181,18 @@ class SaveMgr {
         UNREADABLE,  // could not be read: it may be whole, so nothing is written over it
     };
     enum class Read { READ, MISSING, DAMAGED, UNREADABLE };
+    struct Outcome {
+        bool written = false;
+        platform::FileError error = platform::FileError::NONE;
+    };
 
     // Writes through the platform's safe write, after a hold on the file is released; a failure
     // is logged with its cause and leaves the old file.
     bool _write(const std::string& file, const std::string& text);
+    // False, logged once, while a hold on the file cannot be released.
+    bool _may_write(const std::string& file);
+    // A write's result as the log and the toasts tell it.
+    bool _note_write(const std::string& file, const Outcome& outcome);
     // Reads a file of at most `max_bytes`, trying again when the failure may pass.
     Read _read(const std::string& file, std::uintmax_t max_bytes, std::string& text);
     // After a load found the file damaged or unreadable: set aside or held, logged and told.
@@ -178,4 +216,7 @@ class SaveMgr {
     platform::FileError _last_failure = platform::FileError::NONE;
     bool _last_failure_held = false;
     std::vector<std::string> _notices;
+    std::future<Outcome> _under_way;  // the save being written beside the frame
+    std::string _under_way_file;
+    std::optional<bool> _landed;  // its result, until finished_save hands it on
 };

@@ -51,6 +51,8 @@ class HeadlessPlatform : public Platform {
     void set_safe_insets(SafeInsets insets) { _insets = insets; }
     void set_keyboard_cover(float cover) { _keyboard_cover = cover; }
     void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
+    // Saves on a worker thread as the desktop does; off, so a scripted run saves in its frame.
+    bool save_beside_frame = false;
 
     // What the game did, in order; a long run keeps only the newest RECORD_LIMIT of each.
     static constexpr std::size_t RECORD_LIMIT = 4096;
@@ -90,6 +92,7 @@ class HeadlessPlatform : public Platform {
     void speak(const SpeechRequest& request) override;
     void stop_speaking() override { ++speech_stops; }
     void vibrate(int milliseconds) override;
+    bool saves_beside_frame() const override { return save_beside_frame; }
     FileStore& store() override { return _store; }
     const FileStore& store() const override { return _store; }
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;

@@ -80,6 +80,7 @@ class SdlPlatform : public Platform {
     void stop_speaking() override;
     void vibrate(int milliseconds) override;
 
+    bool saves_beside_frame() const override { return true; }
     FileStore& store() override { return _store; }
     const FileStore& store() const override { return _store; }
 

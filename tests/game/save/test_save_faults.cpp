@@ -70,6 +70,13 @@ struct Step {
 const std::vector<Step>& steps() {
     static const std::vector<Step> all = {
         {"save", [](SaveMgr& m) { return save(m, "小棠", Blocks::GOLD); }},
+        {"save beside the frame",
+         [](SaveMgr& m) {
+             WorldData w = world_with(Blocks::GOLD);
+             bool started = m.start_save("小棠", w, {}, nlohmann::json::object());
+             m.wait_for_save();
+             return started && m.finished_save() == true;
+         }},
         {"list write",
          [](SaveMgr& m) {
              m.active_profile = "Kim";

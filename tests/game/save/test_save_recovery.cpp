@@ -275,3 +275,50 @@ TEST_F(SaveRecovery, TheListHoldsNoMoreChildrenThanItIsReadFor) {
     again.load_meta();
     EXPECT_EQ(again.profiles, mgr.profiles);
 }
+
+// A save beside the frame writes what the world held when it started, byte for byte what a save
+// in the frame writes, and lands its result once.
+TEST_F(SaveRecovery, ASaveBesideTheFrameWritesTheRecordAsItWasTaken) {
+    WorldData w;
+    w.edits.set(WorldData::idx(5, 30, 5), Blocks::GOLD);
+    EditLog nether{{7, Blocks::NETHERRACK}};
+    SaveMgr::RealmEditLogs realms{&nether, nullptr, nullptr, nullptr, nullptr};
+    nlohmann::json state = {{"trial_keys", 2}};
+    ASSERT_TRUE(mgr.save_profile("Kim", w, realms, state));
+    std::string in_frame = file(kim);
+
+    ASSERT_TRUE(mgr.start_save("Kim", w, realms, state));
+    EXPECT_TRUE(mgr.save_under_way());
+    EXPECT_FALSE(mgr.start_save("Kim", w, realms, state));  // one at a time
+    w.edits.set(WorldData::idx(6, 30, 5), Blocks::STONE);   // play goes on meanwhile
+    nether.set(8, Blocks::GLASS);
+    mgr.wait_for_save();
+    EXPECT_FALSE(mgr.save_under_way());
+    EXPECT_EQ(mgr.finished_save(), true);
+    EXPECT_EQ(mgr.finished_save(), std::nullopt);  // told once
+    EXPECT_EQ(file(kim), in_frame);
+
+    fail(Op::WRITE, ENOSPC);
+    ASSERT_TRUE(mgr.start_save("Kim", w, realms, state));
+    mgr.wait_for_save();
+    EXPECT_EQ(mgr.finished_save(), false);
+    EXPECT_EQ(mgr.failure_words(), "设备空间满了");
+    EXPECT_TRUE(logged("no space left on the device"));
+    EXPECT_EQ(file(kim), in_frame);
+}
+
+TEST_F(SaveRecovery, NothingElseTouchesTheFilesWhileASaveIsUnderWay) {
+    WorldData w;
+    w.edits.set(WorldData::idx(5, 30, 5), Blocks::GOLD);
+    ASSERT_TRUE(mgr.start_save("Kim", w, {}, nlohmann::json::object()));
+    EXPECT_FALSE(mgr.load_profile("Kim").empty());  // waits, then reads what was written
+    EXPECT_EQ(mgr.finished_save(), true);
+    ASSERT_TRUE(mgr.start_save("Kim", w, {}, nlohmann::json::object()));
+    EXPECT_TRUE(mgr.delete_profile_save("Kim"));
+    EXPECT_FALSE(device.file_exists(kim));  // not written back after the delete
+    device.write_file(kim, "[]");  // damaged, and cannot be set aside: held
+    fail(Op::RENAME, EROFS);
+    EXPECT_TRUE(mgr.load_profile("Kim").empty());
+    EXPECT_FALSE(mgr.start_save("Kim", w, {}, nlohmann::json::object()));
+    EXPECT_EQ(file(kim), "[]");
+}

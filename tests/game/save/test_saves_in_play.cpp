@@ -134,3 +134,71 @@ TEST(SavesAtStart, AScriptedHealthIsHeldToTheHearts) {
         EXPECT_EQ(h.game.health, hearts) << value;
     }
 }
+
+// The desktop writes its autosaves on a worker thread; the game goes on meanwhile and hears
+// how each one went.
+struct SavesBesideTheFrame : SavesInPlay {
+    SavesBesideTheFrame() { h.device.save_beside_frame = true; }
+    // Frames until the autosave starts (1.2 s after the change, give or take a frame): it is
+    // under way right after the frame that started it.
+    void until_started() {
+        for (int i = 0; i < 80 && !h.game.save_mgr.save_under_way(); ++i) h.step();
+    }
+    // Frames until the save under way has landed and been taken in.
+    void until_landed() {
+        for (int i = 0; i < 1000 && h.game.save_mgr.save_under_way(); ++i) {
+            h.game.save_mgr.wait_for_save();
+            h.step();
+        }
+    }
+};
+
+TEST_F(SavesBesideTheFrame, AnAutosaveLandsWhilePlayGoesOn) {
+    h.start_playing();
+    h.action("toggle_sound_pressed");
+    until_started();
+    EXPECT_TRUE(h.game.save_mgr.save_under_way());
+    EXPECT_FALSE(h.game.save_dirty);
+    h.game.overworld.set_block(50, 20, 50, Blocks::GOLD);  // while it is being written
+    h.game._mark_save_dirty();
+    until_landed();
+    EXPECT_EQ(h.saved("小棠")["sound"], false);
+    EXPECT_TRUE(h.game.save_dirty);  // the newer edit waits for the next save
+    until_started();
+    until_landed();
+    EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(WorldData::idx(50, 20, 50))], Blocks::GOLD);
+    EXPECT_FALSE(h.game.save_dirty);
+}
+
+TEST_F(SavesBesideTheFrame, AFailedAutosaveIsToldAndTriedAgain) {
+    h.start_playing();
+    fail(Op::WRITE, ENOSPC);
+    h.action("toggle_sound_pressed");
+    until_started();
+    until_landed();
+    EXPECT_TRUE(h.game.save_dirty);
+    EXPECT_EQ(told("设备空间满了"), 1);
+    heal();
+    until_started();
+    until_landed();
+    EXPECT_FALSE(h.game.save_dirty);
+    EXPECT_EQ(h.saved("小棠")["sound"], false);
+}
+
+TEST_F(SavesBesideTheFrame, ACloseOrASwitchWaitsForTheSaveUnderWay) {
+    h.start_playing();
+    h.action("toggle_sound_pressed");
+    until_started();
+    ASSERT_TRUE(h.game.save_mgr.save_under_way());
+    h.game.overworld.set_block(50, 20, 50, Blocks::GOLD);
+    h.action("profile_selected", {"朵朵"});
+    EXPECT_EQ(h.game.save_mgr.active_profile, "朵朵");
+    EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(WorldData::idx(50, 20, 50))], Blocks::GOLD);
+    h.action("toggle_music_pressed");
+    until_started();
+    ASSERT_TRUE(h.game.save_mgr.save_under_way());
+    close_window();
+    EXPECT_TRUE(h.game.quit_requested());
+    EXPECT_EQ(h.saved("朵朵")["music"], false);
+    EXPECT_EQ(told("没能存档"), 0);
+}
