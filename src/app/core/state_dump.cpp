@@ -293,7 +293,7 @@ json take_state_dump(Main& m) {
         {"on_ground", m.motion.state.on_ground},
         {"camera", vec3_json(m.camera.pos)},  // where the view is drawn from
         {"flying", m.motion.state.flying},
-        {"cam_mode", m.cam_mode},
+        {"cam_mode", static_cast<int>(m.cam_mode)},
         {"in_water", m.motion.state.in_water},
         {"in_lava", m.motion.state.in_lava},
         {"current_hit", ray_hit_json(m.current_hit)},

@@ -95,7 +95,7 @@ void Main::_update_start_screen() {
 
 void Main::_update_play(double step) {
     auto dt = static_cast<float>(step);
-    camera.held_item_visible = cam_mode == 0;
+    camera.held_item_visible = cam_mode == CamMode::Eye;
     shake = std::max(0.0f, shake - SHAKE_DECAY * dt);
     swing_anim = std::max(0.0f, swing_anim - SWING_DECAY * dt);
     _regenerate(dt);
@@ -159,7 +159,7 @@ void Main::_push_hud_state() {
     s.survival = survival;
     s.health = health;
     s.in_water = motion.state.in_water;
-    s.cam_mode = cam_mode;
+    s.cam_mode = static_cast<int>(cam_mode);
     s.action_label = action_label;
     s.quick_slots = quick_slots;
     s.selected_item = selected_item;

@@ -67,6 +67,11 @@ struct SkyState {
     float ambient_energy = 0.35f;
 };
 
+// Where the camera looks from: the player's eyes, behind the player, or in front looking back.
+// The view button steps through them in this order.
+enum class CamMode { Eye, Behind, Front };
+constexpr int CAM_MODE_COUNT = 3;
+
 // Where the camera is and what it looks at; the view reads it every frame.
 struct CameraPose {
     glm::vec3 pos{48.5f, 24.5f, 34.5f};
@@ -183,7 +188,7 @@ class Main {
 
     // ---- Kept for the run, across children: the view, the held item, the clock and saving.
     float ppitch = -0.05f;
-    int cam_mode = 0;
+    CamMode cam_mode = CamMode::Eye;
     int selected_item = 1;                      // grass
     std::vector<int> quick_slots{1, 101, 103};  // grass, torch, axe
     // Time of day, 0 midnight to 1. Kept in double: a day is tens of thousands of small steps,
@@ -328,7 +333,7 @@ class Main {
     // Travel (main_travel.cpp). The HUD's `teleport_requested` and `realm_selected` come here.
     // Moves the player into `target` and rebuilds what shows it; false when the player is
     // already there or the realm cannot be entered. `announce` says the arrival aloud.
-    bool _switch_dimension(Realm target, bool announce);
+    bool _switch_realm(Realm target, bool announce);
     // Charges the meter while the player stands in a portal, and travels when it is full; the
     // ancient city's realm gate shows the realm selector instead.
     void _update_portal_travel(float dt);
@@ -463,7 +468,7 @@ class Main {
 
     // Per frame, private: the sparks' and steps' rhythms, and the camera mode HIM mode left.
     float _boost_spark_t = 0.0f, _him_spark_t = 0.0f, _step_sound_t = 0.0f;
-    int _pre_him_cam_mode = 0;
+    CamMode _pre_him_cam_mode = CamMode::Eye;
 
     platform::Platform& _platform;
     Rng _rng;

@@ -296,14 +296,15 @@ void Main::_on_sneak_toggled() {
 }
 
 void Main::_on_toggle_view() {
-    static const char* const VIEW_TOASTS[3] = {
+    static const char* const VIEW_TOASTS[CAM_MODE_COUNT] = {
         "👀 第一人称视角",
         "👀 第三人称背面：能看到自己的背影、宠物和装扮！",
         "👀 第三人称正面：正脸视角，可以清楚看到白眼睛 HIM 正面啦！",
     };
-    cam_mode = (cam_mode + 1) % 3;
-    camera.held_item_visible = cam_mode == 0;
-    _notify(VIEW_TOASTS[cam_mode]);
+    int next = (static_cast<int>(cam_mode) + 1) % CAM_MODE_COUNT;
+    cam_mode = static_cast<CamMode>(next);
+    camera.held_item_visible = cam_mode == CamMode::Eye;
+    _notify(VIEW_TOASTS[next]);
 }
 
 void Main::_on_toggle_day_night() {

@@ -52,11 +52,11 @@ void Main::_place_camera() {
         eye.y += static_cast<float>(_rng.randf_range(-1.0, 1.0)) * shake * SHAKE_REACH;
     }
     glm::vec3 look = _look_dir();
-    if (cam_mode == 1) {
+    if (cam_mode == CamMode::Behind) {
         glm::vec3 behind = eye + glm::vec3(0.0f, BEHIND_LIFT, 0.0f) - look * BEHIND_DISTANCE;
         camera.pos = _safe_cam_pos(eye, behind);
         camera.target = camera.pos + look;
-    } else if (cam_mode == 2) {
+    } else if (cam_mode == CamMode::Front) {
         _place_front_camera(eye);
     } else {
         camera.pos = eye;

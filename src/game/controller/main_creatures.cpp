@@ -45,7 +45,7 @@ void Main::_update_entities(float dt, bool walking) {
         [this] { _on_explosion(); }, [this](int damage) { _hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
     entities->update_player_visual(_shown_feet(), motion.state.yaw, walking, walk_bob, swing_anim,
-                                   cam_mode != 0);
+                                   cam_mode != CamMode::Eye);
 }
 
 void Main::_hurt_player(int damage) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int FRONT_VIEW = 2;
 constexpr float HIM_SHAKE = 0.65f;
 constexpr float STRIKE_AHEAD = 8.0f;
 constexpr float STRIKE_SHAKE = 0.55f;
@@ -30,7 +29,7 @@ void Main::_toggle_him_mode(int forced) {
     if (on) {
         _pre_him_cam_mode = cam_mode;
         _rebuild_body_and_pet();
-        cam_mode = FRONT_VIEW;
+        cam_mode = CamMode::Front;
         camera.held_item_visible = false;
         _select_item(Blocks::HIM_STAFF_ITEM);
         entities->spawn_lightning(motion.state.feet);  // a show of power: it hurts nobody
@@ -41,7 +40,7 @@ void Main::_toggle_him_mode(int forced) {
         return;
     }
     cam_mode = _pre_him_cam_mode;
-    camera.held_item_visible = cam_mode == 0;
+    camera.held_item_visible = cam_mode == CamMode::Eye;
     _rebuild_body_and_pet();  // in the skin the child chose, which HIM mode never touched
     // Flight in survival was one of HIM's powers; without it the child comes down.
     if (survival) motion.state.flying = false;

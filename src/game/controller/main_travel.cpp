@@ -75,7 +75,7 @@ const PortalWay* touched_portal(const WorldData& w, glm::vec3 feet) {
 // ---------------------------------------------------------------------------------------------
 // The switch
 
-bool Main::_switch_dimension(Realm target, bool announce) {
+bool Main::_switch_realm(Realm target, bool announce) {
     if (target == realm) return false;
     Realm from = realm;
     if (from == Realm::OVERWORLD) overworld_return_pos = _return_position();
@@ -174,7 +174,7 @@ void Main::_update_portal_travel(float dt) {
     if (realm == Realm::ANCIENT && way->block == B::REALM_PORTAL) return _offer_realm_choice();
     Realm from = realm;
     Realm target = realm == way->leads_to ? Realm::OVERWORLD : way->leads_to;
-    if (_switch_dimension(target, true) && from == Realm::ANCIENT && target == Realm::SHANHAI)
+    if (_switch_realm(target, true) && from == Realm::ANCIENT && target == Realm::SHANHAI)
         overworld_return_pos = ANCIENT_GATE_RETURN;
 }
 
@@ -196,7 +196,7 @@ void Main::_select_realm_destination(const std::string& id) {
     if (realm == Realm::ANCIENT) overworld_return_pos = ANCIENT_GATE_RETURN;
     portal_charge = 0.0f;
     portal_cooldown = SELECTOR_COOLDOWN;
-    _switch_dimension(chosen.value_or(Realm::OVERWORLD), true);
+    _switch_realm(chosen.value_or(Realm::OVERWORLD), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,13 +205,13 @@ void Main::_select_realm_destination(const std::string& id) {
 void Main::_teleport_to(const std::string& target) {
     if (target == realm_id(Realm::SHANHAI)) {
         fun_play->end_rides();
-        _switch_dimension(Realm::SHANHAI, true);
+        _switch_realm(Realm::SHANHAI, true);
         return;
     }
     if (!TeleportTargets::is_known(target))
         _platform.log("teleport to \"" + target + "\", no such place: going to the spawn");
     const TeleportTarget& t = TeleportTargets::find(target);
-    _switch_dimension(Realm::OVERWORLD, false);
+    _switch_realm(Realm::OVERWORLD, false);
     fun_play->end_rides();
     motion.state.velocity = glm::vec3(0.0f);
     float ground = static_cast<float>(
@@ -228,7 +228,7 @@ void Main::_teleport_to(const std::string& target) {
 
 void Main::_catch_fall() {
     if (realm == Realm::AETHER && motion.state.feet.y < CLOUD_FLOOR) {
-        _switch_dimension(Realm::OVERWORLD, false);
+        _switch_realm(Realm::OVERWORLD, false);
         motion.state.feet = overworld_return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
         motion.state.velocity = glm::vec3(0.0f);
         entities->spawn_particles(motion.state.feet, Color::hex(0xe1f5fe), 22);

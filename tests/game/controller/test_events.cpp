@@ -234,7 +234,7 @@ TEST_F(GameEvents, DyingInAnotherRealmStaysThereAndRisesOutOfRock) {
 // ---- HIM mode ------------------------------------------------------------------------------
 
 TEST_F(GameEvents, HimModeTurnsOnWithItsPowersAndOffBackToTheChildsOwnLook) {
-    h.game.cam_mode = 1;
+    h.game.cam_mode = CamMode::Behind;
     auto out = h.run("key H press\nframes 2\ndump\n");
     const json& on = out.last();
     EXPECT_TRUE(on["him_mode"]);
@@ -277,12 +277,12 @@ TEST_F(GameEvents, AChosenHimSkinIsKeptWhenHimModeEnds) {
 }
 
 TEST_F(GameEvents, AProfileLoadEndsHimModeAndGivesTheViewBack) {
-    h.game.cam_mode = 0;
+    h.game.cam_mode = CamMode::Eye;
     h.action("toggle_him_pressed");
     h.action("switch_player_pressed");
     h.action("profile_selected", {h.game.active_profile_name()});
     EXPECT_FALSE(h.game.him_mode);
-    EXPECT_EQ(h.game.cam_mode, 0);
+    EXPECT_EQ(h.game.cam_mode, CamMode::Eye);
     EXPECT_EQ(h.dump()["player_model"]["skin"], "boy");
 }
 

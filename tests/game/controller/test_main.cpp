@@ -405,9 +405,9 @@ TEST(MainKeys, KeyboardIsGated) {
     h.key_press(Key::F);
     EXPECT_TRUE(h.game.motion.state.flying);
     h.key_press(Key::V);
-    EXPECT_EQ(h.game.cam_mode, 1);
+    EXPECT_EQ(h.game.cam_mode, CamMode::Behind);
     h.key_press(Key::F5);
-    EXPECT_EQ(h.game.cam_mode, 2);
+    EXPECT_EQ(h.game.cam_mode, CamMode::Front);
     h.key_press(Key::B);
     EXPECT_TRUE(h.game.hud->is_open(HudPanel::Bag));
     h.key_press(Key::B);

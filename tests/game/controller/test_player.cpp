@@ -450,7 +450,7 @@ TEST_F(PlayerArena, CameraModesFromTheEyeBehindAndInFront) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        h.game.cam_mode = c.mode;
+        h.game.cam_mode = static_cast<CamMode>(c.mode);
         h.frames(1);
         EXPECT_NEAR(glm::distance(h.game.camera.pos, c.pos), 0.0f, 1e-4f);
         glm::vec3 seen = glm::normalize(h.game.camera.target - h.game.camera.pos);
@@ -478,7 +478,7 @@ TEST_F(PlayerArena, ThirdPersonCameraStopsShortOfWallsButNotInsideTheHead) {
         fill({40, 30, 46}, {60, 36, 54}, B::AIR);
         fill({40, 30, c.wall_z}, {60, 36, c.wall_z}, B::STONE);
         stand_at(50.5f, FEET_Y, c.feet_z, 0.0f);
-        h.game.cam_mode = c.mode;
+        h.game.cam_mode = static_cast<CamMode>(c.mode);
         h.frames(1);
         glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0, 1.62f, 0);
         float back_off = glm::distance(h.game.camera.pos, eye);
