@@ -33,7 +33,7 @@ bool resists_blast(int id) {
 }  // namespace
 
 PrimedTnt::PrimedTnt(Node& root, WorldData*& world, Particles& fx)
-    : _group(root.add_group("primed_tnt")), _world(world), _fx(fx) {}
+    : _group(root.add_group("primed_tnt")), _world(world), _fx(fx), _blasts(root) {}
 
 bool PrimedTnt::ignite(int x, int y, int z, float fuse) {
     if (!_world || _world->get_block(x, y, z) != B::TNT) return false;
@@ -49,6 +49,7 @@ bool PrimedTnt::ignite(int x, int y, int z, float fuse) {
 void PrimedTnt::update(float dt, const std::function<void()>& on_boom) {
     // By index, and only over what was lit before this frame: an explosion lights more TNT,
     // which grows the list under the walk.
+    _blasts.update(dt);
     const std::size_t lit_before = _lit.size();
     for (std::size_t i = 0; i < lit_before; ++i) {
         Record& r = _lit[i];
@@ -99,12 +100,14 @@ void PrimedTnt::_explode(int cx, int cy, int cz, const std::function<void()>& on
                     _world->set_block(x, y, z, B::AIR);
             }
     glm::vec3 centre(cx + 0.5f, cy + 0.5f, cz + 0.5f);
+    _blasts.spawn(centre, std::sqrt(static_cast<float>(BLAST_REACH_SQUARED)));
     _fx.spawn(centre, Color::hex(0xff5722), 36);
     _fx.spawn(centre + glm::vec3(0.0f, 0.4f, 0.0f), Color::hex(0xffd54f), 22);
     on_boom();
 }
 
 void PrimedTnt::clear() {
+    _blasts.clear();
     _lit.clear();
     _group->clear_children();
 }

@@ -4,6 +4,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/entities/blasts.h"
+
 class Node;
 class Particles;
 class WorldData;
@@ -34,6 +36,7 @@ class PrimedTnt {
     void clear();
 
     const std::vector<Record>& records() const { return _lit; }
+    const Blasts& blasts() const { return _blasts; }
 
   private:
     void _explode(int cx, int cy, int cz, const std::function<void()>& on_boom);
@@ -42,5 +45,6 @@ class PrimedTnt {
     Node* _group;
     WorldData*& _world;
     Particles& _fx;
+    Blasts _blasts;
     std::vector<Record> _lit;
 };

@@ -104,3 +104,26 @@ TEST_F(Blasting, AChainOfSixtyFourLeavesNothingLit) {
         for (int z = 38; z <= 41; ++z)
             for (int x = 48; x <= 51; ++x) EXPECT_EQ(at(x, y, z), B::AIR);
 }
+
+// A blast a child feels: a flash with its own light at once, and a cloud of smoke as wide as the
+// crater that drifts out and up and is gone a little later.
+TEST_F(Blasting, ABlastFlashesAndLeavesACloudOfSmokeAsWideAsItsCrater) {
+    put(48, Y, 40, B::TNT);
+    light(48, 40);
+    const Blasts& blasts = e().primed_tnt.blasts();
+    EXPECT_EQ(blasts.flashes(), 0);
+    EXPECT_EQ(blasts.puffs(), 0);
+    int lights_before = e().light_count();
+    step_seconds(PrimedTnt::DEFAULT_FUSE + 0.05f);
+    EXPECT_EQ(blasts.flashes(), 1);
+    EXPECT_GT(e().light_count(), lights_before);  // the flash lights what is round it
+    EXPECT_EQ(blasts.puffs(), Blasts::PUFFS);
+    const float crater = std::sqrt(6.0f);
+    EXPECT_GT(blasts.cloud_reach(), 0.6f * crater);
+    step_seconds(Blasts::FLASH_TIME);
+    EXPECT_EQ(blasts.flashes(), 0);
+    EXPECT_EQ(blasts.puffs(), Blasts::PUFFS);  // the smoke stays on
+    EXPECT_GT(blasts.cloud_reach(), crater);   // spreading out
+    step_seconds(Blasts::SMOKE_TIME);
+    EXPECT_EQ(blasts.puffs(), 0);
+}
