@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 #include "game/look/chunk_mesher.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 #include "game/world/world.h"
 
 namespace {
@@ -67,5 +70,31 @@ void BM_AllColumns(benchmark::State& state) {
     state.counters["ns_per_cell"] = ns_per_cell(CELLS_PER_COLUMN * ChunkMesher::COLUMNS);
 }
 BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
+
+// The worst a child can build: a 3-D checkerboard of stone, where no two faces merge and every
+// cube shows all six.
+void BM_CheckerboardColumn(benchmark::State& state) {
+    static WorldData world = [] {
+        WorldData w;
+        std::fill(w.blocks.begin(), w.blocks.end(), std::uint8_t{Blocks::AIR});
+        for (int y = 0; y < WorldData::H; ++y)
+            for (int z = 0; z < WorldData::W; ++z)
+                for (int x = 0; x < WorldData::W; ++x)
+                    if ((x + y + z) % 2 == 0) w.set_raw(x, y, z, Blocks::STONE);
+        return w;
+    }();
+    static TextureAtlas atlas;
+    static ChunkMesher mesher;
+    if (!mesher.world) mesher.setup(&world, &atlas);
+    constexpr int COLUMN = 27;  // one with neighbours on every side
+    for (auto _ : state) {
+        world.dirty_chunks.fill(false);
+        world.dirty_chunks[COLUMN] = true;
+        benchmark::DoNotOptimize(mesher.rebuild_dirty(1));
+    }
+    state.counters["quads"] = static_cast<double>(quad_count(mesher, COLUMN));
+    state.counters["ns_per_cell"] = ns_per_cell(CELLS_PER_COLUMN);
+}
+BENCHMARK(BM_CheckerboardColumn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

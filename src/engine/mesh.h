@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,9 +37,16 @@ std::uint16_t half_of(float value);
 float float_of_half(std::uint16_t half);
 
 struct MeshData {
+    static constexpr int FACINGS = 6;  // +y, −y, +z, −z, +x, −x, as TiledVertex::face
+
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangle list
     std::vector<TiledVertex> tiled;      // or a list of tiled quads, with no vertices or indices
+    // Tiled quads of one-sided faces may come in the order of the way they face, every quad of
+    // a direction together: then `facing_start[f]` is the first quad facing f (the last
+    // direction's run ends with the list), and faces turned away from the eye need not be drawn.
+    bool by_facing = false;
+    std::array<std::uint32_t, FACINGS> facing_start{};
 
     bool empty() const { return indices.empty() && tiled.empty(); }
     std::size_t triangle_count() const { return indices.size() / 3 + tiled.size() / 2; }
@@ -46,6 +54,7 @@ struct MeshData {
         vertices.clear();
         indices.clear();
         tiled.clear();
+        by_facing = false;
     }
 };
 

@@ -34,6 +34,30 @@ void GpuMeshCache::_set_tiled_layout() {
     attribute(ShaderProgram::COLOR, 3, GL_HALF_FLOAT, offsetof(TiledVertex, col));
 }
 
+// Each facing's run of quads and where its planes lie: a face of +y or −y lies at its corners
+// height, and so on for z and x.
+void GpuMeshCache::_split_by_facing(const MeshData& mesh, Entry& e) {
+    if (!mesh.by_facing) return;
+    constexpr int AXIS[MeshData::FACINGS] = {1, 1, 2, 2, 0, 0};
+    const auto quads = static_cast<std::uint32_t>(mesh.tiled.size() / 4);
+    for (int f = 0; f < MeshData::FACINGS; ++f) {
+        const std::uint32_t first = mesh.facing_start[f];
+        const std::uint32_t end = f + 1 < MeshData::FACINGS ? mesh.facing_start[f + 1] : quads;
+        if (first > end || end > quads) return;  // not a layout to trust: drawn whole
+        Facing& run = e.facings[f];
+        run.first_index = static_cast<GLsizei>(first * 6);
+        run.index_count = static_cast<GLsizei>((end - first) * 6);
+        run.lo = 1e30f;
+        run.hi = -1e30f;
+        for (std::uint32_t v = first * 4; v < end * 4; ++v) {
+            const float at = mesh.tiled[v].pos[AXIS[f]];
+            run.lo = std::min(run.lo, at);
+            run.hi = std::max(run.hi, at);
+        }
+    }
+    e.by_facing = true;
+}
+
 void GpuMeshCache::_bind_quad_indices(std::size_t quads) {
     if (_quad_ibo == 0) gl::GenBuffers(1, &_quad_ibo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quad_ibo);
@@ -67,6 +91,7 @@ const GpuMeshCache::Entry& GpuMeshCache::get(const std::shared_ptr<const MeshDat
         gl::GenBuffers(1, &e.vbo);
         gl::BindVertexArray(e.vao);
         e.tiled = !mesh->tiled.empty();
+        e.by_facing = false;
         e.bounds_min = glm::vec3(1e30f);
         e.bounds_max = glm::vec3(-1e30f);
         auto grow_bounds = [&e](glm::vec3 p) {
@@ -82,6 +107,7 @@ const GpuMeshCache::Entry& GpuMeshCache::get(const std::shared_ptr<const MeshDat
             e.index_count = static_cast<GLsizei>(mesh->tiled.size() / 4 * 6);
             // Kept in the mesh's own units, hundredths of a cell, like its vertices.
             for (const TiledVertex& v : mesh->tiled) grow_bounds({v.pos[0], v.pos[1], v.pos[2]});
+            _split_by_facing(*mesh, e);
         } else {
             gl::GenBuffers(1, &e.ibo);
             upload(e.vbo, e.ibo, *mesh);

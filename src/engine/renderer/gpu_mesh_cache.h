@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,10 +13,19 @@
 // object, so it is uploaded once when first drawn, and the old copy goes when nobody draws it.
 class GpuMeshCache {
   public:
+    // The quads of a mesh laid out by facing that face one way: a run of the shared indices,
+    // and the nearest and farthest of their planes along that way's axis (mesh units).
+    struct Facing {
+        GLsizei first_index = 0, index_count = 0;
+        float lo = 0.0f, hi = 0.0f;
+    };
+
     struct Entry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei index_count = 0;
-        bool tiled = false;  // TiledVertex quads, drawn with the shared quad indices
+        bool tiled = false;      // TiledVertex quads, drawn with the shared quad indices
+        bool by_facing = false;  // then `facings` splits its quads by the way they face
+        std::array<Facing, MeshData::FACINGS> facings{};
         glm::vec3 bounds_min{0.0f}, bounds_max{0.0f};  // in the mesh's own space
         std::weak_ptr<const MeshData> source;
         std::uint64_t last_used = 0;
@@ -48,6 +58,7 @@ class GpuMeshCache {
   private:
     static void _free(Entry& entry);
     static void _set_tiled_layout();
+    static void _split_by_facing(const MeshData& mesh, Entry& e);
     // The one index list of every tiled mesh, grown to the largest mesh so far and bound into
     // the VAO being built.
     void _bind_quad_indices(std::size_t quads);

@@ -238,6 +238,7 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _view_end = scene.environment.fog_enabled && reach < 1.0f
                     ? scene.environment.fog_end * reach
                     : std::numeric_limits<float>::infinity();
+    _eye = scene.camera.position;
     _build_box_instances();
     const QualityRung& rung = _quality.rung();
     _stats.quality_level = _quality.level();

@@ -28,8 +28,9 @@ glm::vec3 linear_rgb(Color c);
 
 struct RenderStats {
     int draw_calls = 0;
-    int meshes_drawn = 0;   // chunk and node meshes in the view
-    int meshes_culled = 0;  // outside the view
+    int meshes_drawn = 0;     // chunk and node meshes in the view
+    int meshes_culled = 0;    // outside the view
+    int facings_skipped = 0;  // runs of chunk faces turned away from the eye, never sent
     int shadow_cascades = 0;
     int shadow_static_redraws = 0;  // times the wide cascade's static picture was drawn afresh
     int shadow_size = 0;            // texels per cascade side, 0 without shadows
@@ -151,6 +152,9 @@ class Renderer {
     void _use_box_surface(const BoxRun& run);
     void _label_pass(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
+    // Draws a mesh's triangles; of one laid out by facing and drawn one-sided, only the facings
+    // the eye sees, as a face is only seen from in front of its plane.
+    void _draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transform, bool cull_back);
     void _set_cull(bool cull_back);
     static glm::mat4 _mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e);
     // The mesh's entry when its bounds (in the world, put into `lo` and `hi`) meet the planes.
@@ -194,6 +198,7 @@ class Renderer {
     glm::mat4 _view_proj{1.0f};
     Planes _view_planes{};
     float _view_end = 0.0f;  // how far from the camera the world is drawn
+    glm::vec3 _eye{0.0f};  // where the camera is, in the world
     std::uint64_t _frame = 0;
     int _width = 0, _height = 0;
     bool _shadows_on = false;

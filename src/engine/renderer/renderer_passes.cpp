@@ -187,11 +187,45 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Dr
         const bool shiny = WorldPrograms::Features::shiny_at(draw.material->roughness);
         if (!_use_world(kind, e->tiled, shiny, lights, draw.material->light_floor)) continue;
         ++_stats.meshes_drawn;
-        _use_material(*draw.material, _mesh_transform(draw, *e));
+        const glm::mat4 transform = _mesh_transform(draw, *e);
+        _use_material(*draw.material, transform);
         gl::BindVertexArray(e->vao);
-        gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
+        _draw_seen(*e, transform, draw.material->cull_back);
     }
     gl::BindVertexArray(0);
+}
+
+void Renderer::_draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transform,
+                          bool cull_back) {
+    if (!e.by_facing || !cull_back) {
+        gl::draw_elements(GL_TRIANGLES, e.index_count, GL_UNSIGNED_INT, 0);
+        return;
+    }
+    constexpr int AXIS[MeshData::FACINGS] = {1, 1, 2, 2, 0, 0};
+    const glm::vec3 eye = glm::vec3(glm::inverse(transform) * glm::vec4(_eye, 1.0f));
+    // Facings seen one after another go in one draw.
+    GLsizei first = 0, count = 0;
+    auto send = [&] {
+        if (count > 0)
+            gl::draw_elements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first * sizeof(std::uint32_t));
+    };
+    for (int f = 0; f < MeshData::FACINGS; ++f) {
+        const GpuMeshCache::Facing& run = e.facings[f];
+        if (run.index_count == 0) continue;
+        const float at = eye[AXIS[f]];
+        if (f % 2 == 0 ? at <= run.lo : at >= run.hi) {
+            ++_stats.facings_skipped;
+            continue;
+        }
+        if (count > 0 && first + count == run.first_index) {
+            count += run.index_count;
+            continue;
+        }
+        send();
+        first = run.first_index;
+        count = run.index_count;
+    }
+    send();
 }
 
 void Renderer::_box_pass(const std::vector<BoxRun>& runs, WorldPrograms::Draw kind) {

@@ -668,7 +668,9 @@ void ChunkMesher::_build_column(int cx, int cz) {
     const int i = cz * WorldData::CHUNKS + cx;
     MeshHolder* holders[PARTS] = {&opaque_nodes[i], &plant_nodes[i], &trans_nodes[i]};
     const MaterialRef* materials[PARTS] = {&opaque_material, &plant_material, &water_material};
-    for (int p = 0; p < PARTS; ++p) _commit(*holders[p], _parts[p], *materials[p]);
+    for (int p = 0; p < PARTS; ++p)
+        _commit(*holders[p], _parts[p], *materials[p],
+                p == OPAQUE_PART ? _opaque_facing_start.data() : nullptr);
 }
 
 // Copies the column and its rim out of the grid, up to the layer above its highest block: the
@@ -819,8 +821,13 @@ void ChunkMesher::_mark_row(int face, int slice, int row, std::uint32_t faces) {
 }
 
 void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
+    static_assert(FACE_COUNT == MeshData::FACINGS);
     [&]<int... FACE>(std::integer_sequence<int, FACE...>) {
-        (_merge_direction<FACE>(origin), ...);
+        // The grass tops, written while the faces were gathered, begin the tops.
+        ((_opaque_facing_start[FACE] =
+              FACE == TOP ? 0 : static_cast<std::uint32_t>(_parts[OPAQUE_PART].size / 4),
+          _merge_direction<FACE>(origin)),
+         ...);
     }
     (std::make_integer_sequence<int, FACE_COUNT>{});
 }
@@ -897,7 +904,8 @@ void ChunkMesher::VertexRun::grow(std::size_t needed) {
 // rebuilt column mostly fits into the piece of heap its last mesh left; made to the exact size,
 // each new mesh was a little larger than the hole before it and the heap grew a trail of such
 // holes over a long session of edits and loads.
-void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material) {
+void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
+                          const std::uint32_t* facing_start) {
     holder.material = material;
     if (quads.size == 0) {
         if (!holder.mesh) return;
@@ -914,6 +922,10 @@ void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const Mate
         }
         auto mesh = std::make_shared<MeshData>();
         mesh->tiled = std::move(corners);
+        if (facing_start) {
+            mesh->by_facing = true;
+            std::copy_n(facing_start, MeshData::FACINGS, mesh->facing_start.begin());
+        }
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;

@@ -81,8 +81,11 @@ class ChunkMesher {
     std::vector<std::uint16_t> _top_keys;
     static constexpr int SLICES = 48;  // the most slices of a direction: one per layer
     std::array<std::uint64_t, 6 * SLICES> _rows_used{};
-    // The three meshes of the column being built.
+    // The three meshes of the column being built. Only cubes go to the opaque one, their faces
+    // written a direction at a time (grass tops first, with the other tops): where each
+    // direction's quads begin is kept for the renderer.
     std::array<VertexRun, PARTS> _parts;
+    std::array<std::uint32_t, MeshData::FACINGS> _opaque_facing_start{};
 
     void _build_column(int cx, int cz);
     int _load_column(int cx, int cz);
@@ -96,5 +99,6 @@ class ChunkMesher {
     void _merge_direction(const glm::ivec3& origin);
     template <int FACE>
     void _write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size);
-    void _commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material);
+    void _commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
+                 const std::uint32_t* facing_start);
 };

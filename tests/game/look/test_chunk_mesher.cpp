@@ -694,6 +694,14 @@ TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
             ++meshes;
             const MeshData& mesh = *h.mesh;
             ASSERT_EQ(mesh.tiled.size() % 4, 0u);
+            // The opaque mesh holds cubes only, one-sided, their quads a facing at a time.
+            ASSERT_EQ(mesh.by_facing, part == Part::OPAQUE);
+            for (std::size_t q = 0; part == Part::OPAQUE && q < mesh.tiled.size() / 4; ++q) {
+                const auto later = std::upper_bound(mesh.facing_start.begin(),
+                                                    mesh.facing_start.end(), std::uint32_t(q));
+                const auto facing = static_cast<int>(later - mesh.facing_start.begin()) - 1;
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(mesh.tiled[4 * q + k].face, facing) << q;
+            }
             for (const TiledVertex& v : mesh.tiled) {
                 ASSERT_LT(v.face, 6);
                 const glm::vec3 p = position_of(v);
