@@ -34,9 +34,8 @@ constexpr double CELLS_PER_COLUMN = double(WorldData::CHUNK * WorldData::CHUNK *
 
 // Time per cell meshed, in nanoseconds.
 benchmark::Counter ns_per_cell(double cells) {
-    return benchmark::Counter(cells * 1e-9,
-                              benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+    return benchmark::Counter(
+        cells * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 Scene& scene() {

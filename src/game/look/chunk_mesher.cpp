@@ -460,8 +460,9 @@ static_assert(sizeof(FaceLook) == 8);
 
 constexpr int COLOUR_KEYS = KEY_LOW;  // block and shade; the sinking flag does not change it
 
-const std::vector<std::array<FaceLook, COLOUR_KEYS>> FACE_LOOKS = [] {
-    std::vector<std::array<FaceLook, COLOUR_KEYS>> out(FACE_COUNT);
+// Kept in one piece with the program, so a merged face finds its look in one step.
+const std::array<std::array<FaceLook, COLOUR_KEYS>, FACE_COUNT> FACE_LOOKS = [] {
+    std::array<std::array<FaceLook, COLOUR_KEYS>, FACE_COUNT> out{};
     for (int key = 0; key < COLOUR_KEYS; ++key) {
         const BlockLook& look = LOOKS[key & ((1 << KEY_ID_BITS) - 1)];
         const int shade_count = key >> KEY_SHADE_SHIFT;
@@ -560,13 +561,14 @@ void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 at, std::uint32_t 
                       std::uint32_t level, std::uint32_t around, std::uint32_t beyond) {
     static const int tile = LOOKS[Blocks::GRASS].tile[TOP];
     const HalfColour* row_colours = &GRASS_TOPS[grass_slot(at.x, at.z)];
-    TiledVertex* quad = out.extend(4 * static_cast<std::size_t>(std::popcount(grass)));
+    TiledVertex* quad = out.room(4 * WorldData::CHUNK);
     for (; grass; grass &= grass - 1, quad += 4) {
         const int x = std::countr_zero(grass);
         const HalfColour& colour =
             row_colours[x * SHADE_LEVELS + shade_count(level, around, beyond, x + 1)];
         write_box_face<TOP>(quad, at + glm::ivec3(x, 0, 0), glm::ivec3(1), tile, false, colour);
     }
+    out.end_at(quad);
 }
 
 // Empty storage for `room` corners, taken from the holder's mesh when it has just that much
@@ -849,6 +851,11 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
         else
             return cells[p.y * STEP_Y + p.z * STEP_Z + p.x];
     };
+    // Room for a face from every cell in each mesh a cube face goes to, so the quads are written
+    // straight on; a cursor per mesh.
+    constexpr std::size_t MOST_VERTICES = 4 * FACE_ROWS * WorldData::CHUNK;
+    TiledVertex* out[PARTS];
+    for (int p = 0; p < PARTS; ++p) out[p] = _parts[p].room(MOST_VERTICES);
     for (int slice = 0; slice < slices; ++slice) {
         std::uint64_t& used = _rows_used[FACE * SLICES + slice];
         for (; used; used &= used - 1) {
@@ -871,19 +878,16 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
                     ++height;
                 }
                 for (int k = 0; k < height; ++k) row[k] &= static_cast<std::uint16_t>(~run);
-                _write_merged<FACE>(key, origin + axes.place(slice, r, start),
-                                    axes.place(1, height, width));
+                // The merged face, its look taken from its key.
+                const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
+                write_box_face<FACE>(out[look.part], origin + axes.place(slice, r, start),
+                                     axes.place(1, height, width), look.tile, (key & KEY_LOW) != 0,
+                                     look.colour);
+                out[look.part] += 4;
             }
         }
     }
-}
-
-// A merged cube face, its look taken from its key.
-template <int FACE>
-void ChunkMesher::_write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size) {
-    const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
-    write_box_face<FACE>(_parts[look.part].extend(4), at, size, look.tile, (key & KEY_LOW) != 0,
-                         look.colour);
+    for (int p = 0; p < PARTS; ++p) _parts[p].end_at(out[p]);
 }
 
 void ChunkMesher::VertexRun::grow(std::size_t needed) {

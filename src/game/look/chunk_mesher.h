@@ -32,6 +32,15 @@ class ChunkMesher {
             size += count;
             return at;
         }
+        // Room for up to `count` more vertices at the end, which the caller writes before it
+        // says with `end_at` how far it got.
+        TiledVertex* room(std::size_t count) {
+            if (size + count > capacity) grow(size + count);
+            return vertices.get() + size;
+        }
+        void end_at(const TiledVertex* end) {
+            size = static_cast<std::size_t>(end - vertices.get());
+        }
         void grow(std::size_t needed);
         void push_back(const TiledVertex& v) { *extend(1) = v; }
     };
@@ -97,8 +106,6 @@ class ChunkMesher {
     void _merge_faces(const glm::ivec3& origin);
     template <int FACE>
     void _merge_direction(const glm::ivec3& origin);
-    template <int FACE>
-    void _write_merged(std::uint16_t key, glm::ivec3 at, glm::ivec3 size);
     void _commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
                  const std::uint32_t* facing_start);
 };
