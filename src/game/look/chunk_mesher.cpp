@@ -851,35 +851,51 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
         else
             return cells[p.y * STEP_Y + p.z * STEP_Z + p.x];
     };
-    // Room for a face from every cell in each mesh a cube face goes to, so the quads are written
-    // straight on; a cursor per mesh.
-    constexpr std::size_t MOST_VERTICES = 4 * FACE_ROWS * WorldData::CHUNK;
-    TiledVertex* out[PARTS];
-    for (int p = 0; p < PARTS; ++p) out[p] = _parts[p].room(MOST_VERTICES);
+    // The quads are written straight on through a cursor per mesh, its room made a few
+    // kilobytes at a time.
+    TiledVertex *out[PARTS], *room_end[PARTS];
+    for (int p = 0; p < PARTS; ++p) out[p] = room_end[p] = _parts[p].room(0);
     for (int slice = 0; slice < slices; ++slice) {
         std::uint64_t& used = _rows_used[FACE * SLICES + slice];
         for (; used; used &= used - 1) {
             const int r = std::countr_zero(used);
             std::uint16_t* row = &rows[slice * axes.rows + r];
-            while (*row) {
-                const int start = std::countr_zero(*row);
+            // The row's faces are taken from a copy in a register; the rows after it are
+            // cleared where runs grow into them.
+            std::uint16_t left = *row;
+            *row = 0;
+            while (left) {
+                const int start = std::countr_zero(left);
                 const std::uint16_t key = key_at(slice, r, start);
-                int width = 1;
-                while (start + width < WorldData::CHUNK && ((*row >> (start + width)) & 1) &&
-                       key_at(slice, r, start + width) == key)
-                    ++width;
-                const auto run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
-                int height = 1;
-                while (r + height < axes.rows) {
-                    bool whole = (row[height] & run) == run;
-                    for (int a = start; whole && a < start + width; ++a)
-                        whole = key_at(slice, r + height, a) == key;
-                    if (!whole) break;
-                    ++height;
+                int width = 1, height = 1;
+                // A face with none after it in its row nor beside it in the next row stands
+                // alone, as most do where blocks are strewn about.
+                const bool alone = ((left >> (start + 1)) & 1) == 0 &&
+                                   (r + 1 == axes.rows || ((row[1] >> start) & 1) == 0);
+                std::uint16_t run = static_cast<std::uint16_t>(1u << start);
+                if (!alone) {
+                    while (start + width < WorldData::CHUNK && ((left >> (start + width)) & 1) &&
+                           key_at(slice, r, start + width) == key)
+                        ++width;
+                    run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
+                    while (r + height < axes.rows) {
+                        bool whole = (row[height] & run) == run;
+                        for (int a = start; whole && a < start + width; ++a)
+                            whole = key_at(slice, r + height, a) == key;
+                        if (!whole) break;
+                        ++height;
+                    }
+                    for (int k = 1; k < height; ++k) row[k] &= static_cast<std::uint16_t>(~run);
                 }
-                for (int k = 0; k < height; ++k) row[k] &= static_cast<std::uint16_t>(~run);
+                left &= static_cast<std::uint16_t>(~run);
                 // The merged face, its look taken from its key.
                 const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
+                if (room_end[look.part] - out[look.part] < 4) {
+                    VertexRun& mesh = _parts[look.part];
+                    mesh.end_at(out[look.part]);
+                    out[look.part] = mesh.room(MESH_STEP);
+                    room_end[look.part] = mesh.vertices.get() + mesh.capacity;
+                }
                 write_box_face<FACE>(out[look.part], origin + axes.place(slice, r, start),
                                      axes.place(1, height, width), look.tile, (key & KEY_LOW) != 0,
                                      look.colour);
