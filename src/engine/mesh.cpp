@@ -1,5 +1,6 @@
 #include "engine/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,4 +23,11 @@ float float_of_half(std::uint16_t half) {
     const float mantissa = static_cast<float>(half & 0x3ff) / 1024.0f;
     if (exponent == 0) return std::ldexp(mantissa, -14);
     return std::ldexp(1.0f + mantissa, exponent - 15);
+}
+
+std::uint32_t MeshData::facing_end(int f) const {
+    const auto at = std::find(FACING_ORDER.begin(), FACING_ORDER.end(), f);
+    if (at == FACING_ORDER.end()) return 0;
+    if (at + 1 == FACING_ORDER.end()) return static_cast<std::uint32_t>(tiled.size() / 4);
+    return facing_start[*(at + 1)];
 }

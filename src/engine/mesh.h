@@ -38,15 +38,21 @@ float float_of_half(std::uint16_t half);
 
 struct MeshData {
     static constexpr int FACINGS = 6;  // +y, −y, +z, −z, +x, −x, as TiledVertex::face
+    // How the facings follow each other in a mesh laid out by facing: +x, +z, +y, −y, −z, −x.
+    // From most places the eye sees one of ±x, one of ±z and the tops, so the facings seen lie
+    // together and one draw from the first seen to the last leaves out the others at either end.
+    static constexpr std::array<int, FACINGS> FACING_ORDER = {4, 2, 0, 1, 3, 5};
 
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangle list
     std::vector<TiledVertex> tiled;      // or a list of tiled quads, with no vertices or indices
-    // Tiled quads of one-sided faces may come in the order of the way they face, every quad of
-    // a direction together: then `facing_start[f]` is the first quad facing f (the last
-    // direction's run ends with the list), and faces turned away from the eye need not be drawn.
+    // Tiled quads of one-sided faces may come a facing at a time, in FACING_ORDER: then
+    // `facing_start[f]` is the first quad facing f, its run ending where the next facing's in
+    // that order begins (the last with the list), and faces turned away need not be drawn.
     bool by_facing = false;
     std::array<std::uint32_t, FACINGS> facing_start{};
+    // The end of facing f's run in a mesh laid out by facing.
+    std::uint32_t facing_end(int f) const;
 
     bool empty() const { return indices.empty() && tiled.empty(); }
     std::size_t triangle_count() const { return indices.size() / 3 + tiled.size() / 2; }

@@ -41,8 +41,7 @@ void GpuMeshCache::_split_by_facing(const MeshData& mesh, Entry& e) {
     constexpr int AXIS[MeshData::FACINGS] = {1, 1, 2, 2, 0, 0};
     const auto quads = static_cast<std::uint32_t>(mesh.tiled.size() / 4);
     for (int f = 0; f < MeshData::FACINGS; ++f) {
-        const std::uint32_t first = mesh.facing_start[f];
-        const std::uint32_t end = f + 1 < MeshData::FACINGS ? mesh.facing_start[f + 1] : quads;
+        const std::uint32_t first = mesh.facing_start[f], end = mesh.facing_end(f);
         if (first > end || end > quads) return;  // not a layout to trust: drawn whole
         Facing& run = e.facings[f];
         run.first_index = static_cast<GLsizei>(first * 6);

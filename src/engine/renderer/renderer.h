@@ -28,9 +28,9 @@ glm::vec3 linear_rgb(Color c);
 
 struct RenderStats {
     int draw_calls = 0;
-    int meshes_drawn = 0;     // chunk and node meshes in the view
-    int meshes_culled = 0;    // outside the view
-    int facings_skipped = 0;  // runs of chunk faces turned away from the eye, never sent
+    int meshes_drawn = 0;   // chunk and node meshes in the view
+    int meshes_culled = 0;  // outside the view
+    int quads_skipped = 0;  // chunk faces turned away from the eye, never sent
     int shadow_cascades = 0;
     int shadow_static_redraws = 0;  // times the wide cascade's static picture was drawn afresh
     int shadow_size = 0;            // texels per cascade side, 0 without shadows
@@ -152,8 +152,8 @@ class Renderer {
     void _use_box_surface(const BoxRun& run);
     void _label_pass(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
-    // Draws a mesh's triangles; of one laid out by facing and drawn one-sided, only the facings
-    // the eye sees, as a face is only seen from in front of its plane.
+    // Draws a mesh's triangles; of one laid out by facing and drawn one-sided, only the run of
+    // facings the eye sees, as a face is only seen from in front of its plane.
     void _draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transform, bool cull_back);
     void _set_cull(bool cull_back);
     static glm::mat4 _mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e);

@@ -203,29 +203,21 @@ void Renderer::_draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transfo
     }
     constexpr int AXIS[MeshData::FACINGS] = {1, 1, 2, 2, 0, 0};
     const glm::vec3 eye = glm::vec3(glm::inverse(transform) * glm::vec4(_eye, 1.0f));
-    // Facings seen one after another go in one draw.
-    GLsizei first = 0, count = 0;
-    auto send = [&] {
-        if (count > 0)
-            gl::draw_elements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first * sizeof(std::uint32_t));
-    };
-    for (int f = 0; f < MeshData::FACINGS; ++f) {
+    // One draw from the first facing seen to the last, in the order they lie: those unseen in
+    // between are left to the back-face cull, so a column is still one draw.
+    GLsizei first = 0, end = 0;
+    for (int f : MeshData::FACING_ORDER) {
         const GpuMeshCache::Facing& run = e.facings[f];
         if (run.index_count == 0) continue;
         const float at = eye[AXIS[f]];
-        if (f % 2 == 0 ? at <= run.lo : at >= run.hi) {
-            ++_stats.facings_skipped;
-            continue;
-        }
-        if (count > 0 && first + count == run.first_index) {
-            count += run.index_count;
-            continue;
-        }
-        send();
-        first = run.first_index;
-        count = run.index_count;
+        if (f % 2 == 0 ? at <= run.lo : at >= run.hi) continue;
+        if (end == 0) first = run.first_index;
+        end = run.first_index + run.index_count;
     }
-    send();
+    _stats.quads_skipped += (e.index_count - (end - first)) / 6;
+    if (end > first)
+        gl::draw_elements(GL_TRIANGLES, end - first, GL_UNSIGNED_INT,
+                          first * sizeof(std::uint32_t));
 }
 
 void Renderer::_box_pass(const std::vector<BoxRun>& runs, WorldPrograms::Draw kind) {

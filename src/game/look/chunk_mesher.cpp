@@ -933,19 +933,29 @@ void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const Mate
     } else {
         std::vector<TiledVertex> corners =
             take_storage(holder, (quads.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
+        auto mesh = std::make_shared<MeshData>();
         // Copied in pieces of a few kilobytes: one long copy goes through the string-move
         // instruction, several times slower on some processors than the vector moves of short ones.
-        constexpr std::size_t PIECE = 128;  // vertices, 2 KB
-        for (std::size_t at = 0; at < quads.size; at += PIECE) {
-            const TiledVertex* from = quads.vertices.get() + at;
-            corners.insert(corners.end(), from, from + std::min(PIECE, quads.size - at));
-        }
-        auto mesh = std::make_shared<MeshData>();
-        mesh->tiled = std::move(corners);
+        auto copy = [&](std::size_t first, std::size_t end) {
+            constexpr std::size_t PIECE = 128;  // vertices, 2 KB
+            for (std::size_t at = first; at < end; at += PIECE) {
+                const TiledVertex* from = quads.vertices.get() + at;
+                corners.insert(corners.end(), from, from + std::min(PIECE, end - at));
+            }
+        };
         if (facing_start) {
+            // The facings were written in the order of their numbers; the mesh takes them in
+            // the order the renderer draws them by.
+            for (int f : MeshData::FACING_ORDER) {
+                mesh->facing_start[f] = static_cast<std::uint32_t>(corners.size() / 4);
+                const std::size_t end = f + 1 < FACE_COUNT ? facing_start[f + 1] : quads.size / 4;
+                copy(4 * std::size_t{facing_start[f]}, 4 * end);
+            }
             mesh->by_facing = true;
-            std::copy_n(facing_start, MeshData::FACINGS, mesh->facing_start.begin());
+        } else {
+            copy(0, quads.size);
         }
+        mesh->tiled = std::move(corners);
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;

@@ -273,11 +273,13 @@ TEST_F(ChunkMesherTest, LoneCubeEmitsSixShadedFacesInOrder) {
         {POS_Z, {40, 20, 41}, {0.92f, 0.91f, 0.89f}}, {NEG_Z, {41, 20, 40}, {0.82f, 0.84f, 0.88f}},
         {POS_X, {41, 20, 41}, {0.96f, 0.95f, 0.91f}}, {NEG_X, {40, 20, 40}, {0.85f, 0.86f, 0.90f}},
     };
+    // Listed by face number; the mesh holds them in the order the renderer draws them by.
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(near(quads[i].n, expected[i].normal));
-        EXPECT_TRUE(near(quads[i].p[0], expected[i].a));
-        EXPECT_TRUE(near_colour(quads[i].c, expected[i].colour));
+        const Expected& want = expected[MeshData::FACING_ORDER[i]];
+        EXPECT_TRUE(near(quads[i].n, want.normal));
+        EXPECT_TRUE(near(quads[i].p[0], want.a));
+        EXPECT_TRUE(near_colour(quads[i].c, want.colour));
     }
     EXPECT_EQ(mesher.trans_nodes[column_of({40, 20, 40})].mesh, nullptr);
     EXPECT_EQ(mesher.plant_nodes[column_of({40, 20, 40})].mesh, nullptr);
@@ -696,11 +698,16 @@ TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
             ASSERT_EQ(mesh.tiled.size() % 4, 0u);
             // The opaque mesh holds cubes only, one-sided, their quads a facing at a time.
             ASSERT_EQ(mesh.by_facing, part == Part::OPAQUE);
-            for (std::size_t q = 0; part == Part::OPAQUE && q < mesh.tiled.size() / 4; ++q) {
-                const auto later = std::upper_bound(mesh.facing_start.begin(),
-                                                    mesh.facing_start.end(), std::uint32_t(q));
-                const auto facing = static_cast<int>(later - mesh.facing_start.begin()) - 1;
-                for (int k = 0; k < 4; ++k) ASSERT_EQ(mesh.tiled[4 * q + k].face, facing) << q;
+            std::size_t next = 0;
+            for (int f : MeshData::FACING_ORDER) {
+                if (part != Part::OPAQUE) break;
+                ASSERT_EQ(mesh.facing_start[f], next) << "facing " << f;
+                next = mesh.facing_end(f);
+                for (std::size_t v = 4 * mesh.facing_start[f]; v < 4 * next; ++v)
+                    ASSERT_EQ(mesh.tiled[v].face, f) << "quad " << v / 4;
+            }
+            if (part == Part::OPAQUE) {
+                ASSERT_EQ(next, mesh.tiled.size() / 4);
             }
             for (const TiledVertex& v : mesh.tiled) {
                 ASSERT_LT(v.face, 6);
