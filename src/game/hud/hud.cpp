@@ -241,7 +241,6 @@ bool overlaps(const ui::Rect& a, const ui::Rect& b) {
 // lay out inside.
 void GameHUD::_arrange() {
     if (!_start_column) return;
-    glm::vec2 screen = _root.size();
     ui::Rect room(_safe.pos + glm::vec2(EDGE, TOP), _safe.size - glm::vec2(2 * EDGE, 2 * TOP));
     float second_row = _arrange_top(room);
     _arrange_bottom(room);
@@ -249,14 +248,14 @@ void GameHUD::_arrange() {
     // The banner and the toast share the middle, clear of the hearts on the left.
     float left_used =
         _hearts_pill->visible ? _hearts_pill->global_rect().end().x + ROW_GAP : room.pos.x;
-    float middle = std::min(screen.x - 2.0f * left_used, room.size.x);
+    float middle = room.size.x - 2.0f * (left_used - room.pos.x);
     _banner_label->max_width =
         std::max(160.0f, std::min(BANNER_MAX, middle) - _banner->style.margin_size().x);
-    place(*_banner, glm::vec2((screen.x - _banner->min_size().x) * 0.5f, second_row));
+    place(*_banner, glm::vec2(_centred_x(_banner->min_size().x), second_row));
     float toast_top = _banner->visible ? second_row + _banner->size.y + ROW_GAP : second_row;
     _toast_label->max_width =
         std::max(120.0f, std::min(TOAST_MAX, middle - _toast_panel->style.margin_size().x));
-    place(*_toast_panel, glm::vec2((screen.x - _toast_panel->min_size().x) * 0.5f, toast_top));
+    place(*_toast_panel, glm::vec2(_centred_x(_toast_panel->min_size().x), toast_top));
 
     _arrange_start(room);
     _arrange_bag(room);
@@ -264,7 +263,6 @@ void GameHUD::_arrange() {
     _fit_panels();
     for (const PanelSlot& slot : _panels)
         if (slot.frame) {
-            slot.frame->fill_parent = false;
             slot.frame->position = _safe.pos;
             slot.frame->size = _safe.size;
         }
@@ -315,7 +313,6 @@ float GameHUD::_arrange_top(const ui::Rect& room) {
 // row itself and the other two stand on it. The joystick then rises until no button lies under
 // its ring.
 void GameHUD::_arrange_bottom(const ui::Rect& room) {
-    glm::vec2 screen = _root.size();
     glm::vec2 cluster = _cluster->min_size();
     float ring_right = _safe.pos.x + JOY_INSET + JOY_RADIUS + ROW_GAP;
     float cluster_left = room.end().x - cluster.x - ROW_GAP;
@@ -325,23 +322,26 @@ void GameHUD::_arrange_bottom(const ui::Rect& room) {
     if (_hotbar->min_size().x > between) _set_hotbar_compact(false);  // it goes under them
     glm::vec2 hotbar = _hotbar->min_size();
     bool fits = hotbar.x <= between;
-    float hotbar_x =
-        fits ? std::clamp((screen.x - hotbar.x) * 0.5f, ring_right, cluster_left - hotbar.x)
-             : _safe.pos.x + (_safe.size.x - hotbar.x) * 0.5f;
+    float hotbar_x = fits ? std::clamp(_centred_x(hotbar.x), ring_right, cluster_left - hotbar.x)
+                          : _centred_x(hotbar.x);
     place(*_hotbar, glm::vec2(hotbar_x, _safe.end().y - TOP - hotbar.y));
-    float floor = fits ? _safe.end().y : _hotbar->position.y - ROW_GAP;
-    place(*_cluster, glm::vec2(room.end().x - cluster.x, floor - EDGE - cluster.y));
+    float ground = fits ? _safe.end().y : _hotbar->position.y - ROW_GAP;
+    place(*_cluster, glm::vec2(room.end().x - cluster.x, ground - EDGE - cluster.y));
     _hotbar->layout();
     _cluster->layout();
 
-    _joy_at = glm::vec2(_safe.pos.x + JOY_INSET, floor - JOY_INSET);
+    _joy_at = glm::vec2(_safe.pos.x + JOY_INSET, ground - JOY_INSET);
     float highest = room.pos.y + JOY_RADIUS;
     while (!_joystick_is_clear() && _joy_at.y > highest) _joy_at.y -= ROW_GAP;
 
     glm::vec2 pill = _item_pill->min_size();
     float over =
         fits ? _hotbar->position.y : std::min(_cluster->position.y, _joy_at.y - JOY_RADIUS);
-    place(*_item_pill, glm::vec2((screen.x - pill.x) * 0.5f, over - ROW_GAP - pill.y));
+    place(*_item_pill, glm::vec2(_centred_x(pill.x), over - ROW_GAP - pill.y));
+}
+
+float GameHUD::_centred_x(float width) const {
+    return _safe.pos.x + (_safe.size.x - width) * 0.5f;
 }
 
 // True when no button of the hotbar or the cluster lies under the joystick's ring.

@@ -249,6 +249,7 @@ class GameHUD {
     float _arrange_top(const ui::Rect& room);
     void _arrange_bottom(const ui::Rect& room);
     bool _joystick_is_clear() const;
+    float _centred_x(float width) const;  // the left edge that centres `width` in the safe area
     void _fit_panels();
     void _tell_keyboard_targets();
     bool _world_takes_touches() const { return _playing && !is_modal_open(); }

@@ -98,6 +98,7 @@ GameHUD::Modal GameHUD::_make_modal(HudPanel panel, Color dim, std::function<voi
     backdrop->normal = backdrop->hover = backdrop->pressed = flat;
     if (on_outside) backdrop->on_down = std::move(on_outside);
     m.center = m.layer->add<ui::CenterContainer>();
+    m.center->fill_parent = false;  // placed over the safe area at each layout
     m.center->inset = glm::vec2(CARD_INSET);
     _slot(panel).frame = m.center;
     m.card = m.center->add<ui::Panel>(_style_box(CARD_FILL, Color(1, 1, 1, 0.25f), 22, 2, 0,

@@ -29,16 +29,22 @@ struct Screen {
 constexpr platform::SafeInsets NOTCHED{47, 0, 47, 21};
 // The same phone upright: the notch on top, the home bar at the bottom.
 constexpr platform::SafeInsets NOTCHED_UPRIGHT{0, 47, 0, 34};
+// A phone that keeps only the notch's side clear.
+constexpr platform::SafeInsets NOTCH_LEFT{47, 0, 0, 21};
 
 // From the smallest phone, upright and sideways, up to a large monitor.
 const Screen SCREENS[] = {{360, 640},  {390, 844},          {390, 844, NOTCHED_UPRIGHT},
                           {640, 360},  {768, 1024},         {800, 360},
-                          {844, 390},  {844, 390, NOTCHED}, {1024, 768},
-                          {1280, 720}, {1920, 1080},        {2560, 1440}};
+                          {844, 390},  {844, 390, NOTCHED}, {844, 390, NOTCH_LEFT},
+                          {1024, 768}, {1280, 720},         {1920, 1080},
+                          {2560, 1440}};
 
 std::string size_name(const Screen& s) {
     std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
-    if (s.insets != platform::SafeInsets{}) name += " notched";
+    const platform::SafeInsets& in = s.insets;
+    if (in != platform::SafeInsets{})
+        name += " inset " + std::to_string(int(in.left)) + "/" + std::to_string(int(in.top)) + "/" +
+                std::to_string(int(in.right)) + "/" + std::to_string(int(in.bottom));
     return name;
 }
 
