@@ -633,6 +633,29 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
+// A browser without Web Locks: the tabs agree over a BroadcastChannel instead.
+async function twoTabsWithoutLocks(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  await context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  });
+  try {
+    await check('without Web Locks a second tab waits as well, and its button moves play with the edits', async () => {
+      const a = (await openPage(context, url)).page;
+      const b = await context.newPage();
+      await b.goto(url);
+      await waitFor(b, () => window.blockworld.turn === 'waiting', 'the second tab to wait');
+      await build(a, EDITS[0]);
+      await b.click('#here');
+      await expectStart(b, 'the second tab to play');
+      expect(await a.evaluate(() => window.blockworld.turn) === 'elsewhere', 'the first tab still plays');
+      await expectEdits(b, EDITS.slice(0, 1), 'the second tab');
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // Hosts that compress: with the compressed size as Content-Length, and chunked without one. A
 // game.wasm cut short is not kept: the page starts once the host is mended.
 async function hostingModes(browser, url, host) {
@@ -892,6 +915,7 @@ try {
   await fitScreen(browser, url, 'tablet', { width: 1180, height: 820 }, 2);
   await everyScreen(browser, url);
   await twoTabs(browser, url);
+  await twoTabsWithoutLocks(browser, url);
   await hostingModes(browser, url, host);
   await deployTwoBuilds(browser, url, host);
 } finally {
