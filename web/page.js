@@ -9,6 +9,10 @@ const VERSION = BUILD.version;
 const WASM_BYTES = Number(BUILD.wasmBytes) || 0;
 // Set when a child taps 回到这里玩 in a tab that gave its turn away: it asks at once after the reload.
 const ASK_AFTER_RELOAD = 'blockworld-ask-to-play';
+// Set when this version's files were refused and the page started again for the newer version.
+const STARTED_AGAIN = 'blockworld-started-again';
+// How long a waiting new version may take to take over before this one starts after all.
+const TAKE_OVER_MS = 10000;
 
 const loading = document.getElementById('loading');
 const fill = document.getElementById('fill');
@@ -109,21 +113,39 @@ async function fetchWithProgress(url, expected) {
 }
 
 // A version that came in the background on an earlier visit takes over before anything of this
-// one is loaded, and the page starts again from it: files of two versions never meet.
+// one is loaded, and the page starts again from it: files of two versions never meet. A newer
+// version may also be taking over already (the browser activates one when the last page of the
+// old closes): it claims this page in a moment.
 async function takeWaitingVersion() {
-  if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
-  const registration = await navigator.serviceWorker.getRegistration();
-  const waiting = registration && registration.waiting;
-  if (!waiting) return false;
-  let reloading = true;
+  const workers = navigator.serviceWorker;
+  if (!workers || !workers.controller) return false;
+  const registration = await workers.getRegistration();
+  if (!registration) return false;
+  const taking = registration.active && registration.active !== workers.controller;
+  if (!registration.waiting && !taking) return false;
+  if (registration.waiting) registration.waiting.postMessage('take-over');
+  return new Promise((resolve) => setTimeout(() => resolve(false), TAKE_OVER_MS));
+}
+
+// Until game.js has come, a version taking over this page (at its own request, or at another
+// tab's) starts it again from the new one. A first visit's worker taking over is the same version.
+let loadingFiles = true;
+if (navigator.serviceWorker && navigator.serviceWorker.controller) {
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (reloading) location.reload();
+    if (loadingFiles) location.reload();
   });
-  waiting.postMessage('take-over');
-  return new Promise((resolve) => setTimeout(() => {
-    reloading = false;
-    resolve(false);
-  }, 3000));
+}
+
+// A file of this page's version refused: a newer version took over while this page loaded (from
+// another tab). The page starts again from the newer one, once.
+function startAgainFromNewerVersion() {
+  if (!navigator.serviceWorker || !navigator.serviceWorker.controller ||
+      sessionStorage.getItem(STARTED_AGAIN) === VERSION) {
+    return false;
+  }
+  sessionStorage.setItem(STARTED_AGAIN, VERSION);
+  location.reload();
+  return true;
 }
 
 // The tab that plays is asked for its turn; it saves and lets go, and this one starts.
@@ -135,6 +157,17 @@ async function askForTurn() {
   await taken;
 }
 
+// True when the child taps 在这里玩; false when the turn came free (the other tab was closed) and
+// this tab has it.
+async function tapOrFreeTurn() {
+  const tap = new Promise((resolve) => { here.onclick = () => resolve(true); });
+  for (;;) {
+    const later = new Promise((resolve) => setTimeout(() => resolve(false), PLAY_RECHECK_MS));
+    if (await Promise.race([tap, later])) return true;
+    if (await lock.tryTake()) return false;
+  }
+}
+
 async function takeTurn() {
   const askedBefore = sessionStorage.getItem(ASK_AFTER_RELOAD);
   sessionStorage.removeItem(ASK_AFTER_RELOAD);
@@ -142,7 +175,7 @@ async function takeTurn() {
   if (!askedBefore) {
     window.blockworld.turn = 'waiting';
     showLine('方块世界正在另一个标签页里玩呢。', '在这里玩');
-    await new Promise((resolve) => { here.onclick = resolve; });
+    if (!(await tapOrFreeTurn())) return;
   }
   await askForTurn();
 }
@@ -177,7 +210,7 @@ async function start() {
   try {
     wasm = await fetchWithProgress(`game.wasm?v=${VERSION}`, WASM_BYTES);
   } catch (e) {
-    showFailure(e.message);
+    if (!startAgainFromNewerVersion()) showFailure(e.message);
     return;
   }
   showProgress(1);
@@ -186,7 +219,10 @@ async function start() {
   showLine('正在准备世界…');
   const script = document.createElement('script');
   script.src = `game.js?v=${VERSION}`;
-  script.onerror = () => showFailure('game.js');
+  script.onload = () => { loadingFiles = false; };
+  script.onerror = () => {
+    if (!startAgainFromNewerVersion()) showFailure('game.js');
+  };
   document.body.appendChild(script);
 }
 

@@ -8,8 +8,10 @@
 
 // Plain constants rather than static fields: the browsers without Web Locks are the older ones.
 const PLAY_LOCK_NAME = 'blockworld-play';
-const PLAY_ANSWER_MS = 250;    // how long a tab without Web Locks waits to hear of another
-const PLAY_RECHECK_MS = 2000;  // ... and how often it looks again while it waits
+// How long a tab without Web Locks waits to hear of another: the playing tab answers between two
+// of its frames, which a slow device may take most of a second to draw.
+const PLAY_ANSWER_MS = 1000;
+const PLAY_RECHECK_MS = 2000;  // and how often it looks again while it waits
 
 class PlayLock {
   constructor() {
