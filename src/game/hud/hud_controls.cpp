@@ -255,10 +255,14 @@ void GameHUD::_draw_canvas(ui::Painter& painter) const {
     auto bar = [&](float w, float h, Color color) {
         painter.rect(ui::Rect(c - glm::vec2(w, h) * 0.5f, glm::vec2(w, h)), color);
     };
-    bar(28, 4, Color(0, 0, 0, 0.38f));
-    bar(4, 28, Color(0, 0, 0, 0.38f));
-    bar(26, 2, Color(1, 1, 1, 0.94f));
-    bar(2, 26, Color(1, 1, 1, 0.94f));
+    // Seen from in front the middle of the screen is the child's own chest: nothing to aim at.
+    constexpr int FRONT_VIEW = 2;
+    if (_state.cam_mode != FRONT_VIEW) {
+        bar(28, 4, Color(0, 0, 0, 0.38f));
+        bar(4, 28, Color(0, 0, 0, 0.38f));
+        bar(26, 2, Color(1, 1, 1, 0.94f));
+        bar(2, 26, Color(1, 1, 1, 0.94f));
+    }
     _draw_mining_bar(painter, c);
     _draw_joystick(painter);
 }
@@ -287,10 +291,12 @@ void GameHUD::_draw_joystick(ui::Painter& painter) const {
     painter.disc(centre, JOY_RADIUS, Color(1, 1, 1, 0.12f));
     painter.ring(centre, JOY_RADIUS, 2.2f, Color(1, 1, 1, 0.35f), JOY_RING_SEGMENTS);
     if (_joy_finger < 0) {
-        // Under the resting knob, so the word stays readable.
+        // Under the resting knob, outlined so the word reads over sand and sky alike.
         ui::FontStyle font;
         font.size = 15;
-        font.color = Color(1, 1, 1, 0.4f);
+        font.color = Color(1, 1, 1, 0.95f);
+        font.outline = 3;
+        font.outline_color = Color(0.05f, 0.1f, 0.16f, 0.85f);
         painter.text(centre + glm::vec2(-8.0f, KNOB_RADIUS + 8.0f), "走", font);
     }
     glm::vec2 knob = centre + _knob;

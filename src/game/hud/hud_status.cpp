@@ -51,8 +51,10 @@ std::string count_of(const char* pattern, int n) {
 
 ui::BoxStyle slot_style(bool selected) {
     ui::BoxStyle s;
-    s.fill = Color(1, 1, 1, selected ? 0.28f : 0.09f);
-    s.set_border(2.0f, Color(1, 1, 1, selected ? 1.0f : 0.18f));
+    // An unselected slot is a dark glass with a light edge, so it reads over sand and snow as
+    // over grass; the selected one is light and ringed in white.
+    s.fill = selected ? Color(1, 1, 1, 0.28f) : Color(0.04f, 0.1f, 0.16f, 0.5f);
+    s.set_border(2.0f, Color(1, 1, 1, selected ? 1.0f : 0.45f));
     s.radius = 14.0f;
     s.set_margin(12, 12);
     s.shadow = Color(0, 0, 0, 0.22f);

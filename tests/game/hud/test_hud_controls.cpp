@@ -236,8 +236,13 @@ TEST(HudHotbar, SlotsFollowTheSnapshot) {
     EXPECT_EQ(rig.raised.back().args, std::vector<std::string>{std::to_string(B::TORCH_ITEM)});
     auto& first = static_cast<ui::Button&>(rig.widget("slot0"));
     auto& second = static_cast<ui::Button&>(rig.widget("slot1"));
-    EXPECT_FLOAT_EQ(first.normal.fill.a, 0.28f);
-    EXPECT_FLOAT_EQ(second.normal.fill.a, 0.09f);
+    // The selected slot is light and ringed in white; the others are dark glass with a light
+    // edge, so they stay seen over pale sand.
+    EXPECT_GT(first.normal.fill.r, 0.9f);
+    EXPECT_FLOAT_EQ(first.normal.border.a, 1.0f);
+    EXPECT_LT(second.normal.fill.r + second.normal.fill.g + second.normal.fill.b, 0.6f);
+    EXPECT_GE(second.normal.fill.a, 0.4f);
+    EXPECT_GE(second.normal.border.a, 0.4f);
 }
 
 struct CaptionCase {
@@ -337,6 +342,29 @@ TEST(HudCanvas, CrosshairAndJoystickOnlyInOpenPlay) {
     rig.hud.close(HudPanel::Bag);
     rig.hud.show_start_screen();
     EXPECT_EQ(rings(), 0u);
+}
+
+// The crosshair's white bars cross the middle of the screen while the child aims (from the eye
+// or from behind), and go in the front view, where the middle is the child's own chest. The
+// joystick's word is outlined so it reads over pale ground.
+TEST(HudCanvas, TheCrosshairIsHiddenInTheFrontViewAndTheStickWordReads) {
+    HudRig rig;
+    auto crosshair_bars = [&] {
+        vec2 c = rig.hud.screen_size() * 0.5f;
+        int bars = 0;
+        for (const ui::BoxCmd* box : rig.hud.draw_list().all<ui::BoxCmd>())
+            bars += box->rect.contains(c) && box->fill.r > 0.9f && box->rect.size.x < 30.0f;
+        return bars;
+    };
+    for (int mode : {0, 1, 2}) {
+        rig.state.cam_mode = mode;
+        rig.frames(1);
+        EXPECT_EQ(crosshair_bars(), mode == 2 ? 0 : 2) << mode;
+    }
+    bool word_found = false;
+    for (const ui::TextCmd* t : rig.hud.draw_list().all<ui::TextCmd>())
+        if (t->text == "走") word_found = t->font.color.a > 0.9f && t->font.outline > 0;
+    EXPECT_TRUE(word_found);
 }
 
 TEST(HudCanvas, MiningBarUnderTheCrosshair) {
