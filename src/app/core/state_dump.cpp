@@ -286,9 +286,9 @@ json take_state_dump(Main& m) {
         {"pyaw", m.motion.state.yaw},
         {"ppitch", m.ppitch},
         {"respawn_pos", vec3_json(m.respawn_pos)},
-        {"return_pos", vec3_json(m.overworld_return_pos)},
+        {"return_pos", vec3_json(m.travel.return_pos)},
         {"portal",
-         {{"kind", m.portal_kind}, {"charge", m.portal_charge}, {"cooldown", m.portal_cooldown}}},
+         {{"kind", m.travel.portal_kind}, {"charge", m.travel.charge}, {"cooldown", m.travel.cooldown}}},
         {"edits", logged_edits_json(m)},
         {"on_ground", m.motion.state.on_ground},
         {"camera", vec3_json(m.camera.pos)},  // where the view is drawn from

@@ -172,8 +172,8 @@ void Main::_push_hud_state() {
     s.status_line = status_line;
     s.golden_sword = temple.golden_sword_unlocked;
     s.realm = realm;
-    s.portal_charge = portal_charge;
-    s.portal_kind = portal_kind;
+    s.portal_charge = travel.charge;
+    s.portal_kind = travel.portal_kind;
     s.sneaking = motion.state.sneaking;
     s.darkness_pulse = realm == Realm::ANCIENT ? ancient_city.darkness_pulse : 0.0f;
     s.him_mode = him_mode;

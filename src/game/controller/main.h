@@ -6,6 +6,7 @@
 //   break_ladder.h    what the break button says and does here     (no state)
 //   mining.h          the break button's hold and the block it digs (the whole run)
 //   saved_progress.h  every key a child's save keeps beside the edits (a table, no state)
+//   travel.h          the portals' meter, cooldown and the way home  (every profile load)
 //   status_line.h, teleport_targets.h, realm_rules.h, target_records.h: text, places, rules
 // Main's own definitions spread over main_*.cpp by topic.
 //
@@ -35,6 +36,7 @@
 #include "game/controller/player_motion.h"
 #include "game/controller/status_line.h"
 #include "game/controller/target_records.h"
+#include "game/controller/travel.h"
 #include "game/hud/hud.h"
 #include "game/look/texture_atlas.h"
 #include "game/places/ancient_city_mgr.h"
@@ -173,11 +175,8 @@ class Main {
     // The ancient city's sculk alarm: reset on every way into the city, run only there.
     AncientCityMgr ancient_city;
     Realm realm = Realm::OVERWORLD;
-    WorldData* world = &overworld;       // the current realm's grid
-    std::string portal_kind = "nether";  // the kind last touched, which tints the HUD
-    float portal_charge = 0.0f;          // 0 to 1; at 1 the portal takes the player
-    float portal_cooldown = 0.0f;        // seconds; runs down only outside a portal
-    glm::vec3 overworld_return_pos{48.5f, 15.2f, 50.5f};  // where a trip home lands
+    WorldData* world = &overworld;  // the current realm's grid
+    Travel travel;  // the portals' meter and cooldown, where a trip home lands (travel.h)
     glm::vec3 respawn_pos{48.5f, 16.0f, 48.5f};
     int health = 10;
     // HIM mode is a power, not a look: it never writes `skin_id`, so turning it off rebuilds the

@@ -135,8 +135,7 @@ void Main::_reset_transient_state() {
     world = &overworld;
     motion.state.sneaking = false;
     elytra_glide_t = 0.0f;
-    portal_kind = "nether";
-    portal_charge = portal_cooldown = 0.0f;
+    travel.reset();
     near_door_idx = near_torch_idx = near_bed_idx = -1;
     current_hit = RayHit{};
     flint_target = water_target = eye_target = ToolTarget{};

@@ -8,6 +8,7 @@
 #include "game/controller/main.h"
 #include "game/controller/realm_rules.h"
 #include "game/controller/teleport_targets.h"
+#include "game/controller/travel.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
@@ -17,17 +18,9 @@ namespace {
 
 using B = Blocks;
 
+constexpr int CHARGE_START_BUZZ_MS = 35;
 constexpr float RETURN_BEHIND = 2.2f;  // cells behind the player when leaving the overworld
 constexpr float GROUND_LIFT = 0.1f;    // feet this far over the ground they land on
-constexpr float CHARGE_PER_SECOND = 1.15f;
-constexpr float DRAIN_PER_SECOND = 2.6f;
-constexpr float CHARGE_STARTED = 0.01f;  // at or below this the hum starts again
-constexpr int CHARGE_START_BUZZ_MS = 35;
-constexpr float SELECTOR_COOLDOWN = 2.6f;
-// The gate's card is up, or was closed without a choice: the gate holds still until the child
-// steps out of it (the cooldown only runs down outside a portal) and this long after.
-constexpr float SELECTOR_HOLD = 3.5f;
-constexpr float LOW_PROBE = 0.25f, HIGH_PROBE = 1.05f, UNDER_PROBE = 0.15f;
 constexpr float WALL_MIN = 2.0f, WALL_MAX = 126.0f;
 // In front of the ancient city's entrance in the overworld: a trip from the ancient city to the
 // mountain-and-sea realm comes home here, not where the overworld was left.
@@ -42,34 +35,6 @@ constexpr const char* AETHER_FALL_TOAST =
     "☁️ 你穿过云海，安全飘回青禾街道主世界啦！";
 constexpr const char* END_FALL_TOAST = "🌌 末影星光把你安全托回末地主岛啦！";
 
-// A portal sheet and the realm it leads to; from inside that realm it leads home.
-struct PortalWay {
-    int block;
-    const char* kind;  // the HUD's tint colour
-    Realm leads_to;
-    bool lies_flat;  // end portals lie in the floor, so the cell under the feet counts too
-};
-
-// In order of preference when the player touches more than one.
-constexpr PortalWay PORTAL_WAYS[] = {
-    {B::REALM_PORTAL, "realm", Realm::SHANHAI, false},
-    {B::END_PORTAL, "end", Realm::END, true},
-    {B::ANCIENT_PORTAL, "ancient", Realm::ANCIENT, false},
-    {B::AETHER_PORTAL, "aether", Realm::AETHER, false},
-    {B::NETHER_PORTAL, "nether", Realm::NETHER, false},
-};
-
-const PortalWay* touched_portal(const WorldData& w, glm::vec3 feet) {
-    int x = WorldData::cell_of(feet.x), z = WorldData::cell_of(feet.z);
-    int low = w.get_block(x, WorldData::cell_of(feet.y + LOW_PROBE), z);
-    int high = w.get_block(x, WorldData::cell_of(feet.y + HIGH_PROBE), z);
-    int under = w.get_block(x, WorldData::cell_of(feet.y - UNDER_PROBE), z);
-    for (const PortalWay& way : PORTAL_WAYS)
-        if (low == way.block || high == way.block || (way.lies_flat && under == way.block))
-            return &way;
-    return nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -78,7 +43,7 @@ const PortalWay* touched_portal(const WorldData& w, glm::vec3 feet) {
 bool Main::_switch_realm(Realm target, bool announce) {
     if (target == realm) return false;
     Realm from = realm;
-    if (from == Realm::OVERWORLD) overworld_return_pos = _return_position();
+    if (from == Realm::OVERWORLD) travel.return_pos = _return_position();
     fun_play->end_rides();
     realm = target;
     ++scene.place;
@@ -117,18 +82,18 @@ void Main::_forget_old_realm() {
     motion.state.sneaking = false;
     motion.state.velocity = glm::vec3(0.0f);
     motion.state.step_ease = 0.0f;
-    portal_charge = 0.0f;
+    travel.left_realm();
     stack_anchor = glm::ivec3(-1, -1, -1);
 }
 
 void Main::_arrive(Realm from, bool announce) {
     const RealmArrival& a = realm_rules(realm).arrival;
-    motion.state.feet = realm == Realm::OVERWORLD ? overworld_return_pos : a.pos;
+    motion.state.feet = realm == Realm::OVERWORLD ? travel.return_pos : a.pos;
     if (!a.keeps_view) {
         motion.state.yaw = a.yaw;
         ppitch = a.pitch;
     }
-    portal_cooldown = a.cooldown;
+    travel.arrived(a.cooldown);
     audio->play_sfx(a.sfx);
     audio->buzz(a.buzz_ms);
     shake = a.shake;
@@ -154,48 +119,30 @@ void Main::_announce_arrival(Realm from) {
 // Portals
 
 void Main::_update_portal_travel(float dt) {
-    const PortalWay* way = touched_portal(*world, motion.state.feet);
-    if (!way) {
-        portal_charge = std::max(0.0f, portal_charge - DRAIN_PER_SECOND * dt);
-        portal_cooldown = std::max(0.0f, portal_cooldown - dt);
-        return;
-    }
-    portal_kind = way->kind;
-    // The cooldown only runs down outside a portal: after arriving in a sheet the child steps
-    // out before it takes them again.
-    if (portal_cooldown > 0.0f) return;
-    if (portal_charge <= CHARGE_STARTED) {
+    Travel::Step step = travel.update(*world, motion.state.feet, realm, dt);
+    if (step.hum) {
         audio->play_sfx("portal_ignite");
         audio->buzz(CHARGE_START_BUZZ_MS);
     }
-    portal_charge += CHARGE_PER_SECOND * dt;
-    if (portal_charge < 1.0f) return;
-    // The ancient city's giant gate opens on every world behind it, so it asks where to go.
-    if (realm == Realm::ANCIENT && way->block == B::REALM_PORTAL) return _offer_realm_choice();
-    Realm from = realm;
-    Realm target = realm == way->leads_to ? Realm::OVERWORLD : way->leads_to;
-    if (_switch_realm(target, true) && from == Realm::ANCIENT && target == Realm::SHANHAI)
-        overworld_return_pos = ANCIENT_GATE_RETURN;
+    if (step.offer_realms) return _offer_realm_choice();
+    if (step.travels) _switch_realm(step.to, true);
 }
 
 void Main::_offer_realm_choice() {
-    portal_charge = 0.0f;
-    portal_cooldown = SELECTOR_HOLD;
+    travel.hold_at_gate();
     hud->open(HudPanel::Realm);
 }
 
 void Main::_on_realm_panel_closed() {
-    portal_charge = 0.0f;
-    portal_cooldown = SELECTOR_HOLD;
+    travel.hold_at_gate();
 }
 
 void Main::_select_realm_destination(const std::string& id) {
     hud->close(HudPanel::Realm);
     std::optional<Realm> chosen = realm_from_id(id);
     if (!chosen) _platform.log("realm_selected for \"" + id + "\", no realm: going home");
-    if (realm == Realm::ANCIENT) overworld_return_pos = ANCIENT_GATE_RETURN;
-    portal_charge = 0.0f;
-    portal_cooldown = SELECTOR_COOLDOWN;
+    if (realm == Realm::ANCIENT) travel.return_pos = ANCIENT_GATE_RETURN;
+    travel.chose_realm();
     _switch_realm(chosen.value_or(Realm::OVERWORLD), true);
 }
 
@@ -229,7 +176,7 @@ void Main::_teleport_to(const std::string& target) {
 void Main::_catch_fall() {
     if (realm == Realm::AETHER && motion.state.feet.y < CLOUD_FLOOR) {
         _switch_realm(Realm::OVERWORLD, false);
-        motion.state.feet = overworld_return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
+        motion.state.feet = travel.return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
         motion.state.velocity = glm::vec3(0.0f);
         entities->spawn_particles(motion.state.feet, Color::hex(0xe1f5fe), 22);
         _notify(AETHER_FALL_TOAST);

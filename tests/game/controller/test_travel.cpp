@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/audio_mgr.h"
+#include "game/controller/travel.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
@@ -359,4 +360,54 @@ TEST_F(TravelTest, NothingAimedAtInTheRealmLeftActsInTheNewOne) {
     EXPECT_FALSE(h.game.current_hit.hit);
     EXPECT_FALSE(h.game.motion.state.sneaking);
     EXPECT_EQ(h.game.stack_anchor, glm::ivec3(-1, -1, -1));
+}
+
+// The portals' state on its own, over a grid with one sheet of each kind the test needs.
+TEST(TravelMeter, FillsInASheetHumsOnceWaitsOutItsCooldownAndAsksAtTheCitysGate) {
+    WorldData grid;
+    grid.set_raw(10, 5, 10, B::NETHER_PORTAL);
+    grid.set_raw(20, 5, 20, B::REALM_PORTAL);
+    const glm::vec3 in_nether_sheet(10.5f, 5.0f, 10.5f), in_gate(20.5f, 5.0f, 20.5f);
+    const float dt = 1.0f / 60.0f;
+    struct Case {
+        const char* name;
+        glm::vec3 feet;
+        Realm realm;
+        bool offers;
+        Realm to;
+    } cases[] = {
+        {"nether sheet from home", in_nether_sheet, Realm::OVERWORLD, false, Realm::NETHER},
+        {"nether sheet in the nether", in_nether_sheet, Realm::NETHER, false, Realm::OVERWORLD},
+        {"the city's gate", in_gate, Realm::ANCIENT, true, Realm::OVERWORLD},
+        {"the gate elsewhere", in_gate, Realm::OVERWORLD, false, Realm::SHANHAI},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Travel travel;
+        travel.arrived(0.5f);
+        int hums = 0, frames = 0;
+        Travel::Step step;
+        for (; frames < 600 && !step.travels && !step.offer_realms; ++frames) {
+            step = travel.update(grid, c.feet, c.realm, dt);
+            hums += step.hum;
+        }
+        EXPECT_FLOAT_EQ(travel.cooldown, 0.5f);  // it runs down only outside a portal
+        EXPECT_EQ(hums, 0);
+        for (frames = 0; frames < 40; ++frames)
+            travel.update(grid, {1.5f, 5.0f, 1.5f}, c.realm, dt);
+        EXPECT_EQ(travel.cooldown, 0.0f);
+        step = {};
+        for (frames = 0; frames < 600 && !step.travels && !step.offer_realms; ++frames) {
+            step = travel.update(grid, c.feet, c.realm, dt);
+            hums += step.hum;
+        }
+        EXPECT_EQ(hums, 1);
+        EXPECT_GT(frames, 30);  // the meter takes a while to fill
+        EXPECT_LT(frames, 70);
+        EXPECT_EQ(step.offer_realms, c.offers);
+        EXPECT_EQ(step.travels, !c.offers);
+        if (step.travels) {
+            EXPECT_EQ(step.to, c.to);
+        }
+    }
 }
