@@ -7,7 +7,6 @@
 #include "engine/json_read.h"
 #include "engine/sha256.h"
 #include "game/save/profile_names.h"
-#include "game/save/save_mgr.h"
 
 using json = nlohmann::json;
 
@@ -55,6 +54,10 @@ WorldTransfer::Opened WorldTransfer::open(const std::string& text) {
         return out;
     }
     const std::string& record = file["record"].get_ref<const std::string&>();
+    if (record.size() > SaveMgr::MAX_SAVE_BYTES) {
+        out.refusal = Refusal::TOO_LARGE;
+        return out;
+    }
     if (json_read::text_at(file, "sha256", "") != Sha256::hex(Sha256::of(record))) {
         out.refusal = Refusal::DAMAGED;
         return out;

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "game/save/save_mgr.h"
 
 // A child's world as one file to carry to another device (a new tablet, a cleared browser): the
 // save record exactly as the game stores it, wrapped in a small header that says what the file
@@ -14,9 +17,9 @@ class WorldTransfer {
     static constexpr const char* FORMAT = "xtworld";
     static constexpr int VERSION = 1;
     static constexpr const char* EXTENSION = ".xtworld";
-    // Far above the biggest world a child builds (a million edits take about 12 MB), far below
-    // what a tablet could not hold twice in memory.
-    static constexpr std::size_t MAX_BYTES = 64u << 20;
+    // The record inside is held to a save file's own limit; the file around it may be larger
+    // by the escaping of the record's quotes.
+    static constexpr std::uintmax_t MAX_BYTES = 2 * SaveMgr::MAX_SAVE_BYTES;
 
     enum class Refusal {
         NONE,
