@@ -3,8 +3,9 @@
 // names among its first 256 texts (each whose save file no earlier name already owns is still
 // listed, under a name that leads to that same file), unless there are more than the 256 the
 // list holds with the two first children, and sets nothing aside; a list it cannot
-// read is kept aside byte for byte. Either way the two first children are listed, the active
-// child is one of them, and the list written back reads back the same.
+// read is kept aside byte for byte. The two first children are listed unless a readable list
+// written "as_listed" names other children (parents may remove them); the list is never empty,
+// the active child is one of it, and the list written back reads back the same.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -69,11 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool readable = bytes.size() <= ProfileListReader::MAX_TEXT_BYTES && meta.is_object() &&
                     meta.contains("profiles") && meta["profiles"].is_array();
     std::string aside = dir.path() + "/" + SaveMgr::META_FILE + ".1.bad";
+    std::set<std::string> named = readable ? listed_children(meta) : std::set<std::string>{};
+    auto as_listed = readable ? meta.find("as_listed") : meta.end();
+    bool first_children = !readable || named.empty() || as_listed == meta.end() ||
+                          !as_listed->is_boolean() || !as_listed->get<bool>();
     if (readable) {
         // Every child named, unless more are named than the list holds beside the two first.
-        std::set<std::string> named = listed_children(meta), wanted = named;
-        wanted.insert(identity_of(SaveMgr::FIRST_PROFILE));
-        wanted.insert(identity_of(SaveMgr::SECOND_PROFILE));
+        std::set<std::string> wanted = named;
+        if (first_children) {
+            wanted.insert(identity_of(SaveMgr::FIRST_PROFILE));
+            wanted.insert(identity_of(SaveMgr::SECOND_PROFILE));
+        }
         bool room = wanted.size() <= SaveMgr::MAX_CHILDREN;
         for (const std::string& child : named) require(!room || loaded.count(child) == 1);
         for (const std::string& child : loaded) require(wanted.count(child) == 1);
@@ -82,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         require(std::filesystem::exists(aside) && file_text(aside) == bytes);
     }
-    require(loaded.count(identity_of(SaveMgr::FIRST_PROFILE)) == 1);
-    require(loaded.count(identity_of(SaveMgr::SECOND_PROFILE)) == 1);
+    require(!first_children || loaded.count(identity_of(SaveMgr::FIRST_PROFILE)) == 1);
+    require(!first_children || loaded.count(identity_of(SaveMgr::SECOND_PROFILE)) == 1);
+    require(!loaded.empty());
     require(loaded.size() == mgr.profiles.size());  // no two listed children share a file
     bool active_listed = false;
     for (const std::string& name : mgr.profiles) active_listed |= name == mgr.active_profile;

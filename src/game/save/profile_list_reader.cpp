@@ -6,6 +6,11 @@ bool ProfileListReader::string(string_t& v) {
     return true;
 }
 
+bool ProfileListReader::boolean(bool v) {
+    if (_depth == 1 && _key == "as_listed") _out.as_listed = v;
+    return true;
+}
+
 bool ProfileListReader::key(string_t& k) {
     if (_depth != 1) return true;
     _key = std::move(k);
@@ -15,6 +20,7 @@ bool ProfileListReader::key(string_t& k) {
         _out.names.clear();
     }
     if (_key == "active") _out.active.clear();
+    if (_key == "as_listed") _out.as_listed = false;
     return true;
 }
 

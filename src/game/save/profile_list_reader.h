@@ -6,8 +6,9 @@
 
 // Reads the profile list file in one pass without building a document: the "profiles" list's
 // texts (its first MAX_NAMES; the rest are dropped unread, so no list can slow a start) and the
-// "active" text. Anything else in the file is passed over. Nesting deeper than MAX_DEPTH stops
-// the parse. As in a document, a key given twice counts the last time.
+// "active" text, and whether the list says it is kept as listed ("as_listed": true). Anything else
+// in the file is passed over. Nesting deeper than MAX_DEPTH stops the parse. As in a document, a
+// key given twice counts the last time.
 class ProfileListReader : public nlohmann::json_sax<nlohmann::json> {
   public:
     static constexpr int MAX_DEPTH = 64;
@@ -19,12 +20,13 @@ class ProfileListReader : public nlohmann::json_sax<nlohmann::json> {
         bool has_list = false;  // the file is an object whose "profiles" is a list
         std::vector<std::string> names;
         std::string active;
+        bool as_listed = false;
     };
 
     explicit ProfileListReader(Result& out) : _out(out) {}
 
     bool null() override { return true; }
-    bool boolean(bool) override { return true; }
+    bool boolean(bool v) override;
     bool number_integer(number_integer_t) override { return true; }
     bool number_unsigned(number_unsigned_t) override { return true; }
     bool number_float(number_float_t, const string_t&) override { return true; }

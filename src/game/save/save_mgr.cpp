@@ -143,15 +143,18 @@ void SaveMgr::load_meta() {
     ProfileNames names;
     std::string active;
     std::string why;
-    Read how = _read_list(names, active, why);
+    bool as_listed = false;
+    Read how = _read_list(names, active, why, &as_listed);
     if (how == Read::DAMAGED || how == Read::UNREADABLE) {
         _recover(META_FILE, how, true, why);
         names = ProfileNames();
         active.clear();
     }
     bool write_back = how != Read::READ;
-    if (!names.contains(FIRST_PROFILE)) names.add_front(FIRST_PROFILE);
-    if (!names.contains(SECOND_PROFILE)) names.add(SECOND_PROFILE);
+    // A list the parents tidied keeps a removed first child out; any other gets both back.
+    bool with_first_children = how != Read::READ || !as_listed || names.names().empty();
+    if (with_first_children && !names.contains(FIRST_PROFILE)) names.add_front(FIRST_PROFILE);
+    if (with_first_children && !names.contains(SECOND_PROFILE)) names.add(SECOND_PROFILE);
     if (names.names().size() > MAX_CHILDREN) {
         // The two first children took room: the last other names make way for them.
         std::vector<std::string> kept = names.names();
@@ -165,7 +168,7 @@ void SaveMgr::load_meta() {
     }
     write_back = _adopt_unlisted_saves(names) || write_back;
     profiles = names.names();
-    active_profile = names.contains(active) ? active : FIRST_PROFILE;
+    active_profile = names.contains(active) ? active : names.names().front();
     if (write_back) save_meta();
 }
 
@@ -227,13 +230,14 @@ bool SaveMgr::_release_hold(const std::string& file) {
     return released;
 }
 
-SaveMgr::Read SaveMgr::_read_list(ProfileNames& names, std::string& active, std::string& why) {
+SaveMgr::Read SaveMgr::_read_list(ProfileNames& names, std::string& active, std::string& why,
+                                  bool* as_listed) {
     std::string text;
     Read how = _read(META_FILE, ProfileListReader::MAX_TEXT_BYTES, text);
     why = platform::describe(_last_failure);
     if (how != Read::READ) return how;
     std::vector<std::string> listed;
-    if (!parse_list(text, listed, active)) {
+    if (!parse_list(text, listed, active, as_listed)) {
         why = "no profile list";
         return Read::DAMAGED;
     }
@@ -280,13 +284,14 @@ void SaveMgr::_move_older_save(const std::string& raw, const std::string& name) 
 }
 
 bool SaveMgr::parse_list(const std::string& text, std::vector<std::string>& names,
-                         std::string& active) {
+                         std::string& active, bool* as_listed) {
     ProfileListReader::Result result;
     ProfileListReader reader(result);
     bool ok = text.size() <= ProfileListReader::MAX_TEXT_BYTES && json::sax_parse(text, &reader) &&
               result.has_list;
     names = ok ? std::move(result.names) : std::vector<std::string>{};
     active = ok ? std::move(result.active) : "";
+    if (as_listed) *as_listed = ok && result.as_listed;
     return ok;
 }
 
@@ -340,7 +345,7 @@ bool SaveMgr::save_meta() {
             _platform.log(std::string("could not write ") + META_FILE + ": it is held");
         return false;
     }
-    json meta = {{"profiles", profiles}, {"active", active_profile}};
+    json meta = {{"profiles", profiles}, {"active", active_profile}, {"as_listed", true}};
     _list_pending = !_write(META_FILE, compact(meta));
     return !_list_pending;
 }
@@ -461,6 +466,16 @@ bool SaveMgr::delete_profile_save(const std::string& name) {
     wait_for_save();
     if (!has_profile_save(name)) return true;
     return _platform.remove_file(get_save_path(name));
+}
+
+std::optional<std::string> SaveMgr::saved_text(const std::string& name) {
+    std::string text;
+    if (_read(get_save_path(name), MAX_SAVE_BYTES, text) != Read::READ) return std::nullopt;
+    return text;
+}
+
+bool SaveMgr::write_saved_text(const std::string& name, const std::string& text) {
+    return _write(get_save_path(name), text);
 }
 
 bool SaveMgr::is_skin(const std::string& id) {

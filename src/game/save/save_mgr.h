@@ -93,7 +93,9 @@ class SaveMgr {
     // Start-up: removes what an interrupted write left behind (the game's own *.tmp files, links
     // and folders).
     void remove_leftover_temps();
-    // Reads the profile list. Its names pass the same rules as a name a child types. A list
+    // Reads the profile list. Its names pass the same rules as a name a child types. The two
+    // first children join a list the game did not write as the parents left it (an older list,
+    // a rebuilt one, one naming nobody); a list written "as_listed" keeps a removed one out. A list
     // that cannot be read is kept aside and rebuilt from the save files in the folder; a save
     // file whose child is not listed gets its child back (the name stored in the save, else the
     // file's key). The list is written back whenever it was missing, rebuilt or extended, so no
@@ -116,6 +118,11 @@ class SaveMgr {
     std::string get_save_path(const std::string& name) const;
     bool has_profile_save(const std::string& name) const;
     bool delete_profile_save(const std::string& name);
+    // The child's save file as stored, or nothing (no file, or it cannot be read now).
+    std::optional<std::string> saved_text(const std::string& name);
+    // Writes a whole save record as this child's save file, as save_profile would (a held file
+    // is not written over).
+    bool write_saved_text(const std::string& name, const std::string& text);
 
     // Writes the whole save record: seed, edits, torches, doors and beds from `world` (the
     // overworld), the other realms' logs from `realms`, and every key of `state` (the game's
@@ -150,7 +157,7 @@ class SaveMgr {
     // ProfileListReader::MAX_NAMES) and its "active" name; false when the text is no object with
     // a "profiles" list (damaged, cut short, not UTF-8, nested too deep, far too big).
     static bool parse_list(const std::string& text, std::vector<std::string>& names,
-                           std::string& active);
+                           std::string& active, bool* as_listed = nullptr);
     // The child's name that a save file's text stores, or "" (files from before names were
     // stored have none).
     static std::string stored_name(const std::string& text);
@@ -200,7 +207,8 @@ class SaveMgr {
     bool _release_hold(const std::string& file);
     void _notice(std::string line) { _notices.push_back(std::move(line)); }
     // The list file's names and active name; READ when it is a readable list.
-    Read _read_list(ProfileNames& names, std::string& active, std::string& why);
+    Read _read_list(ProfileNames& names, std::string& active, std::string& why,
+                    bool* as_listed = nullptr);
     // A list that could not be read has become readable: its children join the ones listed now.
     bool _merge_list_back();
     // A listed name that the name rules now read differently takes its save file along.
