@@ -112,6 +112,9 @@ int run_desktop(const AppOptions& options) {
                  StartTimeline::seconds_since_start());
     // One game per data folder: two writing the same files would lose one child's play.
     if (!device.store().lock()) return show_folder_in_use(device, options);
+    if (!options.import_file.empty())
+        device.bring_in_file(
+            platform::read_incoming_file(options.import_file, platform::IncomingFile::MAX_BYTES));
     const TextRasterizer rasterise_text = [&device](const std::string& text, int size, Color color,
                                                     int outline, Color outline_color) {
         return device.render_text(

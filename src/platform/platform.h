@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/color.h"
@@ -109,6 +110,20 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// A file brought in from outside the game's storage: its name as the device gave it (no folder)
+// and its bytes, or nothing with the reason it could not be read (TOO_LARGE past the limit).
+struct IncomingFile {
+    // The most a backend reads of one: far above any world the game writes.
+    static constexpr std::uintmax_t MAX_BYTES = 256u << 20;
+    std::string name;
+    std::optional<std::string> bytes;
+    FileError error = FileError::NONE;
+};
+
+// Reads a file the person chose (a path on the command line, a file dropped on the window) of
+// at most `max_bytes`, for bring_in_file. The name kept is the path's last part.
+IncomingFile read_incoming_file(const std::string& path, std::uintmax_t max_bytes);
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -171,6 +186,23 @@ class Platform {
     // whose store needs nothing of the frame thread after a write).
     virtual bool saves_beside_frame() const { return false; }
 
+    // A file to hand to the person holding the device, outside the game's own storage (a
+    // child's world to carry elsewhere): written under "exports" beside the saves, or offered
+    // as a download where the device has no folder to show. Where it went, for the log and the
+    // screen, or why it could not be handed over.
+    struct HandOver {
+        std::string where;  // a path, or how it was offered; "" when it failed
+        FileError error = FileError::NONE;
+    };
+    static constexpr const char* EXPORTS_FOLDER = "exports";
+    virtual HandOver hand_over_file(const std::string& name, const std::string& data);
+    // Files brought to the game from outside (dropped on the window or page, picked in a file
+    // picker, named at start), each read whole or with why not, oldest first.
+    void bring_in_file(IncomingFile file) { _incoming.push_back(std::move(file)); }
+    std::vector<IncomingFile> take_incoming_files() { return std::exchange(_incoming, {}); }
+    // Today on the device's own calendar, "yyyy-mm-dd".
+    virtual std::string local_date() const;
+
     // Text rasterising; an empty image where the backend has no fonts.
     virtual TextMetrics measure_text(const std::string& utf8, const TextStyle& style) = 0;
     virtual Image render_text(const std::string& utf8, const TextStyle& style) = 0;
@@ -181,6 +213,9 @@ class Platform {
     // One line for a grown-up, said when the game recovers from something on its own (a save
     // set aside, a write that failed, an unknown action). Never shown to the child.
     virtual void log(const std::string& message) = 0;
+
+  private:
+    std::vector<IncomingFile> _incoming;
 };
 
 // 0xRRGGBBAA for a TextStyle, each channel clamped to 0–1 and rounded.

@@ -14,9 +14,9 @@ bool parse_size(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* AppOptions::usage() {
-    return "usage: blockworld [--size WxH] [--data-dir DIR] [--script FILE]\n"
+    return "usage: blockworld [--size WxH] [--data-dir DIR] [--script FILE] [--import FILE]\n"
            "                  [--screenshot FILE.png --frames N]\n"
-           "       blockworld --headless --data-dir DIR --script FILE [--size WxH]\n"
+           "       blockworld --headless --data-dir DIR --script FILE [--size WxH] [--import FILE]\n"
            "                  [--record-audio FILE.wav] [--seed N]\n"
            "       blockworld --headless --data-dir DIR --soak MINUTES [--seed N]\n"
            "       blockworld --export-atlas FILE.png\n"
@@ -29,6 +29,9 @@ const char* AppOptions::usage() {
            "  --data-dir DIR       keep the profiles and saves in DIR instead of the user's "
            "folder\n"
            "  --script FILE        play FILE's commands (frames, event, key, touch, dump, ...)\n"
+           "  --import FILE        bring in a child's world exported as FILE (.xtworld); a child\n"
+           "                       of that name already listed keeps theirs, the new one is\n"
+           "                       listed under a free name\n"
            "  --screenshot FILE    save the picture to FILE.png after --frames N frames and stop\n"
            "  --headless           run without a window, at a fixed frame time, for scripts\n"
            "  --record-audio FILE  headless: write the music and the effects to FILE.wav; speech\n"
@@ -55,6 +58,8 @@ AppOptions AppOptions::parse(int argc, char** argv) {
             o.data_dir = value();
         } else if (arg == "--script" && has_value) {
             o.script_file = value();
+        } else if (arg == "--import" && has_value) {
+            o.import_file = value();
         } else if (arg == "--export-atlas" && has_value) {
             o.export_atlas = value();
         } else if (arg == "--export-icons" && has_value) {

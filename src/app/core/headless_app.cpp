@@ -23,6 +23,9 @@ int run_headless(const AppOptions& options) {
         return 2;
     }
     if (!options.record_audio.empty()) device.set_audio_recording(true);
+    if (!options.import_file.empty())
+        device.bring_in_file(
+            platform::read_incoming_file(options.import_file, platform::IncomingFile::MAX_BYTES));
     game.start();
     while (runner.tick()) {
         double seconds = runner.frame_seconds();

@@ -9,6 +9,7 @@
 
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/controller/world_moves.h"
 #include "game/entities/entities.h"
 #include "game/hud/hud.h"
 #include "game/places/fun_play.h"
@@ -317,6 +318,7 @@ json take_state_dump(Main& m) {
         {"vibrations", take(m.audio->buzz_log)},
         {"profiles", m.save_mgr.profiles},
         {"active_profile", m.save_mgr.active_profile},
+        {"last_export", m.world_moves ? m.world_moves->last_export() : ""},
         {"save_dirty", m.save_dirty},
         {"sky", sky_json(m.sky)},
         {"mining",

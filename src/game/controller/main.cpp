@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/audio/audio_mgr.h"
+#include "game/controller/world_moves.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
@@ -46,11 +47,13 @@ void Main::start() {
     mining.setup_overlay(scene.root);
     hud->setup(atlas);
     _connect_hud();
+    _setup_world_moves();
     _started = true;
     _load_active_profile_world();
     _register_world_meshes();
     hud->show_start_screen();
     playing = false;
+    _take_incoming_files();  // a world named at start comes in before the first frame
 }
 
 void Main::_connect_hud() {
@@ -65,6 +68,7 @@ void Main::frame(double raw_dt) {
     mesher->rebuild_dirty(MESH_BUDGET);
     _run_save_countdown(dt);
     _retry_close(dt);
+    _take_incoming_files();
     hud->update(raw_dt);
     if (!playing) {
         _update_start_screen();

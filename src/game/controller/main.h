@@ -51,6 +51,7 @@
 
 class AudioMgr;
 class ChunkMesher;
+class WorldMoves;
 class EntityMgr;
 struct EntitySetup;
 
@@ -144,6 +145,8 @@ class Main {
     TextureAtlas atlas;
     SaveMgr save_mgr;
     std::unique_ptr<AudioMgr> audio;  // its sound, music and voice switches are saved
+    // A child's world carried out and in, and the list tidied by a parent.
+    std::unique_ptr<WorldMoves> world_moves;
     std::unique_ptr<ChunkMesher> mesher;
     std::unique_ptr<EntityMgr> entities;
     std::unique_ptr<KidEasterEggs> kid_eggs;  // owns the cards, which the save keeps
@@ -387,6 +390,10 @@ class Main {
     void _retry_close(float dt);
     // Tells the child, in one toast, what the save manager recovered on its own.
     void _tell_save_notices();
+    // main_world_moves.cpp: the mover and the files brought in since the last frame (a
+    // name that is taken gets a second child: nobody is asked while no panel asks).
+    void _setup_world_moves();
+    void _take_incoming_files();
     // The welcome of a child added while the list could not be written, said once it is.
     void _announce_welcome();
     void _update_start_screen();

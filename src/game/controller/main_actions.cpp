@@ -3,6 +3,7 @@
 #include "engine/text_format.h"
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
+#include "game/controller/world_moves.h"
 #include "game/look/chunk_mesher.h"
 #include "game/world/blocks.h"
 
@@ -103,6 +104,18 @@ std::span<const Main::ActionRow> Main::_action_rows() {
         {"profile_added", [](Main& m, const Args& a) { m._on_profile_added(arg_text(a, 0)); }},
         {"switch_player_pressed", [](Main& m, const Args&) { m._on_switch_player(); }},
         {"reset_world_confirmed", [](Main& m, const Args&) { m._on_reset_world(); }},
+        {"world_export_requested", [](Main& m, const Args&) { m.world_moves->export_active(); }},
+        {"import_clash_answered",
+         [](Main& m, const Args& a) {
+             m.world_moves->answer_clash(arg_text(a, 0) == "replace" ? ProfileKeeper::Clash::REPLACE
+                                         : arg_text(a, 0) == "keep_both"
+                                             ? ProfileKeeper::Clash::KEEP_BOTH
+                                             : ProfileKeeper::Clash::ASK);
+         }},
+        {"child_rename_requested",
+         [](Main& m, const Args& a) { m.world_moves->rename_child(arg_text(a, 0), arg_text(a, 1)); }},
+        {"child_remove_confirmed",
+         [](Main& m, const Args& a) { m.world_moves->remove_child(arg_text(a, 0)); }},
         {"appearance_changed", [](Main& m, const Args& a) { m._on_appearance_changed(a); }},
         {"mode_changed", [](Main& m, const Args& a) { m._on_mode_changed(arg_flag(a, 0)); }},
         {"action_break_pressed", [](Main& m, const Args&) { m._on_break_pressed(); }},

@@ -106,6 +106,8 @@ ProfileKeeper::Result ProfileKeeper::import_world(const WorldTransfer::Opened& c
     ProfileNames::Check c = ProfileNames(_saves.profiles).check(carried.name);
     if (c.verdict == ProfileNames::Verdict::NEW) return _add_carried(c.name, carried.record);
     std::string listed = c.verdict == ProfileNames::Verdict::CLASH ? c.clash : c.name;
+    // A child who never played (the first children on a new device) has nothing to lose.
+    if (!_saves.has_profile_save(listed)) return _replace_with(listed, carried.record);
     if (clash == Clash::ASK) return {Outcome::NAME_TAKEN, listed};
     if (clash == Clash::REPLACE) return _replace_with(listed, carried.record);
     std::string second = free_name(carried.name);

@@ -33,9 +33,10 @@ class ProfileKeeper {
     ProfileKeeper(SaveMgr& saves, platform::Platform& platform)
         : _saves(saves), _platform(platform) {}
 
-    // Lists the carried world's child with its world. A new name is added at the end; on a clash
-    // KEEP_BOTH adds it under the first free "<name>2", "<name>3", … and REPLACE keeps the listed
-    // child's world aside and puts the carried one in its place.
+    // Lists the carried world's child with its world. A new name is added at the end, and a
+    // listed child who has no world yet takes the carried one; on a clash with a child who has
+    // one, KEEP_BOTH adds it under the first free "<name>2", "<name>3", … and REPLACE keeps the
+    // listed child's world aside and puts the carried one in its place.
     Result import_world(const WorldTransfer::Opened& carried, Clash clash);
     // The child's name in the list and their save, moved to a new name.
     Result rename(const std::string& name, const std::string& raw_new_name);

@@ -372,6 +372,10 @@ void SdlPlatform::_translate(const SDL_Event& ev, std::vector<InputEvent>& out) 
         case SDL_APP_WILLENTERBACKGROUND:
             notice(Kind::Paused);
             return;
+        case SDL_DROPFILE:  // a file dropped on the window: read here, taken by the game
+            bring_in_file(read_incoming_file(ev.drop.file, IncomingFile::MAX_BYTES));
+            SDL_free(ev.drop.file);
+            return;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:  // a phone ending the app: the last chance to save
             notice(Kind::CloseRequested);

@@ -97,6 +97,16 @@ TEST_F(Keeper, ANewChildsWorldIsListedWithItsWorld) {
     EXPECT_EQ(again.load_profile("阿宝").record["trial_keys"], Blocks::GOLD);
 }
 
+// The first children on a new device have never played: the carried world is theirs at once.
+TEST_F(Keeper, AListedChildWithoutAWorldTakesTheCarriedOneWithoutAsking) {
+    ProfileKeeper::Result r = keeper.import_world(carried("朵朵", Blocks::GOLD), Clash::ASK);
+    EXPECT_EQ(r.outcome, Outcome::DONE);
+    EXPECT_EQ(r.name, "朵朵");
+    SaveMgr again = restarted();
+    EXPECT_EQ(again.profiles, (std::vector<std::string>{"小棠", "朵朵", "Kim"}));
+    EXPECT_EQ(world_block(again, "朵朵"), Blocks::GOLD);
+}
+
 TEST_F(Keeper, ASecondChildOfTheSameNameGetsAFreeName) {
     struct Case {
         std::string listed_first;  // added before the import ("" none)
@@ -109,7 +119,8 @@ TEST_F(Keeper, ASecondChildOfTheSameNameGetsAFreeName) {
     };
     for (const Case& c : cases) {
         if (!c.listed_first.empty()) mgr.add_profile(c.listed_first);
-        mgr.add_profile(c.carried_name);  // the clash: listed before it is carried in
+        // The clash: listed, with a world, before the carried one comes.
+        if (mgr.add_profile(c.carried_name).added) save(mgr, c.carried_name, Blocks::STONE);
         ProfileKeeper::Result r =
             keeper.import_world(carried(c.carried_name, Blocks::GLASS), Clash::KEEP_BOTH);
         ASSERT_EQ(r.outcome, Outcome::DONE) << c.carried_name;

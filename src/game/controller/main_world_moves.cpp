@@ -1,0 +1,22 @@
+#include "game/audio/audio_mgr.h"
+#include "game/controller/main.h"
+#include "game/controller/world_moves.h"
+
+void Main::_setup_world_moves() {
+    WorldMoves::Hooks hooks;
+    hooks.save_now = [this] { return _save_now(); };
+    hooks.unsaved = [this] { return save_dirty; };
+    hooks.reload_active = [this] { _load_active_profile_world(); };
+    hooks.list_changed = [this] { _sync_hud_profile(); };
+    hooks.tell = [this](const std::string& shown, const std::string& said) {
+        hud->show_toast(shown);
+        if (on_toast) on_toast(shown);
+        audio->speak(said, true);
+    };
+    world_moves = std::make_unique<WorldMoves>(save_mgr, _platform, BW_GAME_VERSION, hooks);
+}
+
+void Main::_take_incoming_files() {
+    for (const platform::IncomingFile& file : _platform.take_incoming_files())
+        world_moves->import_file(file, ProfileKeeper::Clash::KEEP_BOTH);
+}
