@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "game/save/profile_keeper.h"
@@ -72,9 +73,9 @@ struct Keeper : ::testing::Test {
     }
 
     // What a restart in the same folder reads.
-    SaveMgr restarted() {
-        SaveMgr again(device);
-        again.load_meta();
+    std::unique_ptr<SaveMgr> restarted() {
+        auto again = std::make_unique<SaveMgr>(device);
+        again->load_meta();
         return again;
     }
 
@@ -90,7 +91,8 @@ TEST_F(Keeper, ANewChildsWorldIsListedWithItsWorld) {
     ProfileKeeper::Result r = keeper.import_world(carried("阿宝", Blocks::GOLD), Clash::ASK);
     EXPECT_EQ(r.outcome, Outcome::DONE);
     EXPECT_EQ(r.name, "阿宝");
-    SaveMgr again = restarted();
+    std::unique_ptr<SaveMgr> restart = restarted();
+    SaveMgr& again = *restart;
     EXPECT_EQ(again.profiles, (std::vector<std::string>{"小棠", "朵朵", "Kim", "阿宝"}));
     EXPECT_EQ(again.active_profile, "小棠");  // importing does not switch the child
     EXPECT_EQ(world_block(again, "阿宝"), Blocks::GOLD);
@@ -102,7 +104,8 @@ TEST_F(Keeper, AListedChildWithoutAWorldTakesTheCarriedOneWithoutAsking) {
     ProfileKeeper::Result r = keeper.import_world(carried("朵朵", Blocks::GOLD), Clash::ASK);
     EXPECT_EQ(r.outcome, Outcome::DONE);
     EXPECT_EQ(r.name, "朵朵");
-    SaveMgr again = restarted();
+    std::unique_ptr<SaveMgr> restart = restarted();
+    SaveMgr& again = *restart;
     EXPECT_EQ(again.profiles, (std::vector<std::string>{"小棠", "朵朵", "Kim"}));
     EXPECT_EQ(world_block(again, "朵朵"), Blocks::GOLD);
 }
@@ -125,7 +128,8 @@ TEST_F(Keeper, ASecondChildOfTheSameNameGetsAFreeName) {
             keeper.import_world(carried(c.carried_name, Blocks::GLASS), Clash::KEEP_BOTH);
         ASSERT_EQ(r.outcome, Outcome::DONE) << c.carried_name;
         EXPECT_EQ(r.name, c.expected);
-        SaveMgr again = restarted();
+        std::unique_ptr<SaveMgr> restart = restarted();
+        SaveMgr& again = *restart;
         EXPECT_TRUE(again.is_listed(c.expected));
         EXPECT_EQ(SaveMgr::stored_name(*again.saved_text(c.expected)), c.expected);
         EXPECT_EQ(world_block(again, c.expected), Blocks::GLASS);
@@ -144,7 +148,8 @@ TEST_F(Keeper, ReplaceKeepsTheOldWorldAsideAndNeverRemovesIt) {
     EXPECT_EQ(files.at(file + ".1.kept"), before);
     EXPECT_EQ(block_in(files.at(file + ".2.kept")), Blocks::GOLD);
     EXPECT_TRUE(files.count(file + "." + std::to_string(SaveMgr::KEPT_ASIDE + 3) + ".kept"));
-    SaveMgr again = restarted();
+    std::unique_ptr<SaveMgr> restart = restarted();
+    SaveMgr& again = *restart;
     EXPECT_EQ(again.profiles, (std::vector<std::string>{"小棠", "朵朵", "Kim"}));
     EXPECT_EQ(world_block(again, "Kim"), Blocks::GLASS);
     EXPECT_EQ(SaveMgr::stored_name(*again.saved_text("Kim")), "Kim");
@@ -172,7 +177,8 @@ TEST_F(Keeper, AClashWithNoChoiceAFullListAndABadFileChangeNothing) {
 
 TEST_F(Keeper, ARenamedChildTakesTheirWorldAlong) {
     ASSERT_EQ(keeper.rename("小棠", " 小棠棠 ").outcome, Outcome::DONE);
-    SaveMgr again = restarted();
+    std::unique_ptr<SaveMgr> restart = restarted();
+    SaveMgr& again = *restart;
     EXPECT_EQ(again.profiles, (std::vector<std::string>{"小棠棠", "朵朵", "Kim"}));
     EXPECT_EQ(again.active_profile, "小棠棠");
     EXPECT_EQ(world_block(again, "小棠棠"), Blocks::STONE);
@@ -211,7 +217,8 @@ TEST_F(Keeper, ARemovedChildsWorldIsKeptAsideAndTheDefaultsStayRemoved) {
     ASSERT_EQ(keeper.remove("朵朵").outcome, Outcome::DONE);
     EXPECT_EQ(files_in(dir).at(file + ".1.kept"), world);
     EXPECT_FALSE(device.file_exists(file));
-    SaveMgr again = restarted();
+    std::unique_ptr<SaveMgr> restart = restarted();
+    SaveMgr& again = *restart;
     EXPECT_EQ(again.profiles, (std::vector<std::string>{"Kim"}));
     EXPECT_EQ(again.active_profile, "Kim");
     EXPECT_EQ(keeper.remove("Kim").outcome, Outcome::LAST_CHILD);
