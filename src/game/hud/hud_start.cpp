@@ -91,7 +91,9 @@ Image GameHUD::paint_logo() {
 
 void GameHUD::_build_start_screen() {
     ui::Widget* layer = _make_layer(HudPanel::Start);
-    auto* backdrop = layer->add<ui::ColorRect>(Color(0.05f, 0.19f, 0.3f, 0.44f));
+    // The world turns slowly behind the start screen, dimmed so the title, the children and the
+    // buttons read over it and its signs stay in the background.
+    auto* backdrop = layer->add<ui::ColorRect>(Color(0.03f, 0.12f, 0.2f, 0.62f));
     backdrop->fill_parent = true;
     backdrop->mouse_filter = ui::MouseFilter::Stop;
     _start_column = layer->add<ui::BoxContainer>(true, COLUMN_GAP);
@@ -285,7 +287,7 @@ void GameHUD::sync_profile_ui(const HudProfile& p) {
 
 void GameHUD::_rebuild_player_row(const HudProfile& p) {
     _player_row->clear_children();
-    _make_label(*_player_row, "谁在玩？", 14, Color::hex(0xe2f4ff));
+    _make_label(*_player_row, "谁在玩？", 16, Color::hex(0xffffff));
     for (const std::string& name : p.profiles) {
         bool active = name == p.active;
         ui::Button* b = _make_btn(*_player_row, name, active ? ACTIVE_PLAYER : DARK_BUTTON,
