@@ -24,6 +24,17 @@ constexpr float MIN_LOOK_DISTANCE = 0.2f;
 
 constexpr float SHORT_SEGMENT = 0.2f;
 constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.22f, WALL_GAP = 0.35f;
+// The nearest a pulled-in camera comes to the eye: outside the head, with room for the view's
+// near corners, so the screen never shows the head's inside.
+constexpr float HEAD_OUTSIDE = 0.5f;
+
+// Whatever is drawn in a cell stands in the camera's way: walls, but also portal sheets, plants
+// and panes, which the camera would otherwise sink into and fill the screen with. Only air and
+// liquids (seen from inside as a tint) let it through.
+bool in_the_camera_way(int id) {
+    const BlockDef& def = Blocks::get_def(id);
+    return def.shape != BlockShape::NONE && !def.liquid;
+}
 
 constexpr float HELD_REST_YAW = -0.38f;
 
@@ -95,9 +106,9 @@ glm::vec3 Main::_safe_cam_pos(glm::vec3 from, glm::vec3 to) const {
         float d = FIRST_SAMPLE + SAMPLE_STEP * static_cast<float>(i);
         if (d >= length) break;
         glm::vec3 p = from + dir * d;
-        // Pull in short of the wall, but never into the player's own head.
-        if (Blocks::is_solid(world->get_block(cell_of(p.x), cell_of(p.y), cell_of(p.z))))
-            return from + dir * std::max(FIRST_SAMPLE, d - WALL_GAP);
+        // Pull in short of what is in the way, but never into the player's own head.
+        if (in_the_camera_way(world->get_block(cell_of(p.x), cell_of(p.y), cell_of(p.z))))
+            return from + dir * std::max(HEAD_OUTSIDE, d - WALL_GAP);
     }
     return to;
 }

@@ -467,25 +467,31 @@ TEST_F(PlayerArena, ThirdPersonCameraStopsShortOfWallsButNotInsideTheHead) {
         float feet_z;
         int wall_z;
         float gap;  // from the eye to the wall's face along the camera's way
+        int block = B::STONE;
     };
     const Case cases[] = {
         {"front camera, wall 1.5 ahead", 2, 50.5f, 48, 1.5f},
         {"front camera, wall touching the face", 2, 49.3f, 48, 0.3f},
-        {"rear camera, wall 2.5 behind", 1, 50.5f, 53, 2.5f},
+        {"rear camera, wall 2.5 behind", 1, 50.5f, 53, 2.5f, B::STONE},
+        // Sheets and plants are as much in the way: the camera never sinks into a portal.
+        {"rear camera, nether portal 2.5 behind", 1, 50.5f, 53, 2.5f, B::NETHER_PORTAL},
+        {"rear camera, ancient portal 1.5 behind", 1, 50.5f, 52, 1.5f, B::ANCIENT_PORTAL},
+        {"rear camera, tall grass 2.5 behind", 1, 50.5f, 53, 2.5f, B::TALLGRASS},
+        {"rear camera, glass touching the head", 1, 50.5f, 51, 0.5f, B::GLASS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fill({40, 30, 46}, {60, 36, 54}, B::AIR);
-        fill({40, 30, c.wall_z}, {60, 36, c.wall_z}, B::STONE);
+        fill({40, 30, c.wall_z}, {60, 36, c.wall_z}, c.block);
         stand_at(50.5f, FEET_Y, c.feet_z, 0.0f);
         h.game.cam_mode = static_cast<CamMode>(c.mode);
         h.frames(1);
         glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0, 1.62f, 0);
         float back_off = glm::distance(h.game.camera.pos, eye);
         // The first sample inside the wall is up to one 0.22 step past its face, and the camera
-        // stops 0.35 before that sample.
-        EXPECT_GE(back_off, std::max(0.35f, c.gap - 0.35f) - 0.02f);
-        EXPECT_LE(back_off, std::max(0.35f, c.gap - 0.35f + 0.22f) + 0.02f);
+        // stops 0.35 before that sample, but never nearer the eye than the head's outside (0.5).
+        EXPECT_GE(back_off, std::max(0.5f, c.gap - 0.35f) - 0.02f);
+        EXPECT_LE(back_off, std::max(0.5f, c.gap - 0.35f + 0.22f) + 0.02f);
     }
 }
 
