@@ -228,12 +228,45 @@ class Main {
     Node* target_box = nullptr;  // the yellow edges around the cell the buttons act on
     std::string status_line;
 
+    // Used by the tests, the benches and the script runner as well as by Main itself.
     void _select_item(int id);
-    // Shows a toast and speaks it; `urgent` speaks it even right after another message.
-    void _notify(const std::string& message, bool urgent = false);
     void _mark_save_dirty();
     // Writes the active child's save in this frame, after any save under way; true when written.
     bool _save_now();
+    // `read_save` false loads a fresh world without touching the file (the world reset).
+    void _load_active_profile_world(bool read_save = true);
+    void _finish_break_block(glm::ivec3 cell, int id);
+    bool _try_use_water_bucket();
+    void _hurt_player(int damage);
+    // The overworld's attractions (main_fun_play.cpp). `_setup_attractions` builds them for the
+    // current realm from their own current state; call it on every realm change.
+    void _setup_attractions();
+    void _apply_lucky_outcome(const LuckyOutcome& outcome);
+    void _emit_ancient_sound(glm::vec3 at, AncientCityMgr::Noise noise);
+    Temple24::EventFn _temple_events();
+    // A loaded record's saved progress into the running game (saved_progress.h), after the
+    // state of the profile before is cleared.
+    void _take_save_state(const nlohmann::json& record);
+    void _update_sky(double dt);
+    // Travel (main_travel.cpp). The HUD's `teleport_requested` and `realm_selected` come here.
+    // Moves the player into `target` and rebuilds what shows it; false when the player is
+    // already there or the realm cannot be entered. `announce` says the arrival aloud.
+    bool _switch_realm(Realm target, bool announce);
+    // A landmark of the overworld (TeleportTargets), or "shanhai", which travels to that realm;
+    // an unknown place is the spawn.
+    void _teleport_to(const std::string& target);
+    RayHit _raycast(float reach, bool pass_non_solid) const;
+    ToolTarget _find_flint_target() const;
+    WorldData& grid(Realm r) { return grids[realm_index(r)]; }
+    const WorldData& grid(Realm r) const { return grids[realm_index(r)]; }
+    const std::string& active_profile_name() const { return save_mgr.active_profile; }
+    platform::Platform& platform() { return _platform; }
+    Rng& gameplay_rng() { return _rng; }
+
+  private:
+    friend class BreakLadder;
+    // Shows a toast and speaks it; `urgent` speaks it even right after another message.
+    void _notify(const std::string& message, bool urgent = false);
     // The autosave: taken in this frame and written on a worker thread where the device allows.
     void _save_beside_frame();
     // What follows a save's result: the waiting list written, the child told of a failure.
@@ -241,15 +274,12 @@ class Main {
     // The child hears once that a save failed (and why, in a few words), and again only after
     // one has worked in between.
     void _tell_save_failed(const std::string& cause);
-    // `read_save` false loads a fresh world without touching the file (the world reset).
-    void _load_active_profile_world(bool read_save = true);
     void _sync_hud_profile();
     // Breaking and mining (main_mining.cpp). A tap does what the break ladder's rule for the
     // place says (break_ladder.h), the rule that also names the button.
     BreakHold _do_break();
     void _do_break_long();
     void _update_mining(float dt);
-    void _finish_break_block(glm::ivec3 cell, int id);
     void _burst_from_block(glm::ivec3 cell, int id, int count);
     void _sync_mining_visual(glm::ivec3 cell, int id, float ratio);
     void _reset_mining();
@@ -257,7 +287,6 @@ class Main {
     void _do_place();
     void _place_at_cell(glm::ivec3 cell);
     bool _try_use_flint();
-    bool _try_use_water_bucket();
     bool _try_use_eye();
     // Portals (main_portals.cpp): lighting a frame kind at a cell, with its feedback.
     void _light_portal(const PortalFrameKind& kind, glm::ivec3 cell);
@@ -270,7 +299,6 @@ class Main {
     void _refresh_held_mesh();  // main_held_item.cpp
     // Creatures and effects (main_creatures.cpp).
     EntitySetup _entity_setup() const;
-    void _hurt_player(int damage);
     // HIM mode (main_him.cpp): -1 flips it, 1 turns it on, 0 off; asking for the state it is
     // already in does nothing.
     void _toggle_him_mode(int forced = -1);
@@ -284,21 +312,16 @@ class Main {
     bool _try_pet_animal();
     int _melee_damage(bool smash) const;
     void _on_melee_result(const std::string& result);
-    // The overworld's attractions (main_fun_play.cpp). `_setup_attractions` builds them for the
-    // current realm from their own current state; call it on every realm change.
-    void _setup_attractions();
     void _update_attractions(float dt);
     void _trigger_fun_play();
     void _on_fun_play_event(const std::string& name, glm::vec3 at);
     void _trigger_lucky_block(glm::ivec3 cell);
-    void _apply_lucky_outcome(const LuckyOutcome& outcome);
     void _open_trial_vault(glm::ivec3 cell);
     bool _try_kid_egg();  // true when an attraction took the tap
     void _on_kid_egg_auto(const std::string& name, glm::vec3 at);
     // The ancient city (main_ancient.cpp): the noises its sensors hear, what its alarm and its
     // warden report, and the warden's defeat.
     void _start_ancient_alarm();
-    void _emit_ancient_sound(glm::vec3 at, AncientCityMgr::Noise noise);
     void _count_ancient_steps(float dt, bool walking);
     void _on_ancient_event(const std::string& name, glm::vec3 at);
     void _on_warden_defeated(const char* toast);
@@ -318,7 +341,6 @@ class Main {
     // The temple (main_temple.cpp): its frame, its events' callback, the jukebox and the
     // chamber's cells.
     void _update_temple(float dt);
-    Temple24::EventFn _temple_events();
     void _play_jukebox();
     // The break action on the switch or the plate of a standing temple; false for other cells.
     bool _try_temple_cell();
@@ -327,24 +349,13 @@ class Main {
     void _toggle_aimed_door();
     void _sleep_in_bed();
     void _take_aimed_torch();
-    // A loaded record's saved progress into the running game (saved_progress.h), after the
-    // state of the profile before is cleared.
-    void _take_save_state(const nlohmann::json& record);
-    void _update_sky(double dt);
     std::string _build_status_line() const;
-    // Travel (main_travel.cpp). The HUD's `teleport_requested` and `realm_selected` come here.
-    // Moves the player into `target` and rebuilds what shows it; false when the player is
-    // already there or the realm cannot be entered. `announce` says the arrival aloud.
-    bool _switch_realm(Realm target, bool announce);
     // Charges the meter while the player stands in a portal, and travels when it is full; the
     // ancient city's realm gate shows the realm selector instead.
     void _update_portal_travel(float dt);
     void _offer_realm_choice();
     // The selector closed without a choice: the gate holds still until the child steps out.
     void _on_realm_panel_closed();
-    // A landmark of the overworld (TeleportTargets), or "shanhai", which travels to that realm;
-    // an unknown place is the spawn.
-    void _teleport_to(const std::string& target);
     // The realm selector's choice by realm id; an unknown id goes home to the overworld.
     void _select_realm_destination(const std::string& id);
 
@@ -352,21 +363,12 @@ class Main {
     glm::vec3 _safe_cam_pos(glm::vec3 from, glm::vec3 to) const;
     // Aiming (main_targeting.cpp).
     glm::vec3 _look_dir() const;
-    RayHit _raycast(float reach, bool pass_non_solid) const;
-    ToolTarget _find_flint_target() const;
     ToolTarget _find_water_bucket_target() const;
     ToolTarget _find_eye_target() const;
     int _find_aimed_door() const;
     int _find_aimed_torch() const;
     int _find_nearby_bed() const;
-    WorldData& grid(Realm r) { return grids[realm_index(r)]; }
-    const WorldData& grid(Realm r) const { return grids[realm_index(r)]; }
-    const std::string& active_profile_name() const { return save_mgr.active_profile; }
-    platform::Platform& platform() { return _platform; }
-    Rng& gameplay_rng() { return _rng; }
 
-  private:
-    friend class BreakLadder;
     struct EventRow;
     static std::span<const EventRow> _event_rows();
     static const EventRow* _event_row(const std::string& name);
