@@ -23,7 +23,7 @@ void GpuMeshCache::set_vertex_layout() {
 // the place across the quad into the texture's slot and the colour as half floats.
 void GpuMeshCache::_set_tiled_layout() {
     const GLsizei stride = sizeof(TiledVertex);
-    auto attribute = [stride](GLuint slot, GLint size, GLenum type, std::size_t offset) {
+    auto attribute = [](GLuint slot, GLint size, GLenum type, std::size_t offset) {
         gl::EnableVertexAttribArray(slot);
         gl::VertexAttribPointer(slot, size, type, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(offset));
