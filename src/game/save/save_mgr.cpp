@@ -444,12 +444,13 @@ SaveMgr::AddResult SaveMgr::add_profile(const std::string& raw_name) {
 }
 
 bool SaveMgr::is_listed(const std::string& name) const {
-    return std::find(profiles.begin(), profiles.end(), name) != profiles.end();
+    std::string listed = ProfileNames::clean(name);
+    return std::find(profiles.begin(), profiles.end(), listed) != profiles.end();
 }
 
 bool SaveMgr::set_active_profile(const std::string& name) {
     if (!is_listed(name)) return false;
-    active_profile = name;
+    active_profile = ProfileNames::clean(name);
     save_meta();
     return true;
 }

@@ -113,6 +113,7 @@ class SaveMgr {
     // Makes a listed profile active and writes the list; false (and nothing changes) for a name
     // that is not listed.
     bool set_active_profile(const std::string& name);
+    // Both read the name as the name rules do, so "Zoe" with a combining accent is "Zoé".
     bool is_listed(const std::string& name) const;
 
     std::string get_save_path(const std::string& name) const;

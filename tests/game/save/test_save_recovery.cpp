@@ -232,6 +232,9 @@ TEST_F(SaveRecovery, TheListFileIsHeldToTheNameRules) {
     mgr.load_meta();
     EXPECT_EQ(mgr.profiles, (std::vector<std::string>{"小棠", "朵朵", "Ann", "Zo\u00e9"}));
     EXPECT_EQ(mgr.active_profile, "Zo\u00e9");
+    EXPECT_TRUE(mgr.set_active_profile("Ann"));
+    EXPECT_TRUE(mgr.set_active_profile("Zoe\u0301"));  // chosen as typed, either way
+    EXPECT_EQ(mgr.active_profile, "Zo\u00e9");
 }
 
 // A list written before names were composed keeps its child's world: the file moves along.
@@ -316,7 +319,7 @@ TEST_F(SaveRecovery, NothingElseTouchesTheFilesWhileASaveIsUnderWay) {
     ASSERT_TRUE(mgr.start_save("Kim", w, {}, nlohmann::json::object()));
     EXPECT_TRUE(mgr.delete_profile_save("Kim"));
     EXPECT_FALSE(device.file_exists(kim));  // not written back after the delete
-    device.write_file(kim, "[]");  // damaged, and cannot be set aside: held
+    device.write_file(kim, "[]");           // damaged, and cannot be set aside: held
     fail(Op::RENAME, EROFS);
     EXPECT_TRUE(mgr.load_profile("Kim").empty());
     EXPECT_FALSE(mgr.start_save("Kim", w, {}, nlohmann::json::object()));
