@@ -60,7 +60,8 @@ for run in $(seq 1 "$runs"); do
     wait "$pid" 2> /dev/null || true
 
     set_aside="$(cd "$data" && ls | grep '\.bad' || true)"
-    out="$("$game" --headless --data-dir "$data" --script "$check" 2>&1 || true)"
+    status=0
+    out="$("$game" --headless --data-dir "$data" --script "$check" 2>&1)" || status=$?
     listed="$(printf '%s\n' "$out" | head -n 1 | grep -o '"profiles":\[[^]]*\]' || true)"
     worlds="$(printf '%s\n' "$out" | tail -n +2 | tr '\n' ' ')"
 
@@ -82,7 +83,7 @@ for run in $(seq 1 "$runs"); do
     [ -n "$set_aside" ] && wrong="$wrong set-aside:$(echo $set_aside)"
     if [ -n "$gone" ]; then
         lost=$((lost + 1))
-        echo "run $run: lost:$gone (worlds: $worlds)" >&2
+        echo "run $run: lost:$gone (worlds: $worlds; the check ended with $status)" >&2
     fi
     if [ -n "$wrong" ]; then
         corrupt=$((corrupt + 1))
