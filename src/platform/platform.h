@@ -196,6 +196,9 @@ class Platform {
     };
     static constexpr const char* EXPORTS_FOLDER = "exports";
     virtual HandOver hand_over_file(const std::string& name, const std::string& data);
+    // Asks for a file to bring in (a browser's file picker), which arrives as an incoming file;
+    // false where the device has no picker (a desktop window takes a dropped file instead).
+    virtual bool open_file_picker() { return false; }
     // Files brought to the game from outside (dropped on the window or page, picked in a file
     // picker, named at start), each read whole or with why not, oldest first.
     void bring_in_file(IncomingFile file) { _incoming.push_back(std::move(file)); }

@@ -156,6 +156,7 @@ void Main::_apply_look() {
 void Main::_push_hud_state() {
     HudState s;
     s.profile_name = active_profile_name();
+    s.import_clash = world_moves->pending_clash();
     s.eggs = static_cast<int>(std::count(progress.eggs.begin(), progress.eggs.end(), true));
     s.villains_reformed =
         static_cast<int>(std::count(progress.villains.begin(), progress.villains.end(), 3));

@@ -396,6 +396,7 @@ class Main {
     // name that is taken gets a second child: nobody is asked while no panel asks).
     void _setup_world_moves();
     void _take_incoming_files();
+    void _ask_for_world_file();
     // The welcome of a child added while the list could not be written, said once it is.
     void _announce_welcome();
     void _update_start_screen();

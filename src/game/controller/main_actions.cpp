@@ -105,6 +105,8 @@ std::span<const Main::ActionRow> Main::_action_rows() {
         {"switch_player_pressed", [](Main& m, const Args&) { m._on_switch_player(); }},
         {"reset_world_confirmed", [](Main& m, const Args&) { m._on_reset_world(); }},
         {"world_export_requested", [](Main& m, const Args&) { m.world_moves->export_active(); }},
+        {"world_import_requested", [](Main& m, const Args&) { m._ask_for_world_file(); }},
+        {"parent_line_shown", [](Main& m, const Args& a) { m._notify(arg_text(a, 0), true); }},
         {"import_clash_answered",
          [](Main& m, const Args& a) {
              m.world_moves->answer_clash(arg_text(a, 0) == "replace" ? ProfileKeeper::Clash::REPLACE
@@ -113,7 +115,9 @@ std::span<const Main::ActionRow> Main::_action_rows() {
                                              : ProfileKeeper::Clash::ASK);
          }},
         {"child_rename_requested",
-         [](Main& m, const Args& a) { m.world_moves->rename_child(arg_text(a, 0), arg_text(a, 1)); }},
+         [](Main& m, const Args& a) {
+             m.world_moves->rename_child(arg_text(a, 0), arg_text(a, 1));
+         }},
         {"child_remove_confirmed",
          [](Main& m, const Args& a) { m.world_moves->remove_child(arg_text(a, 0)); }},
         {"appearance_changed", [](Main& m, const Args& a) { m._on_appearance_changed(a); }},

@@ -17,6 +17,14 @@ void Main::_setup_world_moves() {
 }
 
 void Main::_take_incoming_files() {
+    // With the parent's corner open the parent is asked on a clash; else both are kept.
+    ProfileKeeper::Clash clash = hud->is_open(HudPanel::Parent) ? ProfileKeeper::Clash::ASK
+                                                                : ProfileKeeper::Clash::KEEP_BOTH;
     for (const platform::IncomingFile& file : _platform.take_incoming_files())
-        world_moves->import_file(file, ProfileKeeper::Clash::KEEP_BOTH);
+        world_moves->import_file(file, clash);
+}
+
+void Main::_ask_for_world_file() {
+    if (!_platform.open_file_picker())
+        _notify("📥 把 .xtworld 文件拖到游戏窗口里，就能搬进来。", true);
 }

@@ -28,7 +28,8 @@ constexpr float TOAST_MAX = 540.0f;
 constexpr float STATUS_ROOM_MIN = 150.0f;  // less than this beside the top bar: under it
 
 // Indexed by HudPanel.
-const char* const PANEL_NAMES[] = {"start", "bag", "pause", "map", "appearance", "help", "realm"};
+const char* const PANEL_NAMES[] = {"start",      "bag",  "pause", "map",
+                                   "appearance", "help", "realm", "parent"};
 
 const char* const AVATAR_FILES[][2] = {
     {"boy", "avatar_boy.png"}, {"girl", "avatar_girl.png"}, {"him", "avatar_him.png"}};
@@ -57,6 +58,7 @@ void GameHUD::setup(TextureAtlas& texture_atlas) {
     _build_appearance();
     _build_help();
     _build_realm_panel();
+    _build_parent_panel();
     _build_toast();                      // last, so it is drawn over every panel
     _slot(HudPanel::Start).open = true;  // the first thing the child sees
     _sync_panels();
@@ -550,6 +552,7 @@ void GameHUD::update(double dt) {
     _hurt_alpha = std::max(0.0f, _hurt_alpha - HURT_FADE_PER_SECOND * step);
     if (_hurt) _hurt->color.a = _hurt_alpha;
     _tick_timers(step);
+    _advance_parent_hold(step);
     if (_world_takes_touches()) _advance_holds(step);
     if (_logo) _logo->rotation = 0.04f * std::sin(1.8f * static_cast<float>(_ui_clock));
     _fit_to_window(glm::vec2(_platform.screen_width(), _platform.screen_height()));

@@ -65,6 +65,7 @@ struct HudState {
     bool sneaking = false;
     float darkness_pulse = 0.0f;
     bool him_mode = false;
+    std::string import_clash;  // the listed child whose name a world waiting to come in has
 };
 
 // The profile list and the appearance of the active child, for the start screen.
@@ -107,7 +108,7 @@ struct HudSlot {
 };
 
 // The panels, in drawing order: a later one lies over an earlier one.
-enum class HudPanel { Start, Bag, Pause, Map, Appearance, Help, Realm };
+enum class HudPanel { Start, Bag, Pause, Map, Appearance, Help, Realm, Parent };
 
 // An action event as the HUD raised it.
 struct HudEvent {
@@ -337,7 +338,7 @@ class GameHUD {
         ui::CenterContainer* frame = nullptr;
         bool open = false;
     };
-    static constexpr std::size_t PANEL_COUNT = static_cast<std::size_t>(HudPanel::Realm) + 1;
+    static constexpr std::size_t PANEL_COUNT = static_cast<std::size_t>(HudPanel::Parent) + 1;
     PanelSlot& _slot(HudPanel panel) { return _panels[static_cast<std::size_t>(panel)]; }
     const PanelSlot& _slot(HudPanel panel) const {
         return _panels[static_cast<std::size_t>(panel)];
@@ -353,6 +354,15 @@ class GameHUD {
     void _set_reset_armed(bool armed);
     void _build_help();
     void _fit_help_text(glm::vec2 screen);
+
+    // hud_parent.cpp: the gate on the pause panel and the parent's corner behind it.
+    static constexpr float PARENT_HOLD_SECONDS = 3.0f;
+    void _build_parent_button(ui::Widget& column);
+    void _build_parent_panel();
+    void _advance_parent_hold(float dt);
+    void _ask_parent_sum();
+    void _show_parent_view(int view);  // 0 the sum, 1 the corner, 2 a new name
+    void _apply_parent_corner(const HudState& s);
 
     // hud_map.cpp: the map panel and the realm selector.
     void _build_map_panel();
@@ -409,6 +419,20 @@ class GameHUD {
     // Panels.
     std::array<PanelSlot, PANEL_COUNT> _panels{};
     bool _reset_armed = false;  // only while the pause panel stays open
+    ui::Button* _parent_btn = nullptr;
+    float _parent_hold = -1.0f;  // seconds the 👪 button is held; below 0 while it is not
+    std::uint64_t _parent_seed = 0x2545f4914f6cdd1dull;  // the sums' own small generator
+    int _parent_answer = 0;
+    std::array<ui::BoxContainer*, 3> _parent_views{};
+    ui::Label* _parent_question = nullptr;
+    ui::Label* _parent_title = nullptr;
+    std::array<ui::Button*, 4> _parent_choices{};
+    std::array<int, 4> _parent_choice_values{};
+    ui::Button* _parent_remove_btn = nullptr;
+    bool _parent_remove_armed = false;
+    ui::BoxContainer* _parent_clash_row = nullptr;
+    ui::TextField* _parent_name_field = nullptr;
+    std::string _parent_child;  // the active child, whom the corner acts on
 
     // Widgets, owned by the tree.
     ui::ColorRect *_water = nullptr, *_portal = nullptr, *_darkness = nullptr, *_hurt = nullptr;

@@ -145,6 +145,7 @@ void GameHUD::_build_pause() {
         [this] { open(HudPanel::Appearance); });
     add(column, "pause_him", "⚡ 一键变身白眼睛 HIM / 变回自己", PURPLE,
         [this] { raise("toggle_him_pressed"); });
+    _build_parent_button(column);
     _reset_btn = _make_btn(column, RESET_CAPTION, RESET_FILL, glm::vec2(0, 48), 17, 14, false, 3);
     _reset_btn->name = "pause_reset";
     _reset_btn->font().color = RESET_TEXT;

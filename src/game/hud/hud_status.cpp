@@ -119,6 +119,7 @@ void GameHUD::update_state(const HudState& s) {
     _apply_status(s);
     _apply_overlays(s);
     _apply_controls(s);
+    _apply_parent_corner(s);
     _banner->visible = !s.status_line.empty();
     _banner_label->set_text(s.status_line);
     _apply_quick_slots(s);
