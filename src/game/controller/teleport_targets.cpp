@@ -17,10 +17,13 @@ constexpr float STRONGHOLD_X = stronghold::X, STRONGHOLD_Z = stronghold::Z;
 constexpr float TRIAL_CX = fun_structures::TRIAL_CX, TRIAL_CZ = fun_structures::TRIAL_CZ;
 
 constexpr std::array<TeleportTarget, 8> TARGETS = {{
-    {"home", {13.5f, 91.5f}, PI, -0.05f, "🏠 到彩虹城·小棠的家啦！后院草地上还有惊喜哦！"},
+    // Home stands a few steps back from its door, and the plaza's arrival past the two trees at
+    // its entrance, so the house and the square are seen whole rather than a wall or two
+    // trunks at point-blank range.
+    {"home", {13.5f, 88.5f}, PI, -0.05f, "🏠 到彩虹城·小棠的家啦！后院草地上还有惊喜哦！"},
     {"school", {48.5f, 61.5f}, PI, -0.05f, "🏫 到青禾小学校门口啦！"},
     {"plaza",
-     {66.5f, 48.5f},
+     {67.5f, 48.5f},
      -PI / 2,
      -0.05f,
      "⛲ 到镜湖广场啦！可以摸卡皮巴拉、跳吊环，镜湖上空还有彩虹跑酷塔！"},
@@ -28,7 +31,8 @@ constexpr std::array<TeleportTarget, 8> TARGETS = {{
      {104.5f, 69.5f},
      PI,
      -0.05f,
-     "🏜️ 已到达黄金沙漠召唤祭坛！晚上对着前面的唱片机点两下『播』就能召唤 "
+     "🏜️ "
+     "已到达黄金沙漠召唤祭坛！晚上对着前面的唱片机点两下『播』就能召唤 "
      "24 "
      "号神殿！"},
     {"ancient",

@@ -240,9 +240,9 @@ TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
         float x, z, yaw, pitch;
         const char* toast;
     } cases[] = {
-        {"home", 13.5f, 91.5f, PI, -0.05f, HOME_TOAST},
+        {"home", 13.5f, 88.5f, PI, -0.05f, HOME_TOAST},
         {"school", 48.5f, 61.5f, PI, -0.05f, "🏫 到青禾小学校门口啦！"},
-        {"plaza", 66.5f, 48.5f, -PI / 2, -0.05f,
+        {"plaza", 67.5f, 48.5f, -PI / 2, -0.05f,
          "⛲ 到镜湖广场啦！可以摸卡皮巴拉、跳吊环，镜湖上空还有彩虹跑酷塔！"},
         {"desert", 104.5f, 69.5f, PI, -0.05f,
          "🏜️ "
@@ -280,6 +280,43 @@ TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
         EXPECT_EQ(vec(d["respawn_pos"]), at) << spawn;
         EXPECT_FLOAT_EQ(d["pyaw"].get<float>(), PI);
         EXPECT_EQ(d["toasts"], json::array({HOME_TOAST})) << spawn;  // the spawn is quiet
+    }
+}
+
+// A landmark's arrival frames the place with the middle of the view open: nothing under the
+// cross within reach, and nothing drawn within a few steps anywhere in the middle of the view
+// (a cone of rays 40° either side and 15° above and below the facing), so the child sees where
+// they are instead of a wall, a trunk or a post at point-blank range. (The desert, the ancient
+// city and the end's altar face what is to be tapped or walked into, on purpose.)
+TEST_F(TravelTest, ALandmarksArrivalLooksOutOverOpenGround) {
+    constexpr float CLEAR = 3.5f;  // cells in front of the eye with nothing drawn
+    const WorldData& w = h.game.overworld;
+    for (const char* id : {"home", "school", "plaza", "trial", "spawn"}) {
+        h.run("event teleport_requested " + std::string(id) + "\nframes 2");
+        EXPECT_FALSE(h.game.current_hit.hit) << id;
+        glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0.0f, 1.62f, 0.0f);
+        int blocked = 0;
+        std::string first;
+        for (float across = -40.0f; across <= 40.0f; across += 5.0f)
+            for (float up = -15.0f; up <= 15.0f; up += 5.0f) {
+                float yaw = h.game.motion.state.yaw + glm::radians(across);
+                float pitch = h.game.ppitch + glm::radians(up);
+                glm::vec3 dir(-std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                              -std::cos(yaw) * std::cos(pitch));
+                for (float t = 0.3f; t <= CLEAR; t += 0.1f) {
+                    glm::vec3 p = eye + dir * t;
+                    int block = w.get_block(WorldData::cell_of(p.x), WorldData::cell_of(p.y),
+                                            WorldData::cell_of(p.z));
+                    if (Blocks::get_def(block).shape == BlockShape::NONE) continue;
+                    if (first.empty())
+                        first = std::to_string(block) + " at " + std::to_string(t) + " cells, " +
+                                std::to_string(int(across)) + "° across, " +
+                                std::to_string(int(up)) + "° up";
+                    ++blocked;
+                    break;
+                }
+            }
+        EXPECT_EQ(blocked, 0) << id << ": first " << first;
     }
 }
 
