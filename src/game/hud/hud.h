@@ -304,6 +304,7 @@ class GameHUD {
     void _apply_quick_slots(const HudState& s);
     void _apply_overlays(const HudState& s);
     void _tick_timers(float dt);
+    bool _toast_waits() const;
     static std::vector<std::string> _status_parts(const HudState& s);
     void _fit_status(float room);
 

@@ -219,13 +219,25 @@ void GameHUD::flash_hurt() {
 
 void GameHUD::show_toast(const std::string& text) {
     _toast_text = text;
-    _toast_left = TOAST_SECONDS;
+    _toast_left = text.empty() ? 0.0f : TOAST_SECONDS;
     _toast_label->set_text(text);
-    _toast_panel->visible = !text.empty();
+    _toast_panel->visible = !text.empty() && !_toast_waits();
+}
+
+// A toast never covers an open panel: over the start screen, a menu, the map or the realm
+// selector it waits (heard at once, shown once the panel closes, for its whole time). Over the
+// bag it shows, on the grid under the bag's header, since taps in the bag are answered by one.
+bool GameHUD::_toast_waits() const {
+    for (std::size_t i = 0; i < PANEL_COUNT; ++i)
+        if (_panels[i].open && i != static_cast<std::size_t>(HudPanel::Bag)) return true;
+    return false;
 }
 
 void GameHUD::_tick_timers(float dt) {
-    if (_toast_left > 0.0f) {
+    if (_toast_left > 0.0f && _toast_waits()) {
+        _toast_panel->visible = false;
+    } else if (_toast_left > 0.0f) {
+        _toast_panel->visible = true;
         _toast_left -= dt;
         if (_toast_left <= 0.0f) {
             _toast_text.clear();

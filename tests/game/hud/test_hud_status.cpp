@@ -230,6 +230,31 @@ TEST(HudToast, ComesOverEveryPanelAndLeavesTheBagHeaderClear) {
     }
 }
 
+// A toast never covers an open panel: over the map, a menu or the start screen it waits, and
+// shows for its whole time once the panel closes; over the bag it shows at once (under the
+// bag's header), since a tap in the bag is answered by one.
+TEST(HudToast, WaitsForAnOpenPanelToCloseButAnswersInTheBag) {
+    for (HudPanel panel : {HudPanel::Map, HudPanel::Help, HudPanel::Realm, HudPanel::Start}) {
+        HudRig rig;
+        rig.hud.open(panel);
+        rig.hud.show_toast("🏫 到青禾小学校门口啦！");
+        rig.frames(300);  // longer than a toast lasts
+        EXPECT_FALSE(rig.widget("toast").visible);
+        rig.hud.close(panel);
+        rig.frames(1);
+        EXPECT_TRUE(rig.widget("toast").visible);
+        rig.frames(150);  // still within its time, counted from when it could be seen
+        EXPECT_TRUE(rig.widget("toast").visible);
+        rig.frames(120);
+        EXPECT_FALSE(rig.widget("toast").visible);
+    }
+    HudRig rig;
+    rig.hud.open(HudPanel::Bag);
+    rig.hud.show_toast("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
+    rig.frames(1);
+    EXPECT_TRUE(rig.widget("toast").visible);
+}
+
 TEST(HudOverlays, TintsEaseTowardsTheirTargets) {
     HudRig rig;
     auto alpha = [&](int index) {
