@@ -33,6 +33,7 @@ void DrawList::collect(const Scene& scene) {
     blended_meshes.clear();
     labels.clear();
     lights.clear();
+    _labels_shown = scene.labels_shown;
     _add_world_meshes(scene.opaque_meshes, opaque_meshes);
     _add_world_meshes(scene.plant_meshes, cut_meshes);
     _add_world_meshes(scene.blended_meshes, blended_meshes);
@@ -61,7 +62,7 @@ void DrawList::_walk(const Node& node, const glm::mat4& parent) {
         pass_for(*this, *mesh->material)
             .push_back({world, mesh->mesh, mesh->material.get(), glm::vec3(world[3]), false});
     } else if (const Label3D* label = node.label(); label && !label->text.empty()) {
-        labels.push_back({world, label});
+        if (_labels_shown) labels.push_back({world, label});
     } else if (const PointLight* light = node.light()) {
         lights.push_back({glm::vec3(world[3]), *light});
     }

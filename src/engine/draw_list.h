@@ -50,6 +50,7 @@ class DrawList {
     std::vector<LightDraw> lights;         // the nearest MAX_LIGHTS to the camera, nearest first
 
   private:
+    bool _labels_shown = true;  // the scene's, for the walk
     void _walk(const Node& node, const glm::mat4& parent);
     void _add_world_meshes(const std::vector<const MeshHolder*>& holders,
                            std::vector<MeshDraw>& into);

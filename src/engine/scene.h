@@ -18,6 +18,9 @@ struct Scene {
     Camera camera;
     SunLight sun;
     Environment environment;
+    // False while something covers the world (a panel): its labels are then not drawn, so no
+    // sign reads faintly through the panel or its see-through buttons.
+    bool labels_shown = true;
     // Changes when the scene becomes another place (a realm): a renderer that fits the device
     // then holds the new world back behind its sky for as many frames as the driver needs to
     // make ready the programs its kinds of draw want, rather than stopping a frame for them.

@@ -381,6 +381,21 @@ TEST_F(DrawListTest, SortsEachThingIntoItsPass) {
     EXPECT_EQ(world, 3);  // the chunk holders, not the node meshes
 }
 
+// While a panel covers the world its labels are left out; everything else is drawn as before.
+TEST_F(DrawListTest, LabelsAreLeftOutWhileTheSceneHidesThem) {
+    scene.root.add_child(Node::make_label("🏫 青禾小学", {0, 1, 0}, 0.0f, Color(1, 1, 1)));
+    scene.root.add_child(Node::make_box({1, 1, 1}, Color()));
+    list.collect(scene);
+    EXPECT_EQ(list.labels.size(), 1u);
+    scene.labels_shown = false;
+    list.collect(scene);
+    EXPECT_TRUE(list.labels.empty());
+    EXPECT_EQ(list.opaque_boxes.size(), 1u);
+    scene.labels_shown = true;
+    list.collect(scene);
+    EXPECT_EQ(list.labels.size(), 1u);
+}
+
 TEST_F(DrawListTest, OrdersBlendedThingsBackToFrontAndOpaqueOnesFrontToBack) {
     using T = Material::Transparency;
     scene.camera.position = {0, 0, 0};

@@ -16,6 +16,7 @@ void Main::_sync_scene() {
     scene.camera.position = camera.pos;
     scene.camera.look_at(camera.target);
     scene.camera_attached.visible = camera.held_item_visible;
+    scene.labels_shown = !hud->is_modal_open();
     Environment& env = scene.environment;
     env.sky_top = sky.top;
     env.sky_horizon = sky.horizon;
