@@ -398,6 +398,33 @@ async function playOnPhone(browser, url, served) {
     }
   });
 
+  await check('a world exported as a download comes back through the file picker as it was', async () => {
+    expect(broken, 'no block was broken');
+    const child = (await dump(page)).active_profile;
+    const downloading = page.waitForEvent('download', { timeout: STEP_TIMEOUT_MS });
+    await run(page, 'event world_export_requested');
+    const download = await downloading;
+    const name = download.suggestedFilename();
+    expect(name.startsWith(`${child}-`) && /-\d{4}-\d{2}-\d{2}\.xtworld$/.test(name),
+           `${child}'s world downloaded as ${name}`);
+    expect((await dump(page)).last_export === name, 'the dump names another export');
+    const file = path.join(os.tmpdir(), `bw_page_${process.pid}_${name}`);
+    await download.saveAs(file);
+    expect(JSON.parse(fs.readFileSync(file, 'utf8')).format === 'xtworld', 'not a carried world');
+    // The child has a world here: the one brought in is a second child with the same edits.
+    await page.setInputFiles('input[type=file]', file);
+    fs.rmSync(file);
+    const second = `${child}2`;
+    const state = await waitForState(page, (s) => s.profiles.includes(second), 'the second child');
+    expect(state.toasts.some((t) => t.includes(second)), `toasts ${JSON.stringify(state.toasts)}`);
+    await run(page, `event profile_selected ${second}`);
+    for (const [cell, want] of broken.edits) {
+      const id = (await run(page, `world_at ${cell.join(' ')}`)).trim();
+      expect(id === want, `${cell} holds block ${id} in the world brought in, not ${want}`);
+    }
+    await run(page, `event profile_selected ${child}`);
+  });
+
   await check('offline, the page starts from its own copy', async () => {
     await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker');
     await context.setOffline(true);

@@ -187,6 +187,71 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Files in and out. A world to carry away is shared where the browser can share files (a
+  // tablet sends it on directly) and downloaded otherwise; a file picked in the hidden input or
+  // dropped on the page is read whole, kept here, and told to the game, which takes its bytes.
+  bw_files_attach: function(platform, maxBytes) {
+    const files = Module.bwFiles = {waiting: null, input: document.createElement('input')};
+    files.input.type = 'file';
+    files.input.accept = '.xtworld,application/json';
+    files.input.style.display = 'none';
+    document.body.appendChild(files.input);
+    const bring = (file) => {
+      const tell = (size, tooLarge) => Module.ccall('bw_file_brought', null,
+          ['number', 'string', 'number', 'number'], [platform, file.name, size, tooLarge]);
+      if (file.size > maxBytes) return tell(0, 1);  // refused before it is read
+      file.arrayBuffer().then((buffer) => {
+        files.waiting = new Uint8Array(buffer);
+        tell(files.waiting.length, 0);
+        files.waiting = null;
+      }, () => tell(0, 1));
+    };
+    files.input.addEventListener('change', () => {
+      for (const file of files.input.files) bring(file);
+      files.input.value = '';
+    });
+    window.addEventListener('dragover', (e) => e.preventDefault());
+    window.addEventListener('drop', (e) => {
+      e.preventDefault();
+      for (const file of (e.dataTransfer ? e.dataTransfer.files : [])) bring(file);
+    });
+  },
+
+  bw_file_take: function(into) {
+    HEAPU8.set(Module.bwFiles.waiting, into);
+  },
+
+  bw_file_pick: function() {
+    const files = Module.bwFiles;
+    if (!files) return 0;
+    files.input.click();
+    return 1;
+  },
+
+  bw_file_hand_over: function(name, data, size) {
+    const fileName = UTF8ToString(name);
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'application/json'});
+    const download = () => {
+      const url = URL.createObjectURL(blob);
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = fileName;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    };
+    const file = typeof File === 'function' ? new File([blob], fileName, {type: blob.type}) : null;
+    if (file && navigator.canShare && navigator.canShare({files: [file]})) {
+      // A share the person cancels, or one the browser refuses, still leaves the download.
+      navigator.share({files: [file], title: fileName}).catch((e) => {
+        if (!e || e.name !== 'AbortError') download();
+      });
+    } else {
+      download();
+    }
+  },
+
   // One hidden canvas measures and draws every label. Sizes are whole pixels: the widest line,
   // the lines at the font's own height, the first line's ascent; the outline adds to each side.
   // out: width, height, ascent, line height.

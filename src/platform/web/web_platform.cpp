@@ -26,6 +26,10 @@ void bw_audio_pause(int paused);
 void bw_screen_edges(double* out);
 void bw_back_attach(void* platform);
 void bw_back_hold(int hold);
+void bw_files_attach(void* platform, double max_bytes);
+int bw_file_pick();
+void bw_file_hand_over(const char* name, const char* data, int size);
+void bw_file_take(char* into);
 }
 
 namespace platform {
@@ -99,6 +103,7 @@ WebPlatform::WebPlatform() : _store(DATA_DIR) {
     bw_typing_attach(this);
     bw_lifecycle_attach(this);
     bw_back_attach(this);
+    bw_files_attach(this, static_cast<double>(IncomingFile::MAX_BYTES));
     _read_screen_edges();
 }
 
@@ -455,6 +460,29 @@ Image WebPlatform::load_asset_image(const std::string& name) {
     return Image::load_png(std::string("/assets/") + name);
 }
 
+Platform::HandOver WebPlatform::hand_over_file(const std::string& name, const std::string& data) {
+    // Shared where the browser can (a tablet sends it on directly), else downloaded.
+    bw_file_hand_over(name.c_str(), data.data(), static_cast<int>(data.size()));
+    return {name, FileError::NONE};
+}
+
+bool WebPlatform::open_file_picker() {
+    return bw_file_pick() != 0;
+}
+
+void WebPlatform::handle_file(const std::string& name, std::size_t size, bool too_large) {
+    IncomingFile file;
+    file.name = name;
+    if (too_large) {
+        file.error = FileError::TOO_LARGE;
+    } else {
+        std::string bytes(size, '\0');
+        bw_file_take(bytes.data());
+        file.bytes = std::move(bytes);
+    }
+    bring_in_file(std::move(file));
+}
+
 void WebPlatform::log(const std::string& message) {
     emscripten_console_log(message.c_str());
 }
@@ -478,6 +506,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bw_composing(void* platform, const char* te
 // Called by the page's storage (web_storage.js) and by the page when another tab takes play.
 extern "C" EMSCRIPTEN_KEEPALIVE void bw_storage_failed(void* platform) {
     static_cast<platform::WebPlatform*>(platform)->handle_storage_failed();
+}
+// Called by the page when a file was picked or dropped (web_library.js): its bytes wait there.
+extern "C" EMSCRIPTEN_KEEPALIVE void bw_file_brought(void* platform, const char* name, double size,
+                                                     int too_large) {
+    static_cast<platform::WebPlatform*>(platform)->handle_file(name, static_cast<std::size_t>(size),
+                                                               too_large != 0);
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void bw_stand_down(void* platform) {
     static_cast<platform::WebPlatform*>(platform)->handle_stand_down();

@@ -83,6 +83,10 @@ class WebPlatform : public Platform {
     }
     Image load_asset_image(const std::string& name) override;
     void log(const std::string& message) override;  // the browser's console
+    HandOver hand_over_file(const std::string& name, const std::string& data) override;
+    bool open_file_picker() override;
+    // A file the page's picker or a drop on the page brought: its bytes wait on the page.
+    void handle_file(const std::string& name, std::size_t size, bool too_large);
 
     // KeyboardEvent.code ("KeyW", "ArrowUp", ...) to the game's keys; Unknown for the rest.
     static Key key_from_code(const std::string& code);
