@@ -1,6 +1,6 @@
-// Starts the game: takes a new version that came in the background, fetches game.wasm showing how
-// much has come, waits for this tab's turn to play (play_lock.js), then runs game.js with it.
-// The service worker keeps every file of one version, so the next start needs no network.
+// Starts the game: fetches game.wasm showing how much has come, waits for this tab's turn to play
+// (play_lock.js), then runs game.js with it. The service worker keeps every file of one version,
+// so the next start needs no network.
 'use strict';
 
 // index.html names this build's version and the size of its game.wasm.
@@ -11,8 +11,6 @@ const WASM_BYTES = Number(BUILD.wasmBytes) || 0;
 const ASK_AFTER_RELOAD = 'blockworld-ask-to-play';
 // Set when this version's files were refused and the page started again for the newer version.
 const STARTED_AGAIN = 'blockworld-started-again';
-// How long a waiting new version may take to take over before this one starts after all.
-const TAKE_OVER_MS = 10000;
 
 const loading = document.getElementById('loading');
 const fill = document.getElementById('fill');
@@ -112,28 +110,25 @@ async function fetchWithProgress(url, expected) {
   return bytes;
 }
 
-// A version that came in the background on an earlier visit takes over before anything of this
-// one is loaded, and the page starts again from it: files of two versions never meet. A newer
-// version may also be taking over already (the browser activates one when the last page of the
-// old closes): it claims this page in a moment.
-async function takeWaitingVersion() {
+// This page is of the newest version the service worker keeps; a worker of that version still
+// waiting (an older one controls the site) is asked to take over, which deletes the older copy.
+async function askWaitingVersionToTakeOver() {
   const workers = navigator.serviceWorker;
-  if (!workers || !workers.controller) return false;
-  const registration = await workers.getRegistration();
-  if (!registration) return false;
-  const taking = registration.active && registration.active !== workers.controller;
-  if (!registration.waiting && !taking) return false;
-  if (registration.waiting) registration.waiting.postMessage('take-over');
-  return new Promise((resolve) => setTimeout(() => resolve(false), TAKE_OVER_MS));
+  const registration = workers && workers.controller && await workers.getRegistration();
+  if (registration && registration.waiting) registration.waiting.postMessage('take-over');
 }
 
-// Until game.js has come, a version taking over this page (at its own request, or at another
-// tab's) starts it again from the new one. A first visit's worker taking over is the same version.
-let loadingFiles = true;
-if (navigator.serviceWorker && navigator.serviceWorker.controller) {
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (loadingFiles) location.reload();
-  });
+// Once this page of the newest version has its files, the copies of older versions go, whether or
+// not the browser has let this version's worker take over yet. A tab still loading an older one
+// finds its files refused and starts again from this version.
+async function dropOlderVersions() {
+  if (!window.caches) return;
+  const named = await (await caches.open('blockworld-newest')).match('./version');
+  if (!named || (await named.text()) !== VERSION) return;
+  const older = (await caches.keys()).filter((name) => name.startsWith('blockworld-') &&
+                                                       name !== 'blockworld-newest' &&
+                                                       name !== `blockworld-${VERSION}`);
+  await Promise.all(older.map((name) => caches.delete(name)));
 }
 
 // A file of this page's version refused: a newer version took over while this page loaded (from
@@ -201,7 +196,7 @@ async function standDown() {
 lock.onAsked = standDown;
 
 async function start() {
-  if (await takeWaitingVersion()) return;
+  askWaitingVersionToTakeOver();
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})
         .catch((e) => console.warn('no offline copy', e));
@@ -219,7 +214,7 @@ async function start() {
   showLine('正在准备世界…');
   const script = document.createElement('script');
   script.src = `game.js?v=${VERSION}`;
-  script.onload = () => { loadingFiles = false; };
+  script.onload = () => dropOlderVersions().catch((e) => console.warn('old copies kept', e));
   script.onerror = () => {
     if (!startAgainFromNewerVersion()) showFailure('game.js');
   };

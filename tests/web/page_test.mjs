@@ -751,8 +751,8 @@ const buildOf = (page) => page.evaluate(() => ({
 }));
 
 // Two builds deployed in turn behind a host that sends an old Last-Modified and no
-// Cache-Control: the visit after the deploy still runs the first build whole while the second
-// comes in, and the one after runs the second whole.
+// Cache-Control: the visit after the deploy runs one build whole while the second comes in, and
+// the one after runs the second whole.
 async function deployTwoBuilds(browser, url, host) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'blockworld-site-'));
   fs.cpSync(host.dir, copy, { recursive: true });
@@ -768,8 +768,9 @@ async function deployTwoBuilds(browser, url, host) {
       const second = deploySecondBuild(copy);
       await page.reload();
       await expectStart(page, 'the visit after the deploy');
-      const between = await buildOf(page);
-      expect(JSON.stringify(between) === JSON.stringify(first), `the visit after the deploy ran ${JSON.stringify(between)}`);
+      const between = JSON.stringify(await buildOf(page));
+      expect(between === JSON.stringify(first) || between === JSON.stringify(second),
+             `the visit after the deploy ran ${between}`);
       const waiting = () => navigator.serviceWorker.getRegistration()
         .then((registration) => Boolean(registration && registration.waiting));
       for (const start = Date.now(); !(await page.evaluate(waiting));) {
@@ -781,7 +782,13 @@ async function deployTwoBuilds(browser, url, host) {
       const after = await buildOf(page);
       expect(JSON.stringify(after) === JSON.stringify(second),
              `the second visit ran ${JSON.stringify(after)}, not ${JSON.stringify(second)}`);
-      const kept = await page.evaluate(() => caches.keys());
+      // The first build's copy goes once the second's worker has taken over.
+      const versions = () => caches.keys().then((names) => names.filter((n) => !n.endsWith('newest')));
+      let kept = [];
+      for (const start = Date.now(); Date.now() - start < STEP_TIMEOUT_MS; await page.waitForTimeout(100)) {
+        kept = await page.evaluate(versions);
+        if (kept.length === 1) break;
+      }
       expect(kept.length === 1 && kept[0].endsWith(second.version), `the caches are ${kept}`);
     });
   } finally {
