@@ -252,7 +252,8 @@ async function playOnPhone(browser, url, served) {
     expect(state.panels.includes('start'), `panels ${JSON.stringify(state.panels)}`);
     const png = await shot(page, 'phone_start');
     const [r, g, b] = await averageColour(page, png, [0, 0, 1, 0.08]);
-    expect(b > 120 && b > r + 40 && b > g, `top of the page is rgb(${r}, ${g}, ${b})`);
+    // The start screen dims the world behind its card, so the sky reads a darker blue.
+    expect(b > 90 && b > r + 40 && b > g, `top of the page is rgb(${r}, ${g}, ${b})`);
   });
 
   await check('a name typed on the phone keyboard, pinyin composed into Chinese, adds a player', async () => {

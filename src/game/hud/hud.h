@@ -491,7 +491,9 @@ class GameHUD {
     ui::PictureRect* _map_picture = nullptr;
     ui::Label* _map_title = nullptr;
     ui::BoxContainer* _map_body = nullptr;
+    ui::BoxContainer* _map_side = nullptr;  // the legend over the landmarks, or beside them
     std::vector<ui::Button*> _realm_btns;
+    std::vector<ui::Button*> _card_btns;  // a card's wide buttons: their captions wrap to fit it
     std::vector<ui::BoxContainer*> _panel_rows;
     std::vector<ui::Label*> _card_texts;  // wrapped to a narrow card's width
     std::map<std::string, ui::Button*> _skin_btns, _pet_btns;

@@ -85,6 +85,7 @@ void GameHUD::_build_map_panel() {
     _map_picture->expand = true;
     auto* side = body->add<ui::BoxContainer>(true, 10.0f);
     side->align = ui::Align::Center;
+    _map_side = side;
     auto* legend = side->add<ui::GridContainer>(LEGEND_COLUMNS, 6.0f);
     auto add_entry = [&] {
         auto* entry = legend->add<ui::BoxContainer>(false, 6.0f);

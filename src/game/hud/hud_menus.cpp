@@ -127,6 +127,7 @@ void GameHUD::_build_pause() {
             close(HudPanel::Pause);
             if (then) then();
         };
+        _card_btns.push_back(b);
         return b;
     };
     auto row = [&] { return _add_panel_row(column); };
@@ -143,11 +144,16 @@ void GameHUD::_build_pause() {
         [this] { raise("switch_player_pressed"); });
     add(*people, "pause_appearance", "换角色 / 宠物", FAINT,
         [this] { open(HudPanel::Appearance); });
-    add(column, "pause_him", "⚡ 一键变身白眼睛 HIM / 变回自己", PURPLE,
+    // HIM and the parents' corner share a row, so a phone held sideways has room for every row.
+    ui::BoxContainer* powers = row();
+    add(*powers, "pause_him", "⚡ 一键变身白眼睛 HIM / 变回自己", PURPLE,
         [this] { raise("toggle_him_pressed"); });
-    _build_parent_button(column);
+    _build_parent_button(*powers);
+    _parent_btn->expand = true;
+    _card_btns.push_back(_parent_btn);
     _reset_btn = _make_btn(column, RESET_CAPTION, RESET_FILL, glm::vec2(0, 48), 17, 14, false, 3);
     _reset_btn->name = "pause_reset";
+    _card_btns.push_back(_reset_btn);
     _reset_btn->font().color = RESET_TEXT;
     _reset_btn->on_pressed = [this] {
         if (!_reset_armed) return _set_reset_armed(true);  // the panel stays open
@@ -178,9 +184,15 @@ void GameHUD::_fit_panels() {
         b->font().size = inner < REALM_BUTTON_WIDTH ? REALM_NARROW_FONT : REALM_FONT;
         b->set_max_text_width(inner - b->normal.margin_size().x);
     }
+    for (ui::Button* b : _card_btns) b->set_max_text_width(inner - b->normal.margin_size().x);
     bool upright = _safe.size.y > _safe.size.x;
     _map_body->vertical = upright;
     _map_title->max_width = std::min(MAP_TITLE_MAX, inner - MAP_CLOSE_WIDTH - ROW_GAP);
+    // Sideways, the legend stands beside the landmarks when the two stacked are taller than the
+    // card has room for under its title.
+    _map_side->vertical = true;
+    float room = _safe.size.y - 2.0f * (CARD_INSET + CARD_MARGIN) - MIN_TOUCH - ROW_GAP;
+    _map_side->vertical = upright || _map_side->content_min_size().y <= room;
 }
 
 void GameHUD::_set_reset_armed(bool armed) {

@@ -205,10 +205,12 @@ TEST(HudTouchTargets, EveryPanelOpensIsTouchableAndClosesOnEveryScreen) {
             if (p.taps.empty()) rig->hud.open(HudPanel::Realm);
             rig->frames(1);
             ASSERT_EQ(rig->hud.visible_panels(), std::vector<std::string>{p.name}) << what;
-            expect_touchable(*rig, p.name, what);
+            // The panel's card: a panel's own name is also its button's in the top bar.
+            std::string card = std::string(p.name) + "_card";
+            expect_touchable(*rig, card, what);
             if (std::string(p.name) == "bag") {
                 tap_named(*rig, "tab_props");
-                expect_touchable(*rig, p.name, "props " + what);
+                expect_touchable(*rig, card, "props " + what);
             }
             tap_named(*rig, p.close);
             EXPECT_TRUE(rig->hud.visible_panels().empty()) << what << " stays open";
