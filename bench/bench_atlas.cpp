@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "game/world/blocks.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 
 // Painting runs once at start-up, before the first frame.
 static void BM_AtlasBuild(benchmark::State& state) {

@@ -49,7 +49,8 @@ BENCHMARK(BM_FlintTargetSearch);
 
 void BM_PlayerBoxCollides(benchmark::State& state) {
     Main& game = scene().game;
-    for (auto _ : state) benchmark::DoNotOptimize(PlayerMotion::collides(*game.world, game.motion.state.feet));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlayerMotion::collides(*game.world, game.motion.state.feet));
 }
 BENCHMARK(BM_PlayerBoxCollides);
 

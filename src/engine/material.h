@@ -19,7 +19,7 @@ struct Material {
     bool casts_shadow = true;
     bool unshaded = false;
     float light_floor = 0.0f;  // the least light it gets, so it reads in the dark (0: none)
-    TextureRef texture;  // null: albedo colour only
+    TextureRef texture;        // null: albedo colour only
 };
 
 using MaterialRef = std::shared_ptr<Material>;

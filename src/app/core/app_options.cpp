@@ -16,7 +16,8 @@ bool parse_size(const std::string& text, int& w, int& h) {
 const char* AppOptions::usage() {
     return "usage: blockworld [--size WxH] [--data-dir DIR] [--script FILE] [--import FILE]\n"
            "                  [--screenshot FILE.png --frames N]\n"
-           "       blockworld --headless --data-dir DIR --script FILE [--size WxH] [--import FILE]\n"
+           "       blockworld --headless --data-dir DIR --script FILE [--size WxH] [--import "
+           "FILE]\n"
            "                  [--record-audio FILE.wav] [--seed N]\n"
            "       blockworld --headless --data-dir DIR --soak MINUTES [--seed N]\n"
            "       blockworld --export-atlas FILE.png\n"

@@ -8,9 +8,9 @@ struct AppOptions {
     bool headless = false;
     std::string data_dir;  // empty: the platform's per-user directory
     std::string script_file;
-    std::string import_file;       // a carried world to bring in at start (a second child on a clash)
-    std::string export_atlas;      // write the block atlas PNG and exit
-    std::string export_icons;      // write every item icon into this folder and exit
+    std::string import_file;   // a carried world to bring in at start (a second child on a clash)
+    std::string export_atlas;  // write the block atlas PNG and exit
+    std::string export_icons;  // write every item icon into this folder and exit
     std::string export_app_icons;  // write the web page's home-screen icons here and exit
     std::string record_audio;      // headless: write the mixed sound of the run as WAV
     std::string screenshot;        // desktop: save the framebuffer after `frames` frames and exit

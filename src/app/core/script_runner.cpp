@@ -319,7 +319,8 @@ bool ScriptRunner::_set_field(const Words& w) {
     };
     if (field == "ppos" || field == "pvel") {
         if (!need_values(3)) return false;
-        (field == "ppos" ? _main.motion.state.feet : _main.motion.state.velocity) = glm::vec3(v[0], v[1], v[2]);
+        (field == "ppos" ? _main.motion.state.feet : _main.motion.state.velocity) =
+            glm::vec3(v[0], v[1], v[2]);
     } else if (field == "pyaw" || field == "ppitch" || field == "world_time") {
         if (!need_values(1)) return false;
         if (field == "pyaw") _main.motion.state.yaw = v[0];

@@ -289,7 +289,9 @@ json take_state_dump(Main& m) {
         {"respawn_pos", vec3_json(m.respawn_pos)},
         {"return_pos", vec3_json(m.travel.return_pos)},
         {"portal",
-         {{"kind", m.travel.portal_kind}, {"charge", m.travel.charge}, {"cooldown", m.travel.cooldown}}},
+         {{"kind", m.travel.portal_kind},
+          {"charge", m.travel.charge},
+          {"cooldown", m.travel.cooldown}}},
         {"edits", logged_edits_json(m)},
         {"on_ground", m.motion.state.on_ground},
         {"camera", vec3_json(m.camera.pos)},  // where the view is drawn from

@@ -198,7 +198,7 @@ class Renderer {
     glm::mat4 _view_proj{1.0f};
     Planes _view_planes{};
     float _view_end = 0.0f;  // how far from the camera the world is drawn
-    glm::vec3 _eye{0.0f};  // where the camera is, in the world
+    glm::vec3 _eye{0.0f};    // where the camera is, in the world
     std::uint64_t _frame = 0;
     int _width = 0, _height = 0;
     bool _shadows_on = false;

@@ -37,13 +37,8 @@ class AudioMgr {
     struct Partial {
         double multiple, weight;
     };
-    static constexpr std::array<Partial, 7> MELODY_VOICE{{{1.0, 0.62},
-                                                          {0.5, 0.28},
-                                                          {2.0, 0.5},
-                                                          {3.0, 0.7},
-                                                          {4.0, 0.5},
-                                                          {5.0, 0.35},
-                                                          {6.0, 0.22}}};
+    static constexpr std::array<Partial, 7> MELODY_VOICE{
+        {{1.0, 0.62}, {0.5, 0.28}, {2.0, 0.5}, {3.0, 0.7}, {4.0, 0.5}, {5.0, 0.35}, {6.0, 0.22}}};
     // The melody's level over the mood's volume, so the music sits near the speech's loudness.
     static constexpr double MUSIC_GAIN = 1.2;
     // The most each stream lets through: together under full scale, so their sum never clips.

@@ -44,8 +44,7 @@ std::string overworld_line(const StatusFacts& f) {
     if (f.temple_tnt_armed)
         return format_text("💣 TNT 倒计时 %.1fs · 快躲开！", f.tnt_fuse > 0.0f ? f.tnt_fuse : 0.0f);
     if (f.guardian_hp > 0)
-        return format_text("👹 24 号神殿守卫来啦！血量 %d/8 · 点『打』打败它！",
-                           f.guardian_hp);
+        return format_text("👹 24 号神殿守卫来啦！血量 %d/8 · 点『打』打败它！", f.guardian_hp);
     if (f.him_hp > 0)
         return format_text("👁️ 白眼睛 HIM 来啦！血量 %d/6 · 快打败它！",
                            f.him_hp);

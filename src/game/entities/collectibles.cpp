@@ -43,22 +43,21 @@ constexpr SignRow SIGNS[] = {
     {"🏥 卫生中心", Base::Town, 29.2f, 5.5f, 74.5f, 90.0f, 0xff8a80},
     {"🏀 运动公园", Base::Town, 21.2f, 4.2f, 39.0f, 90.0f, 0x80d8ff},
     {"🏙️ 镜湖大厦", Base::Town, 92.5f, 11.2f, 37.8f, 180.0f, 0xb3e5fc},
-    {"🟣 远古废弃地狱门（补2块黑曜石+打火石点亮）", Base::None, 58.5f, 21.0f, 34.0f, 0.0f,
-     0xea80fc},
-    {"☁️ 远古废弃天堂门（补2块萤石+水桶倒水点亮）", Base::None, 46.5f, 21.8f, 34.0f, 0.0f,
-     0x80d8ff},
-    {"🕳️ 远古城市地下入口（深暗之域 · 监守者潜行探险）", Base::None, 38.5f, 21.0f, 22.3f, 0.0f,
-     0x26e8f0},
-    {"🐉 末地要塞传送门祭坛（拿『末影之眼』点亮打末影龙！）", Base::None, 20.5f, 19.6f, 22.0f,
-     0.0f, 0x64ffda},
-    {"🌪️ 试炼密室（打旋风人拿钥匙开宝库，送重锤+风弹！）", Base::None, 97.5f, 20.6f, 30.3f, 0.0f,
-     0xffab40},
+    {"🟣 远古废弃地狱门（补2块黑曜石+打火石点亮）", Base::None, 58.5f, 21.0f,
+     34.0f, 0.0f, 0xea80fc},
+    {"☁️ 远古废弃天堂门（补2块萤石+水桶倒水点亮）", Base::None, 46.5f, 21.8f,
+     34.0f, 0.0f, 0x80d8ff},
+    {"🕳️ 远古城市地下入口（深暗之域 · 监守者潜行探险）", Base::None,
+     38.5f, 21.0f, 22.3f, 0.0f, 0x26e8f0},
+    {"🐉 末地要塞传送门祭坛（拿『末影之眼』点亮打末影龙！）", Base::None, 20.5f, 19.6f, 22.0f, 0.0f,
+     0x64ffda},
+    {"🌪️ 试炼密室（打旋风人拿钥匙开宝库，送重锤+风弹！）", Base::None,
+     97.5f, 20.6f, 30.3f, 0.0f, 0xffab40},
     {"🍊 卡皮巴拉 · 情绪稳定", Base::Plaza, 75.5f, 2.2f, 45.2f, 0.0f, 0xffcc80},
     {"那咋了·包的·哈基米曼波·我命由我不由天·泰裤辣！", Base::Plaza, 75.5f, 3.2f, 52.8f, 180.0f,
      0xfff59d},
     {"🏕️ 捣蛋基地（赶3次收服）", Base::None, 78.0f, 17.2f, 32.2f, 0.0f, 0xffab91},
-    {"🎵 夜晚播 11+13 唱片召唤 24 号神殿", Base::None, 104.5f, 17.1f, 72.5f, 180.0f, 0xffd54f,
-     true},
+    {"🎵 夜晚播 11+13 唱片召唤 24 号神殿", Base::None, 104.5f, 17.1f, 72.5f, 180.0f, 0xffd54f, true},
 };
 
 float base_height(const WorldData& w, Base base) {
@@ -82,9 +81,8 @@ struct VillainRow {
     std::uint32_t rgb;
     float x, z;
 };
-constexpr VillainRow VILLAINS[] = {{0x7cb342, 75.5f, 28.5f},
-                                   {0x6d4c41, 81.5f, 25.5f},
-                                   {0xab47bc, 79.5f, 29.5f}};
+constexpr VillainRow VILLAINS[] = {
+    {0x7cb342, 75.5f, 28.5f}, {0x6d4c41, 81.5f, 25.5f}, {0xab47bc, 79.5f, 29.5f}};
 constexpr float VILLAIN_BOB = 0.14f, VILLAIN_BOB_RATE = 3.2f, VILLAIN_SIGHT = 10.0f;
 constexpr const char* FRIEND_TAG = " ❤️好朋友";
 
@@ -170,8 +168,10 @@ void Collectibles::_build_eggs(const WorldData& w, const std::vector<bool>& eggs
     float town = static_cast<float>(w.town_base) + 1.15f;
     float pond_x = static_cast<float>(w.pond_cx) + 0.5f;
     float pond_y = static_cast<float>(w.get_surface_y(w.pond_cx, w.pond_cz + 5)) + 0.15f;
-    _egg_pos = {{48.5f, school, 66.5f}, {50.5f, school, 80.5f},
-                {78.5f, plaza, 50.8f},  {84.5f, plaza, 42.5f},
+    _egg_pos = {{48.5f, school, 66.5f},
+                {50.5f, school, 80.5f},
+                {78.5f, plaza, 50.8f},
+                {84.5f, plaza, 42.5f},
                 {pond_x, pond_y, static_cast<float>(w.pond_cz) + 5.5f},
                 {18.5f, town, 96.5f}};
     for (int i = 0; i < EGG_COUNT; ++i) {

@@ -24,8 +24,8 @@ class Collectibles {
     static constexpr float VILLAIN_REACH = 4.2f;
     static constexpr float CRATE_REACH = 3.0f;
     static constexpr float RING_COOLDOWN = 1.1f, CRATE_COOLDOWN = 24.0f, MEME_COOLDOWN = 25.0f;
-    static constexpr std::array<const char*, VILLAIN_COUNT> VILLAIN_NAMES{"💨 臭屁怪", "🤎 泥巴怪",
-                                                                          "🤪 捣蛋鬼"};
+    static constexpr std::array<const char*, VILLAIN_COUNT> VILLAIN_NAMES{
+        "💨 臭屁怪", "🤎 泥巴怪", "🤪 捣蛋鬼"};
 
     explicit Collectibles(Node& root);
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/world/blocks.h"
 #include "game/look/texture_atlas.h"
+#include "game/world/blocks.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 namespace {
 
 // Blocks that can stand in a cell, by id.
-// clang-format off: a row per block, its fields named
+// A row per block, its fields named.
+// clang-format off
 constexpr BlockDef GRID_DEFS[Blocks::GRID_BLOCK_COUNT] = {
     {.name = "空气", .top = 0, .side = 0, .bottom = 0, .shape = BlockShape::NONE,
      .color = Color::hex(0x000000)},  // 0 AIR

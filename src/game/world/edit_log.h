@@ -28,7 +28,9 @@ class EditLog {
     // Entries in cell order, as (cell, id).
     class Iterator {
       public:
-        std::pair<int, int> operator*() const { return {_cell, _log->_ids[static_cast<std::size_t>(_cell)]}; }
+        std::pair<int, int> operator*() const {
+            return {_cell, _log->_ids[static_cast<std::size_t>(_cell)]};
+        }
         Iterator& operator++();
         bool operator==(const Iterator& o) const { return _cell == o._cell; }
         bool operator!=(const Iterator& o) const { return _cell != o._cell; }

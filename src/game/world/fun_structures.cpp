@@ -86,8 +86,7 @@ void clear_jump_air(WorldData& w) {
 
 void build_parkour(WorldData& w) {
     clear_jump_air(w);
-    for (const ParkourStone& s : PARKOUR_COURSE)
-        fill_box(w, footprint(s), s.y, s.y, s.block);
+    for (const ParkourStone& s : PARKOUR_COURSE) fill_box(w, footprint(s), s.y, s.y, s.block);
     const ParkourStone& podium = PARKOUR_COURSE.back();
     w.set_raw(podium.x + 1, podium.y, podium.z + 1, B::GOLD_BRICK);
 }

@@ -39,19 +39,19 @@ struct ParkourStone {
 // aercloud, which bounces the child higher than a jump, has a two-cell rise after it. The
 // one-cell stones are the steps between the pads.
 inline constexpr std::array<ParkourStone, 13> PARKOUR_COURSE = {{
-    {72, 15, 45, 1, Blocks::WOOL_RED},     // kerb to the first pad
+    {72, 15, 45, 1, Blocks::WOOL_RED},  // kerb to the first pad
     {73, 16, 44, 2, Blocks::WOOL_RED},
     {74, 17, 42, 2, Blocks::WOOL_YELLOW},
     {75, 18, 42, 1, Blocks::WOOL_YELLOW},  // up onto the first aercloud
     {74, 19, 40, 2, Blocks::AERCLOUD},
     {77, 21, 39, 2, Blocks::WOOL_BLUE},
     {80, 22, 40, 2, Blocks::WOOL_RED},
-    {81, 23, 41, 1, Blocks::WOOL_RED},     // up onto the second aercloud
+    {81, 23, 41, 1, Blocks::WOOL_RED},  // up onto the second aercloud
     {81, 24, 42, 2, Blocks::AERCLOUD},
     {79, 26, 43, 2, Blocks::WOOL_YELLOW},
     {79, 27, 43, 1, Blocks::WOOL_YELLOW},  // up onto the last pad
     {77, 28, 42, 2, Blocks::WOOL_BLUE},
-    {76, 29, 40, 3, Blocks::WOOL_WHITE},   // the podium, its gold centre at (77, 29, 41)
+    {76, 29, 40, 3, Blocks::WOOL_WHITE},  // the podium, its gold centre at (77, 29, 41)
 }};
 
 // Writes every structure raw into the overworld grid `w`.

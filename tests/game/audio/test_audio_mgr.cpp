@@ -527,9 +527,9 @@ TEST_F(AudioMgrTest, MusicAndAStormOfEffectsTogetherNeverClip) {
 TEST(PeakLimiter, QuietSamplesPassAndALoudOneIsHeldToTheCeilingThenTheGainRecovers) {
     PeakLimiter limiter(0.5f, 100.0f);
     for (float v : {0.0f, 0.2f, -0.49f, 0.5f}) EXPECT_FLOAT_EQ(limiter.process(v), v);
-    EXPECT_FLOAT_EQ(limiter.process(2.0f), 0.5f);    // pulled down at once
-    EXPECT_GE(limiter.process(-1.0f), -0.5f);  // never over the ceiling just after
-    EXPECT_LT(limiter.process(0.3f), 0.3f);          // the gain is still low just after
+    EXPECT_FLOAT_EQ(limiter.process(2.0f), 0.5f);  // pulled down at once
+    EXPECT_GE(limiter.process(-1.0f), -0.5f);      // never over the ceiling just after
+    EXPECT_LT(limiter.process(0.3f), 0.3f);        // the gain is still low just after
     for (int i = 0; i < 1000; ++i) limiter.process(0.0f);
     EXPECT_NEAR(limiter.process(0.3f), 0.3f, 1e-3f);  // and back after ten time constants
 }

@@ -131,7 +131,7 @@ dump
 TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
     using platform::Key;
     constexpr float REACH_SECONDS = 4.0f, SETTLE_SECONDS = 1.0f, BODY_HALF = 0.3f;
-    constexpr float CLOUD_THROW = 10.0f;    // upward speed just after an aercloud's bounce
+    constexpr float CLOUD_THROW = 10.0f;  // upward speed just after an aercloud's bounce
     h.game.motion.state.feet = {70.5f, 15.001f, 45.5f};  // on the kerb west of the first step
     h.frames(10);
     int frames_per = static_cast<int>(REACH_SECONDS / GameHarness::FRAME_SECONDS);
@@ -152,20 +152,23 @@ TEST_F(FunPlayGame, AChildJumpsFromStoneToStoneUpTheParkourTowerToThePodium) {
                    h.game.world->get_block(p.x, s.y, p.z) == s.block;
         };
         bool from_cloud = i > 0 && fun_structures::PARKOUR_COURSE[i - 1].block == B::AERCLOUD;
-        for (int g = 0; from_cloud && g < settle_frames && h.game.motion.state.velocity.y < CLOUD_THROW; ++g)
+        for (int g = 0;
+             from_cloud && g < settle_frames && h.game.motion.state.velocity.y < CLOUD_THROW; ++g)
             h.step();
         h.device.inject_key(Key::W, true);
         h.device.inject_key(Key::Space, true);
         int f = 0;
         for (; f < frames_per && !over_stone(); ++f) {
-            glm::vec2 to = middle - glm::vec2(h.game.motion.state.feet.x, h.game.motion.state.feet.z);
+            glm::vec2 to =
+                middle - glm::vec2(h.game.motion.state.feet.x, h.game.motion.state.feet.z);
             h.game.motion.state.yaw = std::atan2(-to.x, -to.y);
             h.step();
         }
         h.device.inject_key(Key::W, false);
         h.device.inject_key(Key::Space, false);
         ASSERT_LT(f, frames_per) << "stone " << i << " at height " << s.y << " out of reach from "
-                                 << h.game.motion.state.feet.x << ", " << h.game.motion.state.feet.y << ", " << h.game.motion.state.feet.z;
+                                 << h.game.motion.state.feet.x << ", " << h.game.motion.state.feet.y
+                                 << ", " << h.game.motion.state.feet.z;
         bool stood = false;
         for (int g = 0; g < settle_frames && !stood; ++g) {
             h.step();

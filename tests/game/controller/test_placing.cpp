@@ -79,8 +79,8 @@ TEST_F(PlacingTest, NoRoomAboveTheHeadIsRefused) {
 // The cell of the head is a block above the feet: a solid block there would lift the child a
 // whole cell up through it, so it is refused like one with no room above.
 TEST_F(PlacingTest, PlacingIntoYourOwnHeadCellIsRefused) {
-    w().set_block(47, 16, 48, B::STONE);  // a wall at head height, aimed at from beside it
-    h.game.motion.state.yaw = 1.5707963f;             // facing -x
+    w().set_block(47, 16, 48, B::STONE);   // a wall at head height, aimed at from beside it
+    h.game.motion.state.yaw = 1.5707963f;  // facing -x
     stand_at(48.5f, 48.5f, -0.3f);
     hold(B::PLANKS);
     place();

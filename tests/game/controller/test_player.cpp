@@ -143,7 +143,8 @@ TEST_F(PlayerArena, WalkingOffALedgeStepsDownOneCellButFallsFromHigherOrSneaking
             left_the_ground = left_the_ground || !h.game.motion.state.on_ground;
         }
         EXPECT_NE(left_the_ground, c.steps_down);
-        EXPECT_NEAR(h.game.motion.state.feet.y, FEET_Y, 1e-4f);  // down on the floor in the end, either way
+        EXPECT_NEAR(h.game.motion.state.feet.y, FEET_Y,
+                    1e-4f);  // down on the floor in the end, either way
         EXPECT_LT(h.game.motion.state.feet.z, 47.5f);
     }
 }
@@ -432,7 +433,8 @@ TEST_F(PlayerArena, SneakingLowersTheEye) {
         h.game.motion.state.sneaking = sneaking;
         h.game.walk_bob = 0.0f;
         h.frames(1);
-        EXPECT_NEAR(h.game.camera.pos.y - h.game.motion.state.feet.y, sneaking ? 1.36f : 1.62f, 1e-5f);
+        EXPECT_NEAR(h.game.camera.pos.y - h.game.motion.state.feet.y, sneaking ? 1.36f : 1.62f,
+                    1e-5f);
     }
 }
 

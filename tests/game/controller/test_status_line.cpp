@@ -64,7 +64,9 @@ TEST(StatusLine, FirstCaseThatHoldsWins) {
              f.realm = Realm::ANCIENT;
              f.echo_shards = 4;
          }),
-         "🏛️ 远古城市 · 去巨口雕像点『激』开启山界传送门！（🔊 注意脚步声 · "
+         "🏛️ 远古城市 · 去巨口雕像点『激』开启山界传送门！（🔊 "
+         "注意脚步声 "
+         "· "
          "碎片 "
          "4）"},
         {"lava get ready, rounded up", with([](StatusFacts& f) {

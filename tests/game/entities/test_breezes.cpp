@@ -51,7 +51,8 @@ TEST_F(Breezes_, MeleeAimsAtTheHomePointNotWhereItHops) {
     for (int f = 0; f < 200; ++f) {
         h.frames(1);
         glm::vec3 drawn = e().breezes.records()[0].drawn;
-        drawn_in_reach = drawn_in_reach || glm::distance(drawn, h.game.motion.state.feet) < Breezes::REACH;
+        drawn_in_reach =
+            drawn_in_reach || glm::distance(drawn, h.game.motion.state.feet) < Breezes::REACH;
         ASSERT_EQ(e().find_attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1)), "");
     }
     EXPECT_TRUE(drawn_in_reach);

@@ -66,10 +66,11 @@ TEST(StarEgg, ATapBesideItHatchesTheFlyingDragon) {
     for (const nlohmann::json& v : d["entities"]) {
         egg_shown |= v["kind"] == "star_egg";
         if (v["kind"] == "pet")
-            flying = v["state"] == "dragon" && v["pos"][1].get<float>() > h.game.motion.state.feet.y + 1.0f;
+            flying = v["state"] == "dragon" &&
+                     v["pos"][1].get<float>() > h.game.motion.state.feet.y + 1.0f;
     }
     EXPECT_FALSE(egg_shown);
-    EXPECT_TRUE(flying);                                             // it hovers by the shoulder
+    EXPECT_TRUE(flying);  // it hovers by the shoulder
     EXPECT_FALSE(h.game.entities->can_hatch_star_egg(h.game.motion.state.feet));  // once only
 }
 
