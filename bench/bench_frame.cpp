@@ -38,7 +38,7 @@ void BM_PlayFrameWardenHunting(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) game.frame(1.0 / 60.0);
     game.motion.state.feet = glm::vec3(52.5f, 15.002f, 54.5f);
     for (int shriek = 0; shriek < 3; ++shriek) {
-        game._emit_ancient_sound(game.motion.state.feet, AncientCityMgr::Noise::Jump);
+        game.emit_ancient_sound(game.motion.state.feet, AncientCityMgr::Noise::Jump);
         game.ancient_city.update(AncientCityMgr::SHRIEK_COOLDOWN);
     }
     if (!game.entities->warden.active) state.SkipWithError("the warden did not rise");

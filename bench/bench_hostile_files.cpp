@@ -46,7 +46,7 @@ void load_save(benchmark::State& state, const std::string& name, const std::stri
     static std::map<std::string, std::unique_ptr<HostileSave>> games;
     auto& g = games[name];
     if (!g) g = std::make_unique<HostileSave>(name, key, filled_list(element));
-    for (auto _ : state) g->game._load_active_profile_world();
+    for (auto _ : state) g->game.load_active_profile_world();
     state.counters["doors"] = static_cast<double>(g->game.overworld.doors.size());
     state.counters["torches"] = static_cast<double>(g->game.overworld.torches.size());
     state.counters["beds"] = static_cast<double>(g->game.overworld.beds.size());
@@ -79,7 +79,7 @@ void BM_LoadSaveOfEdits(benchmark::State& state) {
     for (int i = 0; edits.size() < FILE_BYTES; ++i)
         edits += (i ? ",\"" : "\"") + std::to_string(i % 786432) + "\":" + std::to_string(i % 70);
     static HostileSave g("edits", "nether_edits", edits + "}");
-    for (auto _ : state) g.game._load_active_profile_world();
+    for (auto _ : state) g.game.load_active_profile_world();
     state.counters["nether_edits"] = static_cast<double>(g.game.grid(Realm::NETHER).edits.size());
 }
 BENCHMARK(BM_LoadSaveOfEdits)->Unit(benchmark::kMillisecond);

@@ -36,14 +36,14 @@ AimingScene& scene() {
 
 void BM_RaycastFullReach(benchmark::State& state) {
     Main& game = scene().game;
-    for (auto _ : state) benchmark::DoNotOptimize(game._raycast(Main::REACH, true));
+    for (auto _ : state) benchmark::DoNotOptimize(game.raycast(Main::REACH, true));
 }
 BENCHMARK(BM_RaycastFullReach);
 
 void BM_FlintTargetSearch(benchmark::State& state) {
     Main& game = scene().game;
     game.current_hit = RayHit{};
-    for (auto _ : state) benchmark::DoNotOptimize(game._find_flint_target());
+    for (auto _ : state) benchmark::DoNotOptimize(game.find_flint_target());
 }
 BENCHMARK(BM_FlintTargetSearch);
 

@@ -19,7 +19,7 @@ struct BusyProfile : BenchGame {
             int x = rng.randi_range(0, 127), y = rng.randi_range(1, 47), z = rng.randi_range(0, 63);
             w.set_block(x, y, z, 1 + i % 60);
         }
-        game._save_now();
+        game.save_now();
     }
 };
 
@@ -32,13 +32,13 @@ BusyProfile& profile(int edits) {
 
 void BM_SaveProfile(benchmark::State& state) {
     BusyProfile& p = profile(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(p.game._save_now());
+    for (auto _ : state) benchmark::DoNotOptimize(p.game.save_now());
 }
 BENCHMARK(BM_SaveProfile)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProfile(benchmark::State& state) {
     BusyProfile& p = profile(static_cast<int>(state.range(0)));
-    for (auto _ : state) p.game._load_active_profile_world();
+    for (auto _ : state) p.game.load_active_profile_world();
     state.counters["overworld_edits"] = static_cast<double>(p.game.overworld.edits.size());
 }
 BENCHMARK(BM_LoadProfile)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@ void BM_RealmSwitch(benchmark::State& state) {
     for (auto _ : state) {
         there = !there;
         benchmark::DoNotOptimize(
-            g.game._switch_realm(there ? Realm::NETHER : Realm::OVERWORLD, true));
+            g.game.switch_realm(there ? Realm::NETHER : Realm::OVERWORLD, true));
     }
 }
 BENCHMARK(BM_RealmSwitch)->Unit(benchmark::kMillisecond);

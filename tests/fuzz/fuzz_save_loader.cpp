@@ -54,7 +54,7 @@ void replay(Main& game, const SaveMgr::LoadedProfile& saved, Loaded& into) {
         into.realm_logs[i].clear();
         for (auto [cell, id] : saved.edits[i + 1]) into.realm_logs[i].set(cell, id);
     }
-    game._take_save_state(saved.record);
+    game.take_save_state(saved.record);
     into.state = saved_progress::collect(game);
 }
 

@@ -394,7 +394,7 @@ bool ScriptRunner::_lifecycle(const Words& w) {
 // A write that fails leaves `save_dirty` set in the dump, as it does in play, so a script can
 // look at what the game does about it.
 bool ScriptRunner::_save_now(const Words&) {
-    if (_main.save_dirty) _main._save_now();
+    if (_main.save_dirty) _main.save_now();
     return true;
 }
 

@@ -32,7 +32,7 @@ std::span<const BreakRule> BreakLadder::rules() {
          }},
         {"water bucket", [](const Main& g) { return g.water_target.hit ? "倒" : nullptr; },
          [](Main& g) {
-             g._try_use_water_bucket();
+             g.try_use_water_bucket();
              return Hold::Spent;
          }},
         {"eye on an end frame", [](const Main& g) { return g.eye_target.hit ? "点" : nullptr; },

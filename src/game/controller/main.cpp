@@ -34,7 +34,7 @@ void Main::start() {
     save_mgr.remove_leftover_temps();
     save_mgr.load_meta();
     atlas.build();
-    _update_sky(0.0f);
+    update_sky(0.0f);
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
     entities = std::make_unique<EntityMgr>(scene.root, _rng);
@@ -49,7 +49,7 @@ void Main::start() {
     _connect_hud();
     _setup_world_moves();
     _started = true;
-    _load_active_profile_world();
+    load_active_profile_world();
     _register_world_meshes();
     hud->show_start_screen();
     playing = false;
@@ -88,7 +88,7 @@ void Main::_run_save_countdown(float dt) {
 }
 
 void Main::_update_start_screen() {
-    _update_sky(0.0f);
+    update_sky(0.0f);
     auto t = static_cast<float>(_platform.now_ms() * ORBIT_SPEED);
     camera.pos =
         glm::vec3(48.5f + ORBIT_RADIUS * std::sin(t), 24.5f, 48.5f - ORBIT_RADIUS * std::cos(t));
@@ -106,7 +106,7 @@ void Main::_update_play(double step) {
     _apply_look();
     bool walking = _update_player(dt);
     _update_portal_travel(dt);
-    _update_sky(step);  // the clock takes the step at full precision
+    update_sky(step);  // the clock takes the step at full precision
     _update_temple(dt);
     _update_boost(dt);
     _update_him_sparks(dt);
@@ -223,7 +223,7 @@ std::string Main::_build_status_line() const {
     return StatusLine::build(f);
 }
 
-void Main::_select_item(int id) {
+void Main::select_item(int id) {
     selected_item = id;
     _refresh_held_mesh();
     if (std::find(quick_slots.begin(), quick_slots.end(), id) != quick_slots.end()) return;
@@ -237,7 +237,7 @@ void Main::_notify(const std::string& message, bool urgent) {
     audio->speak(message, urgent);
 }
 
-void Main::_mark_save_dirty() {
+void Main::mark_save_dirty() {
     save_dirty = true;
     save_timer = SAVE_DELAY;
 }

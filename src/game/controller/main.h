@@ -228,35 +228,35 @@ class Main {
     Node* target_box = nullptr;  // the yellow edges around the cell the buttons act on
     std::string status_line;
 
-    // Used by the tests, the benches and the script runner as well as by Main itself.
-    void _select_item(int id);
-    void _mark_save_dirty();
+    // Operations that the script runner, the tests and the benches call, as Main itself does.
+    void select_item(int id);
+    void mark_save_dirty();
     // Writes the active child's save in this frame, after any save under way; true when written.
-    bool _save_now();
+    bool save_now();
     // `read_save` false loads a fresh world without touching the file (the world reset).
-    void _load_active_profile_world(bool read_save = true);
-    void _finish_break_block(glm::ivec3 cell, int id);
-    bool _try_use_water_bucket();
-    void _hurt_player(int damage);
-    // The overworld's attractions (main_fun_play.cpp). `_setup_attractions` builds them for the
+    void load_active_profile_world(bool read_save = true);
+    void finish_break_block(glm::ivec3 cell, int id);
+    bool try_use_water_bucket();
+    void hurt_player(int damage);
+    // The overworld's attractions (main_fun_play.cpp). `setup_attractions` builds them for the
     // current realm from their own current state; call it on every realm change.
-    void _setup_attractions();
-    void _apply_lucky_outcome(const LuckyOutcome& outcome);
-    void _emit_ancient_sound(glm::vec3 at, AncientCityMgr::Noise noise);
-    Temple24::EventFn _temple_events();
+    void setup_attractions();
+    void apply_lucky_outcome(const LuckyOutcome& outcome);
+    void emit_ancient_sound(glm::vec3 at, AncientCityMgr::Noise noise);
+    Temple24::EventFn temple_events();
     // A loaded record's saved progress into the running game (saved_progress.h), after the
     // state of the profile before is cleared.
-    void _take_save_state(const nlohmann::json& record);
-    void _update_sky(double dt);
+    void take_save_state(const nlohmann::json& record);
+    void update_sky(double dt);
     // Travel (main_travel.cpp). The HUD's `teleport_requested` and `realm_selected` come here.
     // Moves the player into `target` and rebuilds what shows it; false when the player is
     // already there or the realm cannot be entered. `announce` says the arrival aloud.
-    bool _switch_realm(Realm target, bool announce);
+    bool switch_realm(Realm target, bool announce);
     // A landmark of the overworld (TeleportTargets), or "shanhai", which travels to that realm;
     // an unknown place is the spawn.
-    void _teleport_to(const std::string& target);
-    RayHit _raycast(float reach, bool pass_non_solid) const;
-    ToolTarget _find_flint_target() const;
+    void teleport_to(const std::string& target);
+    RayHit raycast(float reach, bool pass_non_solid) const;
+    ToolTarget find_flint_target() const;
     WorldData& grid(Realm r) { return grids[realm_index(r)]; }
     const WorldData& grid(Realm r) const { return grids[realm_index(r)]; }
     const std::string& active_profile_name() const { return save_mgr.active_profile; }

@@ -38,7 +38,7 @@ void Main::handle_input(const platform::InputEvent& event) {
     switch (event.kind) {
         case Kind::Paused:
         case Kind::FocusLost:
-            _save_now();
+            save_now();
             break;
         case Kind::CloseRequested:
             _on_close_requested();  // the world goes with the window, or the window waits
@@ -144,7 +144,7 @@ std::span<const Main::ActionRow> Main::_action_rows() {
         {"toggle_music_pressed", [](Main& m, const Args&) { m._on_sound_switch("music"); }},
         {"toggle_voice_pressed", [](Main& m, const Args&) { m._on_sound_switch("voice"); }},
         {"realm_panel_closed", [](Main& m, const Args&) { m._on_realm_panel_closed(); }},
-        {"teleport_requested", [](Main& m, const Args& a) { m._teleport_to(arg_text(a, 0)); }},
+        {"teleport_requested", [](Main& m, const Args& a) { m.teleport_to(arg_text(a, 0)); }},
         {"realm_selected",
          [](Main& m, const Args& a) { m._select_realm_destination(arg_text(a, 0)); }},
     };
@@ -175,7 +175,7 @@ void Main::handle_action(const std::string& name, const std::vector<std::string>
 
 void Main::_on_item_selected(int id) {
     if (!Blocks::has_def(id) || id == Blocks::AIR) return;
-    _select_item(id);
+    select_item(id);
     audio->speak(std::string(Blocks::get_def(id).name), true);
 }
 
@@ -197,7 +197,7 @@ void Main::_on_profile_selected(const std::string& name) {
     }
     if (!_save_before_leaving()) return;
     save_mgr.set_active_profile(name);
-    _load_active_profile_world();
+    load_active_profile_world();
     _notify(with_name("已切换到 %s 的专属方块世界！", name));
     _tell_save_notices();
 }
@@ -214,11 +214,11 @@ void Main::_on_profile_added(const std::string& name) {
         _notify(with_name("😮 这个名字和「%s」的存档撞车啦，换一个名字吧！", result.clash));
         return;
     }
-    _load_active_profile_world();
+    load_active_profile_world();
     _welcome_pending = result.name;
     if (result.listed) return _announce_welcome();
     // The list waits for the next save; the welcome is said only once it is written.
-    _mark_save_dirty();
+    mark_save_dirty();
     _notify(format_text("⏳ 正在为 %s 建存档，还没写好（%s），我会一直再试！请告诉大人看看。",
                         result.name.c_str(), save_mgr.failure_words().c_str()),
             true);
@@ -231,14 +231,14 @@ void Main::_announce_welcome() {
 }
 
 void Main::_on_switch_player() {
-    _save_now();
+    save_now();
     playing = false;
     hud->show_start_screen();
 }
 
 void Main::_on_reset_world() {
     save_mgr.delete_profile_save(active_profile_name());
-    _load_active_profile_world(false);
+    load_active_profile_world(false);
     _notify("🌍 已重新生成崭新的青禾街道世界！");
 }
 
@@ -253,7 +253,7 @@ void Main::_on_appearance_changed(const std::vector<std::string>& args) {
     pet_visible = arg_flag(args, 2);
     _rebuild_body_and_pet();
     _sync_hud_profile();
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 void Main::_on_mode_changed(bool survival_mode) {
@@ -262,7 +262,7 @@ void Main::_on_mode_changed(bool survival_mode) {
         motion.state.flying = false;
         health = 10;
     }
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 void Main::_on_break_pressed() {
@@ -327,7 +327,7 @@ void Main::_on_toggle_view() {
 void Main::_on_toggle_day_night() {
     time_auto = false;
     world_time = is_night ? 0.45 : 0.02;
-    _update_sky(0.0f);
+    update_sky(0.0f);
     _notify(is_night ? "🌙 夜晚降临！快去黄金沙漠点唱片机播 11+13 召唤 24 号神殿！"
                      : "☀️ 天亮啦！");
 }
@@ -336,5 +336,5 @@ void Main::_on_sound_switch(const std::string& which) {
     if (which == "sound") audio->sound_enabled = !audio->sound_enabled;
     if (which == "music") audio->music_enabled = !audio->music_enabled;
     if (which == "voice") audio->voice_enabled = !audio->voice_enabled;
-    _mark_save_dirty();
+    mark_save_dirty();
 }

@@ -30,7 +30,7 @@ bool Main::_quiet_underfoot(glm::vec3 feet) const {
     return motion.state.sneaking || Blocks::is_wool(below);
 }
 
-void Main::_emit_ancient_sound(glm::vec3 at, Noise noise) {
+void Main::emit_ancient_sound(glm::vec3 at, Noise noise) {
     if (realm != Realm::ANCIENT) return;
     ancient_city.emit_sound(*world, at, noise, [this](const std::string& name, glm::vec3 p) {
         _on_ancient_event(name, p);
@@ -45,7 +45,7 @@ void Main::_count_ancient_steps(float dt, bool walking) {
     _step_sound_t += dt;
     if (_step_sound_t < STEP_PERIOD) return;
     _step_sound_t = 0.0f;
-    _emit_ancient_sound(motion.state.feet, Noise::Step);
+    emit_ancient_sound(motion.state.feet, Noise::Step);
 }
 
 // The alarm's events have their rows in the game events' table.
@@ -54,7 +54,7 @@ void Main::_on_ancient_event(const std::string& name, glm::vec3 at) {
 }
 
 void Main::_on_snowball_land(const GameEvent&) {
-    _emit_ancient_sound(entities->last_snowball_pos(), Noise::Snowball);
+    emit_ancient_sound(entities->last_snowball_pos(), Noise::Snowball);
 }
 
 void Main::_on_snowball_lure(const GameEvent& e) {
@@ -89,7 +89,7 @@ void Main::_light_ancient_realm_portal() {
 void Main::_on_warden_defeated(const char* toast) {
     progress.ancient_warden_defeated = true;
     ancient_city.calm();
-    _mark_save_dirty();
+    mark_save_dirty();
     audio->play_sfx("victory");
     audio->buzz(150);
     _notify(toast);

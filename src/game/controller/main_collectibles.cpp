@@ -16,7 +16,7 @@ bool Main::_try_shoo_villain() {
     progress.villains[static_cast<std::size_t>(i)] = shoos;
     audio->play_sfx("shoo");
     audio->buzz(30);
-    _mark_save_dirty();
+    mark_save_dirty();
     int reformed = entities->count_reformed_villains();
     if (shoos < 3) {
         _notify(format_text("🙌 赶跑一次捣蛋鬼！（再赶 %d 次收服）", 3 - shoos));

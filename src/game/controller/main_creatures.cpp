@@ -42,13 +42,13 @@ void Main::_rebuild_body_and_pet() {
 void Main::_update_entities(float dt, bool walking) {
     entities->update_all(
         dt, motion.state.feet, motion.state.velocity.y, survival, is_night, temple.summoned,
-        [this] { _on_explosion(); }, [this](int damage) { _hurt_player(damage); },
+        [this] { _on_explosion(); }, [this](int damage) { hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
     entities->update_player_visual(_shown_feet(), motion.state.yaw, walking, walk_bob, swing_anim,
                                    cam_mode != CamMode::Eye);
 }
 
-void Main::_hurt_player(int damage) {
+void Main::hurt_player(int damage) {
     if (!survival) return;
     if (him_mode) {
         entities->spawn_particles(motion.state.feet + glm::vec3(0.0f, 1.1f, 0.0f),
@@ -140,8 +140,8 @@ void Main::_on_melee_result(const std::string& result) {
     }
     if (result == "breeze_dead") {
         ++trial_keys;
-        _select_item(Blocks::TRIAL_KEY_ITEM);
-        _mark_save_dirty();
+        select_item(Blocks::TRIAL_KEY_ITEM);
+        mark_save_dirty();
         audio->play_sfx("victory");
         audio->buzz(80);
         return _notify(format_text(
@@ -171,7 +171,7 @@ bool Main::_try_hatch_star_egg() {
     audio->play_sfx("victory");
     audio->buzz(100);
     _sync_hud_profile();
-    _mark_save_dirty();
+    mark_save_dirty();
     _notify("🐲 哇！爸爸的星星蛋孵出了发光小星龙『小星』，它会一直飞着陪你！");
     return true;
 }

@@ -26,7 +26,7 @@ void Main::_on_ender_dragon_defeated() {
     end_dragon_defeated = true;
     elytra_unlocked = true;
     end_realm::open_victory_fountain(grid(Realm::END), true);
-    _mark_save_dirty();
+    mark_save_dirty();
     audio->play_sfx("victory");
     audio->play_sfx("firework");
     audio->buzz(200);
@@ -48,5 +48,5 @@ void Main::_tap_dragon_egg(glm::ivec3 cell) {
     audio->play_sfx("portal_ignite");
     audio->buzz(40);
     _notify("🥚 嗖！神圣末影龙蛋带着紫色星光瞬移走啦！");
-    _mark_save_dirty();
+    mark_save_dirty();
 }

@@ -216,7 +216,7 @@ void Main::fire_game_event(const GameEvent& event) {
         motion.state.velocity.y = row->lift;
         motion.state.on_ground = false;
     }
-    if (row->dirty) _mark_save_dirty();
+    if (row->dirty) mark_save_dirty();
     if (!row->then_toasts && !event.message.empty()) _notify(event.message);
     if (!row->then_toasts && event.message.empty() && row->toast) _notify(row->toast);
     if (row->then) (this->*row->then)(event);

@@ -26,7 +26,7 @@ const Color WHITE = Color::hex(0xffffff);
 
 }  // namespace
 
-void Main::_setup_attractions() {
+void Main::setup_attractions() {
     // Each takes its own current state back, so progress made since the load survives the trip.
     bool home = realm == Realm::OVERWORLD;
     const auto& cards = kid_eggs->cards_collected;
@@ -58,13 +58,13 @@ void Main::_trigger_fun_play() {
         entities->spawn_particles(r.pos + glm::vec3(0.0f, 0.8f, 0.0f), Color::hex(0x29b6f6), 26);
         audio->play_sfx("splash");
         audio->buzz(55);
-        _mark_save_dirty();
+        mark_save_dirty();
         _notify("💧 干瘪恶魂喝饱清水，变成笑眯眯的水灵小恶魂啦！再点『喂』喂它吃雪球就能长大！");
     } else if (k == "ghast_grown") {
         entities->spawn_particles(r.pos + glm::vec3(0.0f, 1.4f, 0.0f), WHITE, 32);
         audio->play_sfx("victory");
         audio->buzz(90);
-        _mark_save_dirty();
+        mark_save_dirty();
         _notify("🎈 哇！快乐恶魂吃饱雪球长大戴上骑行鞍具啦！快点『骑』坐着大白气球飞天兜风！");
     } else if (k == "ghast_mount") {
         motion.put(r.pos + glm::vec3(0.0f, MOUNT_HEIGHT, 0.0f));
@@ -97,11 +97,11 @@ void Main::_on_fun_play_event(const std::string& name, glm::vec3 at) {
 
 void Main::_trigger_lucky_block(glm::ivec3 cell) {
     world->set_block(cell.x, cell.y, cell.z, B::AIR);
-    _apply_lucky_outcome(FunPlayMgr::roll_lucky_outcome(*world, cell, _rng));
-    _mark_save_dirty();
+    apply_lucky_outcome(FunPlayMgr::roll_lucky_outcome(*world, cell, _rng));
+    mark_save_dirty();
 }
 
-void Main::_apply_lucky_outcome(const LuckyOutcome& o) {
+void Main::apply_lucky_outcome(const LuckyOutcome& o) {
     audio->play_sfx("lucky");
     audio->buzz(75);
     entities->spawn_particles(o.pos, YELLOW, 28);
@@ -122,7 +122,7 @@ void Main::_apply_lucky_outcome(const LuckyOutcome& o) {
         audio->play_sfx("firework");
         entities->spawn_particles(o.pos + glm::vec3(0.0f, 1.5f, 0.0f), Color::hex(0xff4081), 32);
     } else if (k == "wind_mace") {
-        _select_item(B::WIND_CHARGE_ITEM);
+        select_item(B::WIND_CHARGE_ITEM);
     }
     _notify(o.msg);
 }
@@ -137,8 +137,8 @@ void Main::_open_trial_vault(glm::ivec3 cell) {
                               34);
     audio->play_sfx("victory");
     audio->buzz(110);
-    _select_item(B::MACE_ITEM);
-    _mark_save_dirty();
+    select_item(B::MACE_ITEM);
+    mark_save_dirty();
     _notify(
         "🗝️ 打开 MC 1.21 "
         "试炼宝库！喷出『重锤』+『风弹』+『幸运方块』神装大礼包！");
@@ -182,7 +182,7 @@ bool Main::_try_kid_egg() {
         entities->spawn_particles(r.pos, YELLOW, 28);
         audio->play_sfx(r.all_done ? "victory" : "gacha");
         audio->buzz(80);
-        _mark_save_dirty();
+        mark_save_dirty();
         _notify(r.all_done ? format_text("🏆 哇！集齐全部 6/6 流行盲盒闪卡！%s", r.card.c_str())
                            : format_text("🎁 抽到闪卡（%d/6）：%s", r.count, r.card.c_str()));
         return true;

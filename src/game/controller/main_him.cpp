@@ -31,7 +31,7 @@ void Main::_toggle_him_mode(int forced) {
         _rebuild_body_and_pet();
         cam_mode = CamMode::Front;
         camera.held_item_visible = false;
-        _select_item(Blocks::HIM_STAFF_ITEM);
+        select_item(Blocks::HIM_STAFF_ITEM);
         entities->spawn_lightning(motion.state.feet);  // a show of power: it hurts nobody
         audio->play_sfx("him_transform");
         audio->buzz(180);
@@ -80,7 +80,7 @@ void Main::_him_lightning_strike() {
     for (const std::string& result : entities->strike_lightning_aoe(at)) {
         if (result == "breeze_dead") {
             ++trial_keys;
-            _mark_save_dirty();
+            mark_save_dirty();
             _notify(format_text("⚡ 天雷击败旋风人，获得『试炼钥匙』（现有 %d 把）！", trial_keys));
         }
         if (result == "warden_dead") _on_warden_defeated("⚡ HIM 天雷击败了远古城市监守者！");

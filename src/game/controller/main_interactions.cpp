@@ -16,7 +16,7 @@ void Main::_toggle_aimed_door() {
         if (door.x == aimed.x && door.y == aimed.y && door.z == aimed.z) door.open = !aimed.open;
     entities->sync_props();
     audio->play_sfx("door");
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 void Main::_sleep_in_bed() {
@@ -24,7 +24,7 @@ void Main::_sleep_in_bed() {
     respawn_pos = glm::vec3(bed.x + 0.5f, bed.y + 0.2f, bed.z + 1.4f);
     time_auto = false;
     world_time = 0.45;
-    _update_sky(0.0f);
+    update_sky(0.0f);
     health = 10;
     audio->play_sfx("chest_open");
     _notify("🛏️ 舒舒服服睡到天亮啦，红心满满！");
@@ -39,7 +39,7 @@ void Main::_take_aimed_torch() {
     entities->sync_props();
     audio->play_sfx("break");
     _notify("🔥 火把收起来啦");
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 namespace {
@@ -78,7 +78,7 @@ bool Main::_open_nearby_chest() {
         if (r.swift_sneak) progress.ancient_swift_sneak = true;
         if (r.full_health) health = 10;
         _notify(chest.reward.empty() ? "💎 打开远古城市宝箱！" : chest.reward);
-        _mark_save_dirty();
+        mark_save_dirty();
         return true;
     }
     if (!chest.reward.empty()) {
@@ -86,27 +86,27 @@ bool Main::_open_nearby_chest() {
         audio->buzz(95);
         if (chest.end_chest) {
             elytra_unlocked = true;
-            _select_item(Blocks::FIREWORK_ITEM);
+            select_item(Blocks::FIREWORK_ITEM);
         }
         _notify(chest.reward);
-        _mark_save_dirty();
+        mark_save_dirty();
         return true;
     }
     // The nether's chests are not saved: they close again with every load.
     entities->spawn_particles(fx, Color::hex(0xffd54f), 24);
     audio->buzz(90);
-    _select_item(chest.index == 100 ? Blocks::GLOWSTONE : Blocks::GOLD);
+    select_item(chest.index == 100 ? Blocks::GLOWSTONE : Blocks::GOLD);
     _notify("🔥 打开下界堡垒宝箱！获得璀璨荧石与纯金块宝藏！");
     return true;
 }
 
 // The temple tells what was found; an index it does not know opens nothing.
 void Main::_open_temple_chest(ChestRecord& chest) {
-    if (!temple.open_chest(*world, chest.index, _temple_events())) return;
+    if (!temple.open_chest(*world, chest.index, temple_events())) return;
     entities->sync_props();
     if (temple.golden_sword_unlocked) {
-        _select_item(Blocks::SWORD_ITEM);
+        select_item(Blocks::SWORD_ITEM);
         _sync_hud_profile();
     }
-    _mark_save_dirty();
+    mark_save_dirty();
 }

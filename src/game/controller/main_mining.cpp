@@ -35,7 +35,7 @@ void Main::_start_breaking(glm::ivec3 cell, int id) {
 }
 
 void Main::_break_mined(glm::ivec3 cell, int id, bool quick) {
-    _finish_break_block(cell, id);
+    finish_break_block(cell, id);
     if (quick) mining.pause_after_quick_break();
 }
 
@@ -51,7 +51,7 @@ void Main::_do_break_long() {
     audio->play_sfx("break");
     audio->buzz(35);
     _notify("🚪 木门拆下来收好啦！");
-    _mark_save_dirty();
+    mark_save_dirty();
     // Still held over the floor behind: that floor stays, and so does the door's toast.
     if (mining.button_held) mining.hold = BreakHold::Spent;
 }
@@ -86,7 +86,7 @@ void Main::_burst_from_block(glm::ivec3 cell, int id, int count) {
     entities->spawn_particles(glm::vec3(cell) + glm::vec3(0.5f), B::get_def(id).color, count);
 }
 
-void Main::_finish_break_block(glm::ivec3 cell, int id) {
+void Main::finish_break_block(glm::ivec3 cell, int id) {
     // A portal block, or a frame block touching a sheet, takes the whole sheet with it.
     if (const PortalFrameKind* kind = PortalFrames::kind_of_block(id)) {
         int removed = PortalFrames::break_around(*world, *kind, cell);
@@ -94,13 +94,13 @@ void Main::_finish_break_block(glm::ivec3 cell, int id) {
             progress.ancient_portal_lit = false;
     }
     if (!B::is_wool(id))
-        _emit_ancient_sound(glm::vec3(cell) + glm::vec3(0.5f), AncientCityMgr::Noise::Break);
+        emit_ancient_sound(glm::vec3(cell) + glm::vec3(0.5f), AncientCityMgr::Noise::Break);
     world->set_block(cell.x, cell.y, cell.z, B::AIR);
     _burst_from_block(cell, id, BREAK_CHIPS);
     audio->play_sfx("break");
     audio->buzz(26);
     _reset_mining();
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 void Main::_sync_mining_visual(glm::ivec3 cell, int id, float ratio) {

@@ -48,7 +48,7 @@ void Main::_do_place() {
         return _notify("🔑 拿『试炼钥匙』去东北部试炼密室对准发光『试炼宝库』点一下即可喷宝藏！");
     }
     if (held == B::HIM_STAFF_ITEM) return _him_lightning_strike();
-    if (_try_use_water_bucket()) return;
+    if (try_use_water_bucket()) return;
     bool stacking = stack_mode && stack_anchor.x >= 0 && !B::is_special(held);
     glm::ivec3 on_anchor = stack_anchor + glm::ivec3(0, 1, 0);
     if (!current_hit.hit) {
@@ -71,7 +71,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
         world->torches.push_back({cell.x, cell.y, cell.z, false});
         entities->sync_props();
         audio->play_sfx("place");
-        return _mark_save_dirty();
+        return mark_save_dirty();
     }
     if (held == B::DOOR_ITEM) {
         if (!has_room(world->doors, cell, WorldData::MAX_DOORS_PER_CELL)) return;
@@ -81,7 +81,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
         entities->sync_props();
         audio->play_sfx("place");
         _notify("🚪 木门放好啦！对准它点一下开/关，长按拆门");
-        return _mark_save_dirty();
+        return mark_save_dirty();
     }
     if (held == B::BED_ITEM) return _place_bed(cell);
     if (B::is_special(held)) return;
@@ -100,7 +100,7 @@ void Main::_place_at_cell(glm::ivec3 cell) {
     stack_anchor = cell;
     audio->play_sfx("place");
     audio->buzz(18);
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 void Main::_place_bed(glm::ivec3 cell) {
@@ -109,13 +109,13 @@ void Main::_place_bed(glm::ivec3 cell) {
     entities->sync_props();
     respawn_pos = glm::vec3(cell.x + 0.5f, cell.y + 0.2f, cell.z + 1.4f);
     audio->play_sfx("place");
-    _mark_save_dirty();
+    mark_save_dirty();
     if (!is_night)
         return _notify(
             "🛏️ 小床放好啦！晚上对着床点『睡』就能一觉到天亮！");
     time_auto = false;
     world_time = 0.45;
-    _update_sky(0.0f);
+    update_sky(0.0f);
     health = 10;
     _notify("🛏️ 睡了一觉，天亮啦！");
 }
@@ -168,7 +168,7 @@ bool Main::_try_use_flint() {
             audio->play_sfx("tnt_fuse");
             audio->buzz(65);
             _notify("🔥 哧——！TNT 点燃啦，快跑开！");
-            _mark_save_dirty();
+            mark_save_dirty();
             return true;
         }
     }
@@ -178,7 +178,7 @@ bool Main::_try_use_flint() {
             // HIM comes with the night, and the night stays while it hunts.
             time_auto = false;
             world_time = 0.02;
-            _update_sky(0.0f);
+            update_sky(0.0f);
             audio->play_sfx("him");
             audio->buzz(120);
             _notify("🔥 九块金块祭台点着了，白眼睛 HIM 出现了！");
@@ -189,7 +189,7 @@ bool Main::_try_use_flint() {
     return true;
 }
 
-bool Main::_try_use_water_bucket() {
+bool Main::try_use_water_bucket() {
     if (selected_item != B::WATER_BUCKET_ITEM) return false;
     if (water_target.hit) {
         _light_portal(PortalFrames::AETHER, water_target.pos);
@@ -211,7 +211,7 @@ bool Main::_try_use_water_bucket() {
         entities->spawn_particles(glm::vec3(cell) + glm::vec3(0.5f), Color::hex(0x4fc3f7), 8);
         audio->play_sfx("splash");
         audio->buzz(18);
-        _mark_save_dirty();
+        mark_save_dirty();
     }
     return true;
 }
@@ -237,6 +237,6 @@ bool Main::_try_use_eye() {
     audio->buzz(150);
     shake = 0.5f;
     _notify("🌌 嗡——！末地传送门点亮啦！跳进星空光幕就能去挑战末影龙！");
-    _mark_save_dirty();
+    mark_save_dirty();
     return true;
 }

@@ -51,7 +51,7 @@ bool Main::_update_player(float dt) {
                        .look = _look_dir()});
     motion.update(*world, dt);
     if (motion.has_jumped() && !_quiet_underfoot(motion.jumped_from()))
-        _emit_ancient_sound(motion.jumped_from(), AncientCityMgr::Noise::Jump);
+        emit_ancient_sound(motion.jumped_from(), AncientCityMgr::Noise::Jump);
     if (motion.bounced()) {
         audio->play_sfx("boing");
         entities->spawn_particles(body.feet, Color::hex(0xe1f5fe), 8);
@@ -71,7 +71,7 @@ void Main::_keep_body_in_range() {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     };
     glm::vec3& feet = motion.state.feet;
-    if (!finite(feet) || !finite(motion.state.velocity)) return _teleport_to("spawn");
+    if (!finite(feet) || !finite(motion.state.velocity)) return teleport_to("spawn");
     feet.x = std::clamp(feet.x, BOUND_MIN, BOUND_MAX);
     feet.z = std::clamp(feet.z, BOUND_MIN, BOUND_MAX);
     feet.y = std::min(feet.y, HEIGHT_LIMIT);
@@ -98,7 +98,7 @@ void Main::_feel_liquids(float dt) {
     lava_hurt_cd = std::max(0.0f, lava_hurt_cd - dt);
     if (motion.state.in_lava && survival && lava_hurt_cd <= 0.0f) {
         lava_hurt_cd = LAVA_HURT_COOLDOWN;
-        _hurt_player(1);
+        hurt_player(1);
     }
 }
 

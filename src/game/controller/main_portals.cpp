@@ -52,7 +52,7 @@ void Main::_show_portal_lit(const PortalFrameKind& kind, const PortalLit& lit) {
     audio->buzz(f.buzz_ms);
     shake = f.shake;
     _notify(f.lit_toast);
-    _mark_save_dirty();
+    mark_save_dirty();
 }
 
 bool Main::_aims_at_unlit_realm_frame() const {
@@ -72,7 +72,7 @@ void Main::_show_realm_portal_lit(glm::vec3 centre) {
     audio->play_sfx("victory");
     audio->buzz(180);
     shake = std::max(shake, 0.6f);
-    _mark_save_dirty();
+    mark_save_dirty();
     _notify(
         "⛰️ "
         "轰隆——！远古山界传送门激活啦！走进彩光光幕即可穿越到『山界 "

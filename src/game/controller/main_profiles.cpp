@@ -34,7 +34,7 @@ static_assert(edit_keys_match());
 
 }  // namespace
 
-bool Main::_save_now() {
+bool Main::save_now() {
     if (!_started) return false;
     SaveMgr::RealmEditLogs realm_logs;
     for (int i = 1; i < REALM_COUNT; ++i) realm_logs[i - 1] = &grids[i].edits;
@@ -49,7 +49,7 @@ bool Main::_save_now() {
 
 void Main::_save_beside_frame() {
     if (!_platform.saves_beside_frame()) {
-        _save_now();
+        save_now();
         return;
     }
     SaveMgr::RealmEditLogs realm_logs;
@@ -71,7 +71,7 @@ bool Main::_after_save(bool written) {
         _save_failure_told = false;
         return true;
     }
-    _mark_save_dirty();
+    mark_save_dirty();
     _tell_save_failed(save_mgr.failure_words());
     return false;
 }
@@ -83,7 +83,7 @@ void Main::_tell_save_failed(const std::string& cause) {
 
 bool Main::_save_before_leaving() {
     bool unsaved = save_dirty || save_mgr.save_under_way();
-    if (_save_now() || _save_now() || !unsaved) return true;
+    if (save_now() || save_now() || !unsaved) return true;
     // A held file is never written this run: the child was told so when it loaded.
     if (save_mgr.is_held(active_profile_name())) return true;
     _platform.log("unsaved changes could not be written; staying with " + active_profile_name());
@@ -93,7 +93,7 @@ bool Main::_save_before_leaving() {
 
 void Main::_on_close_requested() {
     bool second_close = _closing_for >= 0.0f;
-    if (second_close || !_started || _save_now() || _save_now() ||
+    if (second_close || !_started || save_now() || save_now() ||
         save_mgr.is_held(active_profile_name())) {
         if (second_close) _platform.log("closed again: quitting with unsaved play");
         _quit_requested = true;
@@ -113,7 +113,7 @@ void Main::_retry_close(float dt) {
     // Retried briskly for a few seconds; after that the usual save delay keeps trying.
     if (_closing_for < CLOSE_TRY_SECONDS && _close_retry <= 0.0f) {
         _close_retry = CLOSE_RETRY_SECONDS;
-        _save_now();
+        save_now();
     } else if (was_trying && _closing_for >= CLOSE_TRY_SECONDS && save_dirty) {
         _notify(format_text(STILL_UNSAVED_TOAST, save_mgr.failure_words().c_str()), true);
     }
@@ -146,20 +146,20 @@ void Main::_reset_transient_state() {
     health = 10;
 }
 
-void Main::_take_save_state(const json& record) {
+void Main::take_save_state(const json& record) {
     progress = ProfileProgress{};
     _reset_transient_state();
     saved_progress::take(*this, record, active_profile_name());
 }
 
-void Main::_load_active_profile_world(bool read_save) {
+void Main::load_active_profile_world(bool read_save) {
     SaveMgr::LoadedProfile saved =
         read_save ? save_mgr.load_profile(active_profile_name()) : SaveMgr::LoadedProfile{};
     overworld.generate(WorldData::DEFAULT_SEED);
     // A fresh temple every load: the desert is flat sand until the discs play tonight.
     temple = Temple24{};
     temple.clear_to_empty_desert(overworld);
-    _take_save_state(saved.record);
+    take_save_state(saved.record);
     if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
     // Every other realm is built from scratch and its own log replayed over it, so travel later
     // only switches grids.
@@ -185,12 +185,12 @@ void Main::_load_active_profile_world(bool read_save) {
     world = &overworld;
     mesher->setup(&overworld, &atlas);
     entities->setup(&overworld, Realm::OVERWORLD, _entity_setup());
-    _setup_attractions();
+    setup_attractions();
     // The spawn teleport: on the ground, facing the school, and one child's bed never becomes
     // the next child's respawn point.
-    _teleport_to("spawn");
+    teleport_to("spawn");
     if (selected_item == Blocks::SWORD_ITEM && !temple.golden_sword_unlocked)
-        _select_item(Blocks::GRASS);
+        select_item(Blocks::GRASS);
     _sync_hud_profile();
     // A child's world comes up whole: the start screen's first frame shows every column, not
     // rows of them filling in over the next frames (all of them together take about a ms).

@@ -45,7 +45,7 @@ void apply_look(SkyState& sky, const RealmLook& look) {
 
 }  // namespace
 
-void Main::_update_sky(double dt) {
+void Main::update_sky(double dt) {
     const RealmRules& rules = realm_rules(realm);
     if (rules.fixed_look) {
         apply_look(sky, rules.look);

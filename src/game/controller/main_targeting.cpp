@@ -107,7 +107,7 @@ glm::vec3 Main::_look_dir() const {
                      -std::cos(motion.state.yaw) * std::cos(ppitch));
 }
 
-RayHit Main::_raycast(float reach, bool pass_non_solid) const {
+RayHit Main::raycast(float reach, bool pass_non_solid) const {
     glm::vec3 origin = motion.state.feet + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
     glm::vec3 dir = _look_dir();
     glm::ivec3 previous = cell_at(origin);
@@ -122,7 +122,7 @@ RayHit Main::_raycast(float reach, bool pass_non_solid) const {
     return RayHit{};
 }
 
-ToolTarget Main::_find_flint_target() const {
+ToolTarget Main::find_flint_target() const {
     return _find_tool_target(B::FLINT_ITEM);
 }
 ToolTarget Main::_find_water_bucket_target() const {
@@ -222,8 +222,8 @@ int Main::_find_nearby_chest() const {
 }
 
 void Main::_update_targeting() {
-    current_hit = _raycast(REACH, aims_through_plants(selected_item));
-    flint_target = selected_item == B::FLINT_ITEM ? _find_flint_target() : ToolTarget{};
+    current_hit = raycast(REACH, aims_through_plants(selected_item));
+    flint_target = selected_item == B::FLINT_ITEM ? find_flint_target() : ToolTarget{};
     water_target =
         selected_item == B::WATER_BUCKET_ITEM ? _find_water_bucket_target() : ToolTarget{};
     eye_target = selected_item == B::EYE_OF_ENDER_ITEM ? _find_eye_target() : ToolTarget{};

@@ -16,7 +16,7 @@ using B = Blocks;
 }  // namespace
 
 // Every temple event happens at the temple: its blast bursts one above the chamber's floor.
-Temple24::EventFn Main::_temple_events() {
+Temple24::EventFn Main::temple_events() {
     return [this](const std::string& name, const std::string& message) {
         glm::vec3 centre(Temple24::CX + 0.5f, Temple24::CHAMBER_Y + 1.0f, Temple24::CZ + 0.5f);
         fire_game_event(GameEvent{name, centre, 0, message});
@@ -28,7 +28,7 @@ void Main::_update_temple(float dt) {
         audio->temple_mood = false;
         return;
     }
-    motion.state.feet = temple.update(overworld, dt, motion.state.feet, is_night, _temple_events());
+    motion.state.feet = temple.update(overworld, dt, motion.state.feet, is_night, temple_events());
     audio->temple_mood = temple.player_in_chamber;
 }
 
@@ -38,11 +38,11 @@ void Main::_play_jukebox() {
     // At night any tap plays: the disc the temple has not heard yet goes in.
     if (is_night && !holds_disc) {
         disc = temple.disc11_played ? B::DISC_13_ITEM : B::DISC_11_ITEM;
-        _select_item(disc);
+        select_item(disc);
     }
     // Whichever jukebox is played, the temple rises in the overworld's desert.
-    int next = temple.insert_disc(overworld, disc, is_night, _temple_events());
-    if (next != 0) _select_item(next);
+    int next = temple.insert_disc(overworld, disc, is_night, temple_events());
+    if (next != 0) select_item(next);
 }
 
 bool Main::_try_temple_cell() {
@@ -50,8 +50,8 @@ bool Main::_try_temple_cell() {
     if (!verb) return false;
     glm::ivec3 c = current_hit.pos;
     if (Temple24::is_switch_cell(c.x, c.y, c.z))
-        temple.toggle_switch(overworld, _temple_events());
+        temple.toggle_switch(overworld, temple_events());
     else
-        temple.defuse_plate(overworld, _temple_events());
+        temple.defuse_plate(overworld, temple_events());
     return true;
 }

@@ -40,7 +40,7 @@ constexpr const char* END_FALL_TOAST = "🌌 末影星光把你安全托回末�
 // ---------------------------------------------------------------------------------------------
 // The switch
 
-bool Main::_switch_realm(Realm target, bool announce) {
+bool Main::switch_realm(Realm target, bool announce) {
     if (target == realm) return false;
     Realm from = realm;
     if (from == Realm::OVERWORLD) travel.return_pos = _return_position();
@@ -56,7 +56,7 @@ bool Main::_switch_realm(Realm target, bool announce) {
     carried.eggs = entities->eggs_collected;
     carried.villains = entities->villains_shoo;
     entities->setup(world, target, carried);
-    _setup_attractions();  // active only in the overworld, from their own running state
+    setup_attractions();  // active only in the overworld, from their own running state
     _arrive(from, announce);
     return true;
 }
@@ -125,7 +125,7 @@ void Main::_update_portal_travel(float dt) {
         audio->buzz(CHARGE_START_BUZZ_MS);
     }
     if (step.offer_realms) return _offer_realm_choice();
-    if (step.travels) _switch_realm(step.to, true);
+    if (step.travels) switch_realm(step.to, true);
 }
 
 void Main::_offer_realm_choice() {
@@ -143,22 +143,22 @@ void Main::_select_realm_destination(const std::string& id) {
     if (!chosen) _platform.log("realm_selected for \"" + id + "\", no realm: going home");
     if (realm == Realm::ANCIENT) travel.return_pos = ANCIENT_GATE_RETURN;
     travel.chose_realm();
-    _switch_realm(chosen.value_or(Realm::OVERWORLD), true);
+    switch_realm(chosen.value_or(Realm::OVERWORLD), true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Teleports and falls
 
-void Main::_teleport_to(const std::string& target) {
+void Main::teleport_to(const std::string& target) {
     if (target == realm_id(Realm::SHANHAI)) {
         fun_play->end_rides();
-        _switch_realm(Realm::SHANHAI, true);
+        switch_realm(Realm::SHANHAI, true);
         return;
     }
     if (!TeleportTargets::is_known(target))
         _platform.log("teleport to \"" + target + "\", no such place: going to the spawn");
     const TeleportTarget& t = TeleportTargets::find(target);
-    _switch_realm(Realm::OVERWORLD, false);
+    switch_realm(Realm::OVERWORLD, false);
     fun_play->end_rides();
     motion.state.velocity = glm::vec3(0.0f);
     float ground = static_cast<float>(
@@ -175,7 +175,7 @@ void Main::_teleport_to(const std::string& target) {
 
 void Main::_catch_fall() {
     if (realm == Realm::AETHER && motion.state.feet.y < CLOUD_FLOOR) {
-        _switch_realm(Realm::OVERWORLD, false);
+        switch_realm(Realm::OVERWORLD, false);
         motion.state.feet = travel.return_pos + glm::vec3(0.0f, CLOUD_LANDING_DROP, 0.0f);
         motion.state.velocity = glm::vec3(0.0f);
         entities->spawn_particles(motion.state.feet, Color::hex(0xe1f5fe), 22);
@@ -186,6 +186,6 @@ void Main::_catch_fall() {
         entities->spawn_particles(motion.state.feet, Color::hex(0xe040fb), 20);
         _notify(END_FALL_TOAST);
     } else if (motion.state.feet.y < WORLD_FLOOR) {
-        _teleport_to(std::string(TeleportTargets::SPAWN));
+        teleport_to(std::string(TeleportTargets::SPAWN));
     }
 }

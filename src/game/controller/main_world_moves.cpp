@@ -4,9 +4,9 @@
 
 void Main::_setup_world_moves() {
     WorldMoves::Hooks hooks;
-    hooks.save_now = [this] { return _save_now(); };
+    hooks.save_now = [this] { return save_now(); };
     hooks.unsaved = [this] { return save_dirty || save_mgr.save_under_way(); };
-    hooks.reload_active = [this] { _load_active_profile_world(); };
+    hooks.reload_active = [this] { load_active_profile_world(); };
     hooks.list_changed = [this] { _sync_hud_profile(); };
     hooks.tell = [this](const std::string& shown, const std::string& said) {
         hud->show_toast(shown);

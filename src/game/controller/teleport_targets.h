@@ -1,6 +1,6 @@
 #pragma once
 // The overworld's landmarks a child can jump to from the map and the pause panel, one row each.
-// The mountain-and-sea realm is a trip of its own, not a row here (Main::_teleport_to).
+// The mountain-and-sea realm is a trip of its own, not a row here (Main::teleport_to).
 
 #include <string_view>
 

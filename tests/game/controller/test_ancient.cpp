@@ -129,7 +129,7 @@ TEST(AncientCity, TheWardenHuntsTheLastNoiseNotTheSilentPlayerAndBurrowsWhenAllI
     h.game.motion.state.feet = glm::vec3(64.5f, 15.002f, 47.0f);
     warden.pos = glm::vec3(63.5f, 15.0f, 62.5f);
     // Near the seventh site's sensor at (59, 15, 73).
-    h.game._emit_ancient_sound({62.5f, 15.5f, 70.5f}, AncientCityMgr::Noise::Break);
+    h.game.emit_ancient_sound({62.5f, 15.5f, 70.5f}, AncientCityMgr::Noise::Break);
     EXPECT_EQ(warden.target, glm::vec3(62.5f, 15.0f, 70.5f));
     h.frames(60 * 4);
     EXPECT_LT(glm::distance(warden.pos, warden.target), 1.2f);
@@ -231,7 +231,7 @@ TEST(AncientCity, ChestsGiveShardsAndTheBootsAndEverythingComesBackAfterARestart
         EXPECT_TRUE(d["chests"][1]["opened"]);
         EXPECT_TRUE(told(d, "迅捷潜行魔靴"));
         h.game.progress.ancient_warden_defeated = true;
-        h.game._save_now();
+        h.game.save_now();
     }
     GameHarness h(dir);
     const WorldData& city = h.game.grid(Realm::ANCIENT);

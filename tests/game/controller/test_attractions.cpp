@@ -242,7 +242,7 @@ TEST_F(FunPlayGame, EveryLuckyOutcomeGivesItsEffect) {
         g.speed_boost_t = 0.0f;
         g.motion.state.velocity = glm::vec3(0.0f);
         g.progress.ancient_echo_shards = 0;
-        g._select_item(B::GRASS);
+        g.select_item(B::GRASS);
         auto sheep = [&] {
             int n = 0;
             for (const EntityView& v : g.entities->describe()) n += v.kind == "sheep";
@@ -250,7 +250,7 @@ TEST_F(FunPlayGame, EveryLuckyOutcomeGivesItsEffect) {
         };
         int sheep_before = sheep();
         glm::ivec3 cell(40 + 4 * roll, 25, 60);  // in open air, one hut per roll
-        g._apply_lucky_outcome(
+        g.apply_lucky_outcome(
             FunPlayMgr::roll_lucky_outcome(g.overworld, cell, g.gameplay_rng(), roll));
         int sheep_after = sheep();
         EXPECT_EQ(g.health, roll == 0 ? 10 : 3);
@@ -292,7 +292,7 @@ dump
 
     // The key item opens it with no key owned, and no count goes below zero.
     h.game.trial_keys = 0;
-    h.game._select_item(B::TRIAL_KEY_ITEM);
+    h.game.select_item(B::TRIAL_KEY_ITEM);
     auto with_item = h.run(look_at_vault);
     EXPECT_TRUE(toast_has(with_item.last(), "打开 MC 1.21 试炼宝库"));
     EXPECT_EQ(with_item.last()["trial_keys"], 0);
@@ -310,11 +310,11 @@ frames 1
     // A trip away and back hands fun play its own current stage, not the one loaded.
     h.game.realm = Realm::NETHER;
     h.game.world = &h.game.grid(Realm::NETHER);
-    h.game._setup_attractions();
+    h.game.setup_attractions();
     EXPECT_FALSE(h.dump()["fun"]["active"]);
     h.game.realm = Realm::OVERWORLD;
     h.game.world = &h.game.overworld;
-    h.game._setup_attractions();
+    h.game.setup_attractions();
     EXPECT_EQ(h.dump()["fun"]["ghast_stage"], 1);
     h.run("save_now\n");
 
@@ -323,7 +323,7 @@ frames 1
 }
 
 TEST_F(FunPlayGame, ASavedStageBeyondTheLastIsTheGrownGhast) {
-    h.game._mark_save_dirty();
+    h.game.mark_save_dirty();
     h.run("save_now\n");
     std::string path = h.game.save_mgr.get_save_path(h.game.active_profile_name());
     json saved = h.saved(h.game.active_profile_name());
@@ -396,8 +396,8 @@ dump
     EXPECT_EQ(out.last()["health"], 10);
     EXPECT_EQ(count_of(out.last()["sfx"], "ultraman"), 1);
     h.game.realm = Realm::NETHER;
-    h.game._setup_attractions();
+    h.game.setup_attractions();
     h.game.realm = Realm::OVERWORLD;
-    h.game._setup_attractions();
+    h.game.setup_attractions();
     EXPECT_EQ(h.dump()["cards"], json::array({true, false, true, false, false, false}));
 }

@@ -138,16 +138,16 @@ using Hurting = CreatureField;
 
 TEST_F(Hurting, OnlySurvivalHurtsAndAnEmptyHeartBringsThePlayerHome) {
     h.game.respawn_pos = glm::vec3(40.5f, FEET_Y, 40.5f);
-    h.game._hurt_player(1);
+    h.game.hurt_player(1);
     EXPECT_EQ(h.game.health, 10);  // creative
     h.action("mode_changed", {"true"});
     h.game.health = 2;
-    h.game._hurt_player(1);
+    h.game.hurt_player(1);
     EXPECT_EQ(h.game.health, 1);
     nlohmann::json d = h.dump();
     EXPECT_NE(std::find(d["vibrations"].begin(), d["vibrations"].end(), 110),
               d["vibrations"].end());
-    h.game._hurt_player(1);
+    h.game.hurt_player(1);
     EXPECT_EQ(h.game.health, 10);
     EXPECT_EQ(h.game.motion.state.feet, glm::vec3(40.5f, FEET_Y, 40.5f));
     EXPECT_EQ(h.last_toast(), "🏠 红心用完啦，回到安全点满血复活！");

@@ -202,7 +202,7 @@ TEST_F(GameEvents, ABiteHurtsInSurvivalOnlyAndHimModeShrugsItOff) {
         h.game.health = 10;
         h.frames(40);  // the last case's flash fades
         h.dump();
-        h.game._hurt_player(1);
+        h.game.hurt_player(1);
         json d = h.dump();
         EXPECT_EQ(d["health"], c.hearts_after);
         if (*c.sfx) {
@@ -222,7 +222,7 @@ TEST_F(GameEvents, DyingInAnotherRealmStaysThereAndRisesOutOfRock) {
     h.game.health = 1;
     // The respawn point's coordinates lie inside the nether's rock.
     h.game.respawn_pos = glm::vec3(60.5f, 5.0f, 60.5f);
-    h.game._hurt_player(1);
+    h.game.hurt_player(1);
     EXPECT_EQ(h.game.realm, Realm::NETHER);
     EXPECT_EQ(h.game.world, &nether);
     EXPECT_EQ(h.game.health, 10);

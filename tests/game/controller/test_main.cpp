@@ -223,7 +223,7 @@ TEST(MainSaving, EditsAndProgressComeBackAfterARestart) {
         h.action("mode_changed", {"true"});
         h.action("toggle_voice_pressed");
         h.action("appearance_changed", {"girl", "cat", "false"});
-        h.game._save_now();
+        h.game.save_now();
     }
     GameHarness h(dir);
     const WorldData& w = h.game.overworld;
@@ -268,7 +268,7 @@ TEST(MainProfiles, ASwitchOrAddNeverDropsAnUnsavedWorld) {
     h.start_playing();
     h.action("profile_added", {"阿宝"});
     h.game.overworld.set_block(60, 20, 60, B::GOLD);
-    h.game._mark_save_dirty();
+    h.game.mark_save_dirty();
     FolderAway away(h.dir());
     for (auto [action, name] : {std::pair{"profile_selected", "小棠"}, {"profile_added", "Kim"}}) {
         h.action(action, {name});
@@ -287,7 +287,7 @@ TEST(MainProfiles, ASwitchAfterAFailedSaveTriesOnceMoreBeforeLeaving) {
     h.start_playing();
     h.action("profile_added", {"阿宝"});
     h.game.overworld.set_block(60, 20, 60, B::GOLD);
-    h.game._mark_save_dirty();
+    h.game.mark_save_dirty();
     h.device.store().fail_next_write_after(10);
     h.action("profile_selected", {"小棠"});
     EXPECT_EQ(h.game.save_mgr.active_profile, "小棠");
@@ -327,7 +327,7 @@ TEST(MainProfiles, ANameThatWouldShareAFileIsRefused) {
 TEST(MainProfiles, ResetIsTrueEvenWhenTheFileCannotBeRead) {
     GameHarness h;
     h.game.overworld.set_block(60, 20, 60, B::GOLD);
-    h.game._save_now();
+    h.game.save_now();
     // A reset must not read the old file back, whatever happened to the delete.
     h.device.write_file(h.game.save_mgr.get_save_path("小棠") + ".tmp", "x");
     h.action("reset_world_confirmed");

@@ -84,7 +84,7 @@ TEST(PanelsInPlay, TheResetTakesTwoPressesAndSavesNothingUntilTheNextChange) {
     h.start_playing();
     const std::string me = h.game.active_profile_name();
     h.game.world->set_block(40, 20, 40, 7);  // a change of the child's own
-    h.game._mark_save_dirty();
+    h.game.mark_save_dirty();
     h.run("save_now\n");
     ASSERT_TRUE(h.device.file_exists(h.game.save_mgr.get_save_path(me)));
 

@@ -96,11 +96,11 @@ TEST_F(PortalTest, WaterPouredIntoAFrameLightsItAndElsewhereFlows) {
     // the cell in front of the face is the frame's inside.
     h.game.water_target = ToolTarget{};
     h.game.current_hit = RayHit{true, {48, 15, 51}, {0, 1, 0}, B::GLOWSTONE};
-    EXPECT_TRUE(h.game._try_use_water_bucket());
+    EXPECT_TRUE(h.game.try_use_water_bucket());
     EXPECT_EQ(sheet(B::AETHER_PORTAL), 6);
 
     h.game.current_hit = RayHit{true, {40, 14, 40}, {0, 1, 0}, B::STONE};
-    EXPECT_TRUE(h.game._try_use_water_bucket());
+    EXPECT_TRUE(h.game.try_use_water_bucket());
     EXPECT_EQ(w().get_block(40, 15, 40), B::WATER);
 }
 
@@ -110,7 +110,7 @@ TEST_F(PortalTest, BreakingAFrameBlockRemovesTheWholeSheet) {
     place();
     ASSERT_EQ(sheet(B::NETHER_PORTAL), 6);
     hold(B::GRASS);
-    h.game._finish_break_block({47, 17, 51}, B::OBSIDIAN);
+    h.game.finish_break_block({47, 17, 51}, B::OBSIDIAN);
     EXPECT_EQ(sheet(B::NETHER_PORTAL), 0);
     EXPECT_EQ(sheet(B::AIR), 6);
     EXPECT_EQ(w().edits.at(WorldData::idx(49, 18, 51)), B::AIR);

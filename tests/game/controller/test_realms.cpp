@@ -37,7 +37,7 @@ TEST(RealmLoad, EditsInEveryRealmComeBackExactlyAfterARestart) {
             logged[i] = g.edits.size();
         }
         h.game.grid(Realm::NETHER).chests[0].opened = true;
-        h.game._save_now();
+        h.game.save_now();
     }
     GameHarness h(dir);
     for (int i = 0; i < REALM_COUNT; ++i) {

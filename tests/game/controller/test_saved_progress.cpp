@@ -31,7 +31,7 @@ TEST(SavedProgress, AWrittenFileLoadsAndIsWrittenBackByteForByte) {
         GameHarness h(dir);
         if (h.game.active_profile_name() != name) h.action("profile_selected", {name});
         ASSERT_EQ(h.game.active_profile_name(), name);
-        h.game._mark_save_dirty();
+        h.game.mark_save_dirty();
         h.run("save_now\n");
         EXPECT_EQ(*h.device.read_file(file), text) << name;
     }
@@ -57,7 +57,7 @@ TEST(SavedProgress, ValuesOfTheWrongTypeLoadAsAFreshProfilesOwn) {
     const std::string file = SaveMgr::SAVE_PREFIX + SaveMgr::_safe_key(name) + ".json";
     auto written = [&](GameHarness& h) {
         h.action("profile_selected", {name});
-        h.game._mark_save_dirty();
+        h.game.mark_save_dirty();
         h.run("save_now\n");
         return *h.device.read_file(file);
     };

@@ -97,7 +97,7 @@ TEST_F(ShanhaiTest, EachChestGivesItsTreasureOnceAndIsClosedAgainAfterARestart) 
         EXPECT_TRUE(out.last()["chests"][i]["opened"]) << cases[i].toast;
         EXPECT_EQ(out.last()["chests"].size(), 4u);
     }
-    h.game._save_now();
+    h.game.save_now();
     GameHarness again(dir);
     for (const ChestRecord& c : again.game.grid(Realm::SHANHAI).chests) EXPECT_FALSE(c.opened);
 }
@@ -107,7 +107,7 @@ TEST_F(ShanhaiTest, ABlockBuiltInTheRealmIsKeptWithTheProfile) {
     h.run("event teleport_requested shanhai\nframes 1");
     h.game.world->set_block(64, 16, 52, B::GOLD);
     h.game.world->set_block(64, 17, 45, B::AIR);  // a hole in the gate's sheet
-    h.game._save_now();
+    h.game.save_now();
     GameHarness again(dir);
     const WorldData& w = again.game.grid(Realm::SHANHAI);
     EXPECT_EQ(w.get_block(64, 16, 52), B::GOLD);

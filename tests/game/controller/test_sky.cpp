@@ -83,7 +83,7 @@ TEST_F(SkyTest, TheClockKeepsExactTimeOverManyDaysAtAnyFrameTime) {
     for (const Case& c : cases) {
         h.game.world_time = 0.42;
         auto frames_per_day = static_cast<long>(std::lround(360.0 / c.frame_seconds));
-        for (long i = 0; i < frames_per_day * c.days; ++i) h.game._update_sky(c.frame_seconds);
+        for (long i = 0; i < frames_per_day * c.days; ++i) h.game.update_sky(c.frame_seconds);
         EXPECT_NEAR(h.game.world_time, 0.42, 1e-6) << c.frame_seconds;
     }
 }

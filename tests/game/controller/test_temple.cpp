@@ -239,7 +239,7 @@ TEST_F(TempleRun, TheGuardianGivesUpFarFromTheTempleAndWithTheDawn) {
     json d = h.run(stand(104.5f, 15.0f, 60.0f, 0.0f, 0.0f) + "dump\n").last();  // 26 away
     EXPECT_EQ(d["bosses"][0], json({{"kind", "guardian"}, {"hp", 5}, {"state", "asleep"}}));
     // Woken again by the trap, with full health; the dawn sends it away with the temple.
-    h.game.temple.arm_tnt(h.game._temple_events());
+    h.game.temple.arm_tnt(h.game.temple_events());
     d = h.run("dump\n").last();
     EXPECT_EQ(d["bosses"][0]["state"], "hunting");
     EXPECT_EQ(d["bosses"][0]["hp"], 8);

@@ -93,7 +93,7 @@ TEST(WorldMoves, AWorldExportedAndBroughtToANewDeviceIsTheSameWorld) {
     tablet.game.overworld.set_block(CELL_X + 1, CELL_Y, CELL_Z, Blocks::GLASS);
     std::string back = exported(tablet);
     first.game.overworld.set_block(CELL_X, CELL_Y, CELL_Z, Blocks::STONE);
-    first.game._mark_save_dirty();
+    first.game.mark_save_dirty();
     bring_in(first, back);
     EXPECT_EQ(first.dump()["profiles"], json({"小棠", "朵朵", "小棠2"}));
     EXPECT_EQ(first.last_toast(), "📥 搬来了 小棠 的世界！已经有一个 小棠，新来的叫 小棠2。");
@@ -159,7 +159,7 @@ TEST(WorldMoves, TheParentChoosesOnAClashAndReplaceKeepsTheOldWorldAside) {
     GameHarness h;
     h.start_playing();
     h.game.overworld.set_block(CELL_X, CELL_Y, CELL_Z, Blocks::STONE);
-    h.game._mark_save_dirty();  // played, and not yet saved: it counts as a world
+    h.game.mark_save_dirty();  // played, and not yet saved: it counts as a world
     // As the parent's corner brings it in: the choice is asked for.
     h.game.world_moves->import_file(platform::read_incoming_file(path, 1u << 30),
                                     ProfileKeeper::Clash::ASK);

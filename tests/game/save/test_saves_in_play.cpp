@@ -122,7 +122,7 @@ TEST(SavesAtStart, OnlyTheGamesSkinsAndPetsAreTaken) {
     EXPECT_EQ(h.game.skin_id, "girl");
     EXPECT_EQ(h.game.pet_type, "cat");
     EXPECT_TRUE(h.game.pet_visible);
-    h.game._save_now();
+    h.game.save_now();
     EXPECT_EQ(h.saved("小棠")["skin"], "girl");
 }
 
@@ -160,7 +160,7 @@ TEST_F(SavesBesideTheFrame, AnAutosaveLandsWhilePlayGoesOn) {
     EXPECT_TRUE(h.game.save_mgr.save_under_way());
     EXPECT_FALSE(h.game.save_dirty);
     h.game.overworld.set_block(50, 20, 50, Blocks::GOLD);  // while it is being written
-    h.game._mark_save_dirty();
+    h.game.mark_save_dirty();
     until_landed();
     EXPECT_EQ(h.saved("小棠")["sound"], false);
     EXPECT_TRUE(h.game.save_dirty);  // the newer edit waits for the next save
