@@ -54,6 +54,7 @@ class ChunkMesher;
 class WorldMoves;
 class EntityMgr;
 struct EntitySetup;
+enum class MeleeResult;
 
 // What the sky, fog, sun and ambient light look like this frame.
 struct SkyState {
@@ -311,7 +312,7 @@ class Main {
     bool _try_hatch_star_egg();
     bool _try_pet_animal();
     int _melee_damage(bool smash) const;
-    void _on_melee_result(const std::string& result);
+    void _on_melee_result(MeleeResult result);
     void _update_attractions(float dt);
     void _trigger_fun_play();
     void _on_fun_play_event(const std::string& name, glm::vec3 at);

@@ -105,9 +105,9 @@ int Main::_melee_damage(bool smash) const {
 bool Main::_try_melee() {
     bool smash = selected_item == Blocks::MACE_ITEM &&
                  (!motion.state.on_ground || motion.state.velocity.y < -SMASH_FALL_SPEED);
-    std::string result =
+    MeleeResult result =
         entities->attack_target(motion.state.feet, _look_dir(), _melee_damage(smash));
-    if (result.empty()) return false;
+    if (result == MeleeResult::NONE) return false;
     if (smash) {
         motion.state.velocity.y = SMASH_BOUNCE;
         motion.state.on_ground = false;
@@ -124,21 +124,22 @@ bool Main::_try_melee() {
     return true;
 }
 
-void Main::_on_melee_result(const std::string& result) {
-    if (result == "crystal_boom")
+void Main::_on_melee_result(MeleeResult result) {
+    using R = MeleeResult;
+    if (result == R::CRYSTAL_BOOM)
         return _on_crystal_broken("💥 漂亮！打爆了一颗末影水晶（剩余 %d/4）！");
-    if (result == "dragon_dead") return _on_ender_dragon_defeated();
-    if (result == "warden_dead")
+    if (result == R::DRAGON_DEAD) return _on_ender_dragon_defeated();
+    if (result == R::WARDEN_DEAD)
         return _on_warden_defeated("🏆 不可思议！你打败了远古城市监守者，获得『深暗勇者』称号！");
-    if (result == "guardian_dead") {
+    if (result == R::GUARDIAN_DEAD) {
         audio->play_sfx("victory");
         return _notify("⚔️ 太厉害啦！打败了 24 号神殿守卫！");
     }
-    if (result == "him_dead") {
+    if (result == R::HIM_DEAD) {
         audio->play_sfx("victory");
         return _notify("⚡ 太勇敢啦！把 HIM 打退啦！");
     }
-    if (result == "breeze_dead") {
+    if (result == R::BREEZE_DEAD) {
         ++trial_keys;
         select_item(Blocks::TRIAL_KEY_ITEM);
         mark_save_dirty();
@@ -148,14 +149,14 @@ void Main::_on_melee_result(const std::string& result) {
             "🔑 打跑旋风人获得『试炼钥匙』（现有 %d 把）！快去开密室里的发光『试炼宝库』吧！",
             trial_keys));
     }
-    if (result == "piglin_dead") {
+    if (result == R::PIGLIN_DEAD) {
         audio->play_sfx("chest_open");
         return _notify("⚔️ 打跑了僵尸猪灵！");
     }
     // A zombie or a blaze beaten gives back a heart.
-    if (result != "zombie_dead" && result != "blaze_dead") return;
+    if (result != R::ZOMBIE_DEAD && result != R::BLAZE_DEAD) return;
     if (survival) health = std::min(10, health + 1);
-    if (result == "blaze_dead") {
+    if (result == R::BLAZE_DEAD) {
         audio->play_sfx("victory");
         return _notify("🔥 太酷啦！打败了下界堡垒烈焰人！");
     }

@@ -77,18 +77,20 @@ void Main::_him_lightning_strike() {
     audio->buzz(140);
     shake = std::max(shake, STRIKE_SHAKE);
     // Zombies and blazes struck down need nothing more.
-    for (const std::string& result : entities->strike_lightning_aoe(at)) {
-        if (result == "breeze_dead") {
+    using R = MeleeResult;
+    for (MeleeResult result : entities->strike_lightning_aoe(at)) {
+        if (result == R::BREEZE_DEAD) {
             ++trial_keys;
             mark_save_dirty();
             _notify(format_text("⚡ 天雷击败旋风人，获得『试炼钥匙』（现有 %d 把）！", trial_keys));
         }
-        if (result == "warden_dead") _on_warden_defeated("⚡ HIM 天雷击败了远古城市监守者！");
-        if (result == "guardian_dead" || result == "him_dead") audio->play_sfx("victory");
-        if (result == "guardian_dead") _notify("⚡ HIM 天雷击败了 24 号神殿守卫！");
-        if (result == "him_dead") _notify("⚡ 雷霆对决！你打败了分身 HIM！");
-        if (result == "crystal_boom") _on_crystal_broken("⚡ 天雷轰碎了一颗末影水晶（剩余 %d/4）！");
-        if (result == "dragon_dead") _on_ender_dragon_defeated();
+        if (result == R::WARDEN_DEAD) _on_warden_defeated("⚡ HIM 天雷击败了远古城市监守者！");
+        if (result == R::GUARDIAN_DEAD || result == R::HIM_DEAD) audio->play_sfx("victory");
+        if (result == R::GUARDIAN_DEAD) _notify("⚡ HIM 天雷击败了 24 号神殿守卫！");
+        if (result == R::HIM_DEAD) _notify("⚡ 雷霆对决！你打败了分身 HIM！");
+        if (result == R::CRYSTAL_BOOM)
+            _on_crystal_broken("⚡ 天雷轰碎了一颗末影水晶（剩余 %d/4）！");
+        if (result == R::DRAGON_DEAD) _on_ender_dragon_defeated();
     }
 }
 

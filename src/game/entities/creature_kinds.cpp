@@ -17,8 +17,8 @@ constexpr float DRAGON_STRIKE_REACH = Lightning::STRIKE_RADIUS + 3.0f;
 const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     {
         .kind = "crystal",
-        .hit_result = "crystal_boom",
-        .dead_result = "crystal_boom",
+        .hit_result = MeleeResult::CRYSTAL_BOOM,
+        .dead_result = MeleeResult::CRYSTAL_BOOM,
         .hit_points = 1,
         .reach = EnderDragon::CRYSTAL_MELEE_REACH,
         .strike_reach = CRYSTAL_STRIKE_REACH,
@@ -33,8 +33,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     },
     {
         .kind = "dragon",
-        .hit_result = "dragon_hit",
-        .dead_result = "dragon_dead",
+        .hit_result = MeleeResult::DRAGON_HIT,
+        .dead_result = MeleeResult::DRAGON_DEAD,
         .hit_points = EnderDragon::MAX_HP,
         .reach = EnderDragon::MELEE_REACH,
         .strike_reach = DRAGON_STRIKE_REACH,
@@ -51,8 +51,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     },
     {
         .kind = "warden",
-        .hit_result = "warden_hit",
-        .dead_result = "warden_dead",
+        .hit_result = MeleeResult::WARDEN_HIT,
+        .dead_result = MeleeResult::WARDEN_DEAD,
         .hit_points = Warden::START_HP,
         .reach = Warden::REACH,
         .strike_reach = Lightning::STRIKE_RADIUS,
@@ -70,8 +70,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     {
         // Blows aim at where a breeze hovers round, not where it hops this moment.
         .kind = "breeze",
-        .hit_result = "breeze_hit",
-        .dead_result = "breeze_dead",
+        .hit_result = MeleeResult::BREEZE_HIT,
+        .dead_result = MeleeResult::BREEZE_DEAD,
         .hit_points = Breezes::START_HP,
         .reach = Breezes::REACH,
         .strike_reach = Lightning::STRIKE_RADIUS,
@@ -86,8 +86,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     },
     {
         .kind = "guardian",
-        .hit_result = "guardian_hit",
-        .dead_result = "guardian_dead",
+        .hit_result = MeleeResult::GUARDIAN_HIT,
+        .dead_result = MeleeResult::GUARDIAN_DEAD,
         .hit_points = Bosses::GUARDIAN_HP,
         .reach = Bosses::GUARDIAN_REACH,
         .strike_reach = Lightning::STRIKE_RADIUS,
@@ -102,8 +102,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     },
     {
         .kind = "him",
-        .hit_result = "him_hit",
-        .dead_result = "him_dead",
+        .hit_result = MeleeResult::HIM_HIT,
+        .dead_result = MeleeResult::HIM_DEAD,
         .hit_points = Bosses::HIM_HP,
         .reach = Bosses::HIM_REACH,
         .strike_reach = Lightning::STRIKE_RADIUS,
@@ -118,8 +118,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     },
     {
         .kind = "zombie",
-        .hit_result = "zombie_hit",
-        .dead_result = "zombie_dead",
+        .hit_result = MeleeResult::ZOMBIE_HIT,
+        .dead_result = MeleeResult::ZOMBIE_DEAD,
         .hit_points = Zombies::START_HP,
         .reach = EntityMgr::ZOMBIE_REACH,
         .strike_reach = Lightning::STRIKE_RADIUS,
@@ -134,8 +134,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     },
     {
         .kind = "blaze",
-        .hit_result = "blaze_hit",
-        .dead_result = "blaze_dead",
+        .hit_result = MeleeResult::BLAZE_HIT,
+        .dead_result = MeleeResult::BLAZE_DEAD,
         .hit_points = Blazes::START_HP,
         .reach = Blazes::REACH,
         .strike_reach = Lightning::STRIKE_RADIUS,
@@ -150,8 +150,8 @@ const std::array<CreatureKind, CREATURE_KIND_COUNT> CREATURE_KINDS = {{
     {
         // Lightning passes piglins by.
         .kind = "piglin",
-        .hit_result = "piglin_hit",
-        .dead_result = "piglin_dead",
+        .hit_result = MeleeResult::PIGLIN_HIT,
+        .dead_result = MeleeResult::PIGLIN_DEAD,
         .hit_points = Piglins::START_HP,
         .reach = Piglins::REACH,
         .strike_reach = 0.0f,

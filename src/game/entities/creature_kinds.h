@@ -28,10 +28,33 @@ struct HitSparks {
     float height = 0.0f;  // above where the creature is drawn
 };
 
+// What a blow at a creature did: which kind it hurt (HIT) or beat (DEAD). A crystal breaks at
+// the first blow either way.
+enum class MeleeResult {
+    NONE,  // no creature was in reach
+    CRYSTAL_BOOM,
+    DRAGON_HIT,
+    DRAGON_DEAD,
+    WARDEN_HIT,
+    WARDEN_DEAD,
+    BREEZE_HIT,
+    BREEZE_DEAD,
+    GUARDIAN_HIT,
+    GUARDIAN_DEAD,
+    HIM_HIT,
+    HIM_DEAD,
+    ZOMBIE_HIT,
+    ZOMBIE_DEAD,
+    BLAZE_HIT,
+    BLAZE_DEAD,
+    PIGLIN_HIT,
+    PIGLIN_DEAD,
+};
+
 struct CreatureKind {
     const char* kind;         // what the melee target reports: "zombie", "crystal"
-    const char* hit_result;   // a blow that leaves it standing
-    const char* dead_result;  // a blow that beats it
+    MeleeResult hit_result;   // a blow that leaves it standing
+    MeleeResult dead_result;  // a blow that beats it
     int hit_points;           // at full strength
     float reach;              // of the player's swing against it
     float strike_reach;       // of a lightning strike around it; 0 where lightning passes it by

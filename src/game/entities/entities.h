@@ -20,6 +20,7 @@
 #include "game/entities/bosses.h"
 #include "game/entities/breezes.h"
 #include "game/entities/collectibles.h"
+#include "game/entities/creature_kinds.h"
 #include "game/entities/ender_dragon.h"
 #include "game/entities/lightning.h"
 #include "game/entities/particles.h"
@@ -117,8 +118,8 @@ class EntityMgr {
     // ("zombie", "blaze"), or "" for none.
     std::string find_attack_target(glm::vec3 ppos, glm::vec3 look) const;
     // Hits the creature find_attack_target names, the latest of its kind: its kind's hit or
-    // dead result ("zombie_dead", "breeze_hit", "crystal_boom") or "" for nothing.
-    std::string attack_target(glm::vec3 ppos, glm::vec3 look, int damage);
+    // dead result, or NONE when nothing was in reach.
+    MeleeResult attack_target(glm::vec3 ppos, glm::vec3 look, int damage);
     static bool in_attack_cone(glm::vec3 ppos, glm::vec3 look, glm::vec3 target, float reach);
     // The pet bites a zombie near the hurt player; false when it cannot help.
     bool trigger_pet_assist(glm::vec3 ppos);
@@ -135,7 +136,7 @@ class EntityMgr {
     void spawn_lightning(glm::vec3 at);
     // The damage of a lightning strike around `at`: one result name per creature it killed
     // (and the dragon's hit, when it only hurt it), kind by kind in the table's order.
-    std::vector<std::string> strike_lightning_aoe(glm::vec3 at, int damage = 8);
+    std::vector<MeleeResult> strike_lightning_aoe(glm::vec3 at, int damage = 8);
     void spawn_particles(glm::vec3 at, Color color, int count);
     void spawn_portal_fx(PortalGlow glow, glm::vec3 centre);
 

@@ -71,7 +71,7 @@ std::string EntityMgr::find_attack_target(glm::vec3 ppos, glm::vec3 look) const 
     return "";
 }
 
-std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage) {
+MeleeResult EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage) {
     // One swing hits one creature: the first kind in reach, the latest of that kind.
     for (const CreatureKind& kind : CREATURE_KINDS) {
         int i = latest_in_cone(*this, kind, ppos, look);
@@ -81,7 +81,7 @@ std::string EntityMgr::attack_target(glm::vec3 ppos, glm::vec3 look, int damage)
                             kind.sparks.color, kind.sparks.count);
         return kind.hurt(*this, i, Blow{damage, true, ppos}) ? kind.dead_result : kind.hit_result;
     }
-    return "";
+    return MeleeResult::NONE;
 }
 
 bool EntityMgr::trigger_pet_assist(glm::vec3 ppos) {

@@ -48,8 +48,8 @@ void EntityMgr::spawn_lightning(glm::vec3 at) {
     lightning.spawn(at, particles);
 }
 
-std::vector<std::string> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damage) {
-    std::vector<std::string> results;
+std::vector<MeleeResult> EntityMgr::strike_lightning_aoe(glm::vec3 at, int damage) {
+    std::vector<MeleeResult> results;
     for (const CreatureKind& kind : CREATURE_KINDS) {
         if (kind.strike_reach <= 0.0f) continue;
         for (int i = kind.count(*this) - 1; i >= 0; --i) {

@@ -84,8 +84,8 @@ TEST_F(Blazes_, LightningStrikesBlazesDownButLeavesPiglinsAlone) {
     e().blazes.add(at + glm::vec3(2.0f, 0.6f, 0.0f));
     e().blazes.add(at + glm::vec3(0.0f, 0.6f, 8.0f));  // out of the strike
     e().piglins.add(at + glm::vec3(-1.0f, 0.0f, 0.0f));
-    std::vector<std::string> results = e().strike_lightning_aoe(at, 8);
-    EXPECT_EQ(results, std::vector<std::string>{"blaze_dead"});
+    std::vector<MeleeResult> results = e().strike_lightning_aoe(at, 8);
+    EXPECT_EQ(results, std::vector<MeleeResult>{MeleeResult::BLAZE_DEAD});
     EXPECT_EQ(e().blazes.size(), 1);
     EXPECT_EQ(e().piglins.size(), 1);
     EXPECT_EQ(e().piglins.records()[0].hp, Piglins::START_HP);

@@ -92,14 +92,14 @@ TEST_F(HimAltar, HimIsBeatenByBlowsAndByLightning) {
     glm::vec3 at = him().pos;
     glm::vec3 from = at + glm::vec3(0.0f, 0.0f, 2.0f);
     EXPECT_EQ(e().find_attack_target(from, {0, 0, -1}), "him");
-    EXPECT_EQ(e().attack_target(from, {0, 0, -1}, 3), "him_hit");
-    EXPECT_EQ(e().attack_target(from, {0, 0, -1}, 3), "him_dead");
+    EXPECT_EQ(e().attack_target(from, {0, 0, -1}, 3), MeleeResult::HIM_HIT);
+    EXPECT_EQ(e().attack_target(from, {0, 0, -1}, 3), MeleeResult::HIM_DEAD);
     EXPECT_FALSE(him().active());
     EXPECT_EQ(e().find_attack_target(from, {0, 0, -1}), "");
     ASSERT_TRUE(light());  // lit again: back with full health
     EXPECT_EQ(him().hp, Bosses::HIM_HP);
     EXPECT_EQ(e().strike_lightning_aoe(at + glm::vec3(3.0f, 0.0f, 0.0f)),
-              std::vector<std::string>{"him_dead"});
+              std::vector<MeleeResult>{MeleeResult::HIM_DEAD});
 }
 
 TEST_F(HimAltar, FlintOnTheAltarCallsHimAndTheNight) {

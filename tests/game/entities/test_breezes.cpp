@@ -107,11 +107,15 @@ TEST_F(Breezes_, OneSwingHitsOneCreatureBreezeFirstThenZombieThenBlazeThenPiglin
     e().blazes.add(ahead + glm::vec3(0.3f, 0.6f, 0.0f));
     e().zombies.add(ahead + glm::vec3(-0.3f, 0.0f, 0.0f));
     e().breezes.add(ahead + glm::vec3(0.0f, 0.0f, -0.5f));
-    const char* order[] = {"breeze", "zombie", "blaze", "piglin"};
-    for (const char* kind : order) {
+    const std::pair<const char*, MeleeResult> order[] = {{"breeze", MeleeResult::BREEZE_DEAD},
+                                                         {"zombie", MeleeResult::ZOMBIE_DEAD},
+                                                         {"blaze", MeleeResult::BLAZE_DEAD},
+                                                         {"piglin", MeleeResult::PIGLIN_DEAD}};
+    for (const auto& [kind, beaten] : order) {
         EXPECT_EQ(e().find_attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1)), kind);
-        EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 100),
-                  std::string(kind) + "_dead");
+        EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 100), beaten)
+            << kind;
     }
-    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 100), "");
+    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 100),
+              MeleeResult::NONE);
 }

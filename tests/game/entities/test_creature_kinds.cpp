@@ -110,7 +110,7 @@ TEST_P(KindRow, BlowsOfOneBeatItAfterItsHitPoints) {
 TEST_P(KindRow, LightningOverItDoesWhatItsRowSays) {
     const CreatureKind& kind = GetParam();
     glm::vec3 at = bring_up(kind.kind);
-    std::vector<std::string> results = e().strike_lightning_aoe(at, kind.hit_points);
+    std::vector<MeleeResult> results = e().strike_lightning_aoe(at, kind.hit_points);
     bool beaten = std::count(results.begin(), results.end(), kind.dead_result) == 1;
     EXPECT_EQ(beaten, kind.strike_reach > 0.0f);
     EXPECT_EQ(e().find_attack_target(at + glm::vec3(0.0f, 0.0f, 2.0f), LOOK) == kind.kind, !beaten);

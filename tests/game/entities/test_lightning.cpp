@@ -23,8 +23,9 @@ TEST_F(Strikes, TheStrikeKillsEveryZombieInRangeAndNamesEach) {
     e().zombies.add(glm::vec3(44.5f, FEET_Y, 45.5f));
     e().zombies.add(glm::vec3(47.5f, FEET_Y, 45.5f));
     e().zombies.add(glm::vec3(45.5f, FEET_Y, 56.5f));  // 11 away
-    std::vector<std::string> results = e().strike_lightning_aoe(glm::vec3(45.5f, FEET_Y, 45.5f));
-    EXPECT_EQ(results, (std::vector<std::string>{"zombie_dead", "zombie_dead"}));
+    std::vector<MeleeResult> results = e().strike_lightning_aoe(glm::vec3(45.5f, FEET_Y, 45.5f));
+    EXPECT_EQ(results,
+              (std::vector<MeleeResult>{MeleeResult::ZOMBIE_DEAD, MeleeResult::ZOMBIE_DEAD}));
     ASSERT_EQ(e().zombies.size(), 1);
     EXPECT_FLOAT_EQ(e().zombies.records()[0].pos.z, 56.5f);
 }

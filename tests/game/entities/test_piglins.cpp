@@ -29,7 +29,8 @@ TEST_F(Piglins_, APiglinLeftAloneAmblesButNeverChasesOrStrikes) {
 TEST_F(Piglins_, HitOnceItChasesAt2_2ASecondFor12SecondsSwipingThenCalmsDown) {
     survival();
     e().piglins.add(glm::vec3(50.5f, FEET_Y, 47.5f));  // 3 ahead
-    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 1), "piglin_hit");
+    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 1),
+              MeleeResult::PIGLIN_HIT);
     EXPECT_EQ(dumped("piglin")[0]["state"], "angry");
     stand_at(50.5f, FEET_Y, 57.5f, 0.0f);  // 10 away now
     glm::vec3 before = piglin(e()).pos;

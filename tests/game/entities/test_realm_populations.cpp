@@ -124,9 +124,10 @@ TEST_F(Populations, TheTrialBreezesComeBackAtFullStrengthOnEveryReturnToTheOverw
         glm::vec3 from = e.breezes.records()[static_cast<std::size_t>(i)].pos + glm::vec3(0, 0, 3);
         return e.attack_target(from, glm::vec3(0, 0, -1), damage);
     };
-    for (int hit = 1; hit < Breezes::START_HP; ++hit) EXPECT_EQ(swing_at(2, 1), "breeze_hit");
-    EXPECT_EQ(swing_at(2, 1), "breeze_dead");
-    EXPECT_EQ(swing_at(0, 2), "breeze_hit");
+    for (int hit = 1; hit < Breezes::START_HP; ++hit)
+        EXPECT_EQ(swing_at(2, 1), MeleeResult::BREEZE_HIT);
+    EXPECT_EQ(swing_at(2, 1), MeleeResult::BREEZE_DEAD);
+    EXPECT_EQ(swing_at(0, 2), MeleeResult::BREEZE_HIT);
     ASSERT_EQ(entities_of(h.dump(), "breeze").size(), 2u);
     for (const char* away : {"nether", "aether"}) {
         enter(away);

@@ -121,7 +121,8 @@ TEST_F(Night, AnAttackHitsOnlyTheLatestInTheConeOrRightBehind) {
     e().zombies.add(glm::vec3(50.5f, FEET_Y, 47.0f));  // ahead
     e().zombies.add(glm::vec3(49.5f, FEET_Y, 47.5f));  // ahead too, added later
     e().zombies.add(glm::vec3(50.5f, FEET_Y, 58.5f));  // behind, out of reach
-    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 1), "zombie_hit");
+    EXPECT_EQ(e().attack_target(h.game.motion.state.feet, glm::vec3(0, 0, -1), 1),
+              MeleeResult::ZOMBIE_HIT);
     EXPECT_EQ(e().zombies.records()[0].hp, Zombies::START_HP);
     EXPECT_EQ(e().zombies.records()[1].hp, Zombies::START_HP - 1);
     // Within 2.2 the cone does not matter.
