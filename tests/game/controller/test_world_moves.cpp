@@ -11,34 +11,14 @@
 
 #include "game/controller/world_moves.h"
 #include "game/world/blocks.h"
+#include "harness/folder_files.h"
 #include "harness/game_harness.h"
 
 using json = nlohmann::json;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
-Files files_in(const std::string& dir) {
-    Files out;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        std::string name = entry.path().lexically_relative(dir).string();
-        if (name == platform::FileStore::LOCK_FILE) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        out[name] = text.str();
-    }
-    return out;
-}
-
-std::string text_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using folder_files::Files;
 
 constexpr int CELL_X = 50, CELL_Y = 20, CELL_Z = 60;
 
@@ -74,7 +54,7 @@ TEST(WorldMoves, AWorldExportedAndBroughtToANewDeviceIsTheSameWorld) {
     std::string date = first.device.local_date();
     EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-\d{2}-\d{2})")));
     EXPECT_EQ(path, first.dir() + "/exports/小棠-" + date + ".xtworld");
-    EXPECT_EQ(json::parse(text_of(path))["game"], "1.0.0");
+    EXPECT_EQ(json::parse(folder_files::text_of(path))["game"], "1.0.0");
     EXPECT_NE(first.last_toast().find(path), std::string::npos);  // the path is shown
     EXPECT_EQ(first.device.logged.back(), "exported 小棠's world to " + path);
     EXPECT_EQ(first.device.spoken.back().text.find(path), std::string::npos);  // not read out
@@ -106,7 +86,7 @@ TEST(WorldMoves, AWorldExportedAndBroughtToANewDeviceIsTheSameWorld) {
 TEST(WorldMoves, ABadFileIsRefusedInWordsOfItsOwnAndChangesNothing) {
     GameHarness first;
     build_a_world(first);
-    std::string good = text_of(exported(first));
+    std::string good = folder_files::text_of(exported(first));
     json header = json::parse(good);
 
     GameHarness h;
@@ -139,14 +119,14 @@ TEST(WorldMoves, ABadFileIsRefusedInWordsOfItsOwnAndChangesNothing) {
         {"too large to read", file_with("big.xtworld", good), good.size() - 1, "太大了"},
         {"gone", folder + "/nothing.xtworld", platform::IncomingFile::MAX_BYTES, "打不开这个文件"},
     };
-    Files before = files_in(h.dir());
+    Files before = folder_files::read(h.dir());
     for (const Case& c : cases) {
         bring_in(h, c.path, c.most);
         EXPECT_NE(h.last_toast().find(c.said), std::string::npos)
             << c.what << ": " << h.last_toast();
         EXPECT_NE(h.last_toast().find("什么都没有改"), std::string::npos) << c.what;
         EXPECT_NE(h.device.spoken.back().text.find(c.said), std::string::npos) << c.what;
-        EXPECT_EQ(files_in(h.dir()), before) << c.what;
+        EXPECT_EQ(folder_files::read(h.dir()), before) << c.what;
         EXPECT_EQ(h.dump()["profiles"], json({"小棠", "朵朵"})) << c.what;
     }
 }
@@ -172,16 +152,16 @@ TEST(WorldMoves, TheParentChoosesOnAClashAndReplaceKeepsTheOldWorldAside) {
     EXPECT_EQ(h.game.overworld.get_block(CELL_X, CELL_Y, CELL_Z), Blocks::GOLD);
     std::string kept = h.dir() + "/" + h.game.save_mgr.get_save_path("小棠") + ".1.kept";
     SaveMgr::LoadedProfile old;
-    ASSERT_TRUE(SaveMgr::parse_profile(text_of(kept), old));
+    ASSERT_TRUE(SaveMgr::parse_profile(folder_files::text_of(kept), old));
     EXPECT_EQ(old.edits[0].front().second, Blocks::STONE);
     EXPECT_EQ(h.dump()["profiles"], json({"小棠", "朵朵"}));
 
     // A choice not to bring it in leaves everything.
     h.game.world_moves->import_file(platform::read_incoming_file(path, 1u << 30),
                                     ProfileKeeper::Clash::ASK);
-    Files before = files_in(h.dir());
+    Files before = folder_files::read(h.dir());
     h.action("import_clash_answered", {"cancel"});
-    EXPECT_EQ(files_in(h.dir()), before);
+    EXPECT_EQ(folder_files::read(h.dir()), before);
 }
 
 TEST(WorldMoves, ARenamedChildPlaysOnAndARemovedOneIsKeptAside) {
@@ -205,7 +185,7 @@ TEST(WorldMoves, ARenamedChildPlaysOnAndARemovedOneIsKeptAside) {
     EXPECT_EQ(h.game.overworld.get_block(CELL_X, CELL_Y, CELL_Z), natural);  // 朵朵's world
     std::string kept = h.dir() + "/" + h.game.save_mgr.get_save_path("小棠棠") + ".1.kept";
     SaveMgr::LoadedProfile old;
-    ASSERT_TRUE(SaveMgr::parse_profile(text_of(kept), old));
+    ASSERT_TRUE(SaveMgr::parse_profile(folder_files::text_of(kept), old));
     EXPECT_EQ(old.edits[0].size(), 2u);  // the last block went aside with the rest
     h.action("child_remove_confirmed", {"朵朵"});
     EXPECT_EQ(h.last_toast(), "😮 至少要留下一个玩家哦！");

@@ -12,6 +12,7 @@
 #include "game/save/profile_keeper.h"
 #include "game/save/world_transfer.h"
 #include "game/world/blocks.h"
+#include "harness/folder_files.h"
 #include "harness/test_folders.h"
 #include "platform/headless/headless_platform.h"
 
@@ -21,20 +22,7 @@ using Clash = ProfileKeeper::Clash;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
-Files files_in(const std::string& dir) {
-    Files out;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
-        if (name == platform::FileStore::LOCK_FILE) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        out[name] = text.str();
-    }
-    return out;
-}
+using folder_files::Files;
 
 // The block a world of these tests is built of: each child's world has its own.
 int world_block(SaveMgr& mgr, const std::string& name) {
@@ -144,7 +132,7 @@ TEST_F(Keeper, ReplaceKeepsTheOldWorldAsideAndNeverRemovesIt) {
     ASSERT_EQ(keeper.import_world(carried("KIM", Blocks::GOLD), Clash::REPLACE).name, "Kim");
     for (int again = 0; again < SaveMgr::KEPT_ASIDE + 2; ++again)
         keeper.import_world(carried("Kim", Blocks::GLASS), Clash::REPLACE);
-    Files files = files_in(dir);
+    Files files = folder_files::read(dir);
     EXPECT_EQ(files.at(file + ".1.kept"), before);
     EXPECT_EQ(block_in(files.at(file + ".2.kept")), Blocks::GOLD);
     EXPECT_TRUE(files.count(file + "." + std::to_string(SaveMgr::KEPT_ASIDE + 3) + ".kept"));
@@ -156,23 +144,23 @@ TEST_F(Keeper, ReplaceKeepsTheOldWorldAsideAndNeverRemovesIt) {
 }
 
 TEST_F(Keeper, AClashWithNoChoiceAFullListAndABadFileChangeNothing) {
-    Files before = files_in(dir);
+    Files before = folder_files::read(dir);
     ProfileKeeper::Result asked = keeper.import_world(carried("小棠", Blocks::GOLD), Clash::ASK);
     EXPECT_EQ(asked.outcome, Outcome::NAME_TAKEN);
     EXPECT_EQ(asked.name, "小棠");
     EXPECT_EQ(keeper.import_world(WorldTransfer::open("{}"), Clash::KEEP_BOTH).outcome,
               Outcome::NOT_SAVED);
-    EXPECT_EQ(files_in(dir), before);
+    EXPECT_EQ(folder_files::read(dir), before);
 
     while (mgr.profiles.size() < SaveMgr::MAX_CHILDREN)
         mgr.add_profile("孩子" + std::to_string(mgr.profiles.size()));
     mgr.set_active_profile("小棠");
-    before = files_in(dir);
+    before = folder_files::read(dir);
     EXPECT_EQ(keeper.import_world(carried("阿宝", Blocks::GOLD), Clash::ASK).outcome,
               Outcome::FULL);
     EXPECT_EQ(keeper.import_world(carried("Kim", Blocks::GOLD), Clash::KEEP_BOTH).outcome,
               Outcome::FULL);
-    EXPECT_EQ(files_in(dir), before);
+    EXPECT_EQ(folder_files::read(dir), before);
 }
 
 TEST_F(Keeper, ARenamedChildTakesTheirWorldAlong) {
@@ -195,7 +183,7 @@ TEST_F(Keeper, ARenamedChildTakesTheirWorldAlong) {
 }
 
 TEST_F(Keeper, ARenameThatWouldShareAFileOrSaysNothingIsRefused) {
-    Files before = files_in(dir);
+    Files before = folder_files::read(dir);
     struct Case {
         std::string from, to;
         Outcome outcome;
@@ -207,7 +195,7 @@ TEST_F(Keeper, ARenameThatWouldShareAFileOrSaysNothingIsRefused) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(keeper.rename(c.from, c.to).outcome, c.outcome) << c.from << " → " << c.to;
-    EXPECT_EQ(files_in(dir), before);
+    EXPECT_EQ(folder_files::read(dir), before);
 }
 
 TEST_F(Keeper, ARemovedChildsWorldIsKeptAsideAndTheDefaultsStayRemoved) {
@@ -215,7 +203,7 @@ TEST_F(Keeper, ARemovedChildsWorldIsKeptAsideAndTheDefaultsStayRemoved) {
     std::string world = *mgr.saved_text("小棠");
     ASSERT_EQ(keeper.remove("小棠").outcome, Outcome::DONE);
     ASSERT_EQ(keeper.remove("朵朵").outcome, Outcome::DONE);
-    EXPECT_EQ(files_in(dir).at(file + ".1.kept"), world);
+    EXPECT_EQ(folder_files::read(dir).at(file + ".1.kept"), world);
     EXPECT_FALSE(device.file_exists(file));
     std::unique_ptr<SaveMgr> restart = restarted();
     SaveMgr& again = *restart;
@@ -230,9 +218,9 @@ TEST_F(Keeper, ARemovedChildsWorldIsKeptAsideAndTheDefaultsStayRemoved) {
 }
 
 TEST_F(Keeper, AListThatCannotBeWrittenLeavesEverythingAsItWas) {
-    Files before = files_in(dir);
+    Files before = folder_files::read(dir);
     device.store().fail_next_write_after(0);
     EXPECT_EQ(keeper.remove("Kim").outcome, Outcome::NOT_SAVED);
     EXPECT_EQ(mgr.profiles, (std::vector<std::string>{"小棠", "朵朵", "Kim"}));
-    EXPECT_EQ(files_in(dir), before);
+    EXPECT_EQ(folder_files::read(dir), before);
 }

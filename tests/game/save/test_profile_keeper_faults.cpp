@@ -13,34 +13,15 @@
 #include "game/save/profile_keeper.h"
 #include "game/world/blocks.h"
 #include "harness/faulty_file_calls.h"
+#include "harness/folder_files.h"
 #include "harness/test_folders.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using folder_files::Files;
 using Clash = ProfileKeeper::Clash;
-
-Files files_in(const std::string& dir) {
-    Files out;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
-        if (name == platform::FileStore::LOCK_FILE) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        out[name] = text.str();
-    }
-    return out;
-}
-
-void fill(const std::string& dir, const Files& files) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& [name, text] : files)
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-}
 
 // Each child's world has a block of its own, so a world is known wherever it ends up.
 int block_in(const std::string& text) {
@@ -102,7 +83,7 @@ struct KeeperFaults : ::testing::Test {
     }
 
     int calls_of(const Step& step) {
-        fill(dir, before);
+        folder_files::write(dir, before);
         platform::HeadlessPlatform device(dir);
         FaultyFileCalls faulty(dir);
         device.store().set_calls(&faulty);
@@ -118,7 +99,7 @@ struct KeeperFaults : ::testing::Test {
     void check_stopped(const Step& step, int stop_at, bool power_cut) {
         std::string where = std::string(step.name) + " stopped at call " + std::to_string(stop_at) +
                             (power_cut ? " and the power cut" : "");
-        fill(dir, before);
+        folder_files::write(dir, before);
         {
             platform::HeadlessPlatform device(dir);
             FaultyFileCalls faulty(dir);
@@ -147,7 +128,7 @@ struct KeeperFaults : ::testing::Test {
             listed_files.insert(mgr.get_save_path(child));
             if (auto text = mgr.saved_text(child)) worlds.insert(block_in(*text));
         }
-        Files after = files_in(dir);
+        Files after = folder_files::read(dir);
         for (const auto& [name, text] : after) {
             bool save = name.rfind(SaveMgr::SAVE_PREFIX, 0) == 0 && name.size() > 5 &&
                         name.compare(name.size() - 5, 5, ".json") == 0;

@@ -13,39 +13,19 @@
 #include "game/save/save_mgr.h"
 #include "game/world/blocks.h"
 #include "harness/faulty_file_calls.h"
+#include "harness/folder_files.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using folder_files::Files;
 
 const std::vector<std::string> CHILDREN = {"小棠", "朵朵", "Kim"};
 const std::string NEW_CHILD = "阿宝";
 
 std::string scratch(const std::string& name) {
     return ::testing::TempDir() + "/save_faults_" + name + "_" + std::to_string(::getpid());
-}
-
-// The folder's files and their bytes (the lock file aside).
-Files files_in(const std::string& dir) {
-    Files out;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
-        if (name == platform::FileStore::LOCK_FILE) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        out[name] = text.str();
-    }
-    return out;
-}
-
-void fill(const std::string& dir, const Files& files) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& [name, text] : files)
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
 }
 
 // A world with a few hundred edits, so a save takes several writes.
@@ -96,20 +76,20 @@ const std::vector<Step>& steps() {
 struct SaveFaults : ::testing::Test {
     // Three listed children, two of them with a world.
     SaveFaults() : dir(scratch(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fill(dir, {});
+        folder_files::write(dir, {});
         platform::HeadlessPlatform device(dir);
         SaveMgr mgr(device);
         mgr.profiles = CHILDREN;
         EXPECT_TRUE(mgr.save_meta());
         EXPECT_TRUE(save(mgr, "小棠", Blocks::STONE));
         EXPECT_TRUE(save(mgr, "朵朵", Blocks::LEAVES));
-        before = files_in(dir);
+        before = folder_files::read(dir);
     }
     ~SaveFaults() override { fs::remove_all(dir); }
 
     // The files a step leaves when nothing goes wrong, and the calls it makes.
     Files after_whole_step(const Step& step, int& calls) {
-        fill(dir, before);
+        folder_files::write(dir, before);
         platform::HeadlessPlatform device(dir);
         FaultyFileCalls faulty(dir);
         device.store().set_calls(&faulty);
@@ -119,14 +99,14 @@ struct SaveFaults : ::testing::Test {
         EXPECT_TRUE(step.run(mgr)) << step.name;
         calls = faulty.calls;
         device.store().set_calls(nullptr);
-        return files_in(dir);
+        return folder_files::read(dir);
     }
 
     // Stops the step at call `stop_at`, cuts the power if asked, then starts again and checks.
     void check_stopped(const Step& step, const Files& after, int stop_at, bool power_cut) {
         std::string where = std::string(step.name) + " stopped at call " + std::to_string(stop_at) +
                             (power_cut ? " and the power cut" : "");
-        fill(dir, before);
+        folder_files::write(dir, before);
         {
             platform::HeadlessPlatform device(dir);
             FaultyFileCalls faulty(dir);
@@ -154,7 +134,7 @@ struct SaveFaults : ::testing::Test {
             EXPECT_EQ(mgr.load_profile(child).empty(), !had_world) << where << ": " << child;
         }
         EXPECT_TRUE(mgr.take_notices().empty()) << where;  // nothing was damaged, nothing told
-        for (const auto& [name, text] : files_in(dir)) {
+        for (const auto& [name, text] : folder_files::read(dir)) {
             bool old_whole = before.count(name) && before.at(name) == text;
             bool new_whole = after.count(name) && after.at(name) == text;
             EXPECT_TRUE(old_whole || new_whole) << where << ": " << name;
@@ -193,7 +173,7 @@ TEST_F(SaveFaults, AStepThatReturnedHasLanded) {
     for (const Step& step : steps()) {
         int calls = 0;
         Files after = after_whole_step(step, calls);
-        fill(dir, before);
+        folder_files::write(dir, before);
         platform::HeadlessPlatform device(dir);
         FaultyFileCalls faulty(dir);
         device.store().set_calls(&faulty);
@@ -201,6 +181,6 @@ TEST_F(SaveFaults, AStepThatReturnedHasLanded) {
         mgr.load_meta();
         ASSERT_TRUE(step.run(mgr));
         faulty.power_cut();
-        EXPECT_EQ(files_in(dir), after) << step.name;
+        EXPECT_EQ(folder_files::read(dir), after) << step.name;
     }
 }
