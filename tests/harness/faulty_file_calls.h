@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/save/save_mgr.h"
 #include "platform/file_store_calls.h"
+#include "platform/headless/headless_platform.h"
 
 class FaultyFileCalls : public platform::FileStoreCalls {
   public:
@@ -132,4 +134,27 @@ class FaultyFileCalls : public platform::FileStoreCalls {
     std::map<std::string, ino_t> _lasting_names;
     std::map<ino_t, std::string> _lasting_data;
     std::vector<int> _kept_alive;
+};
+
+// The save side of a game over `dir` whose every system call goes through `faulty`: the list read
+// as at a start, then the count of calls from zero. The store has its own calls back at the end.
+struct FaultySaves {
+    explicit FaultySaves(const std::string& dir)
+        : device(dir), faulty(dir), mgr(_through(device, faulty)) {
+        mgr.load_meta();
+        faulty.calls = 0;
+    }
+    ~FaultySaves() { device.store().set_calls(nullptr); }
+    FaultySaves(const FaultySaves&) = delete;
+    FaultySaves& operator=(const FaultySaves&) = delete;
+
+    platform::HeadlessPlatform device;
+    FaultyFileCalls faulty;
+    SaveMgr mgr;
+
+  private:
+    static platform::HeadlessPlatform& _through(platform::HeadlessPlatform& d, FaultyFileCalls& f) {
+        d.store().set_calls(&f);
+        return d;
+    }
 };

@@ -84,16 +84,10 @@ struct KeeperFaults : ::testing::Test {
 
     int calls_of(const Step& step) {
         folder_files::write(dir, before);
-        platform::HeadlessPlatform device(dir);
-        FaultyFileCalls faulty(dir);
-        device.store().set_calls(&faulty);
-        SaveMgr mgr(device);
-        mgr.load_meta();
-        ProfileKeeper keeper(mgr, device);
-        faulty.calls = 0;
+        FaultySaves saves(dir);
+        ProfileKeeper keeper(saves.mgr, saves.device);
         EXPECT_TRUE(step.run(keeper)) << step.name;
-        device.store().set_calls(nullptr);
-        return faulty.calls;
+        return saves.faulty.calls;
     }
 
     void check_stopped(const Step& step, int stop_at, bool power_cut) {
@@ -101,17 +95,11 @@ struct KeeperFaults : ::testing::Test {
                             (power_cut ? " and the power cut" : "");
         folder_files::write(dir, before);
         {
-            platform::HeadlessPlatform device(dir);
-            FaultyFileCalls faulty(dir);
-            device.store().set_calls(&faulty);
-            SaveMgr mgr(device);
-            mgr.load_meta();
-            ProfileKeeper keeper(mgr, device);
-            faulty.calls = 0;
-            faulty.stop_at = stop_at;
+            FaultySaves saves(dir);
+            ProfileKeeper keeper(saves.mgr, saves.device);
+            saves.faulty.stop_at = stop_at;
             step.run(keeper);
-            if (power_cut) faulty.power_cut();
-            device.store().set_calls(nullptr);
+            if (power_cut) saves.faulty.power_cut();
         }
         platform::HeadlessPlatform device(dir);
         SaveMgr mgr(device);

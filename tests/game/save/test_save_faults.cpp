@@ -90,15 +90,9 @@ struct SaveFaults : ::testing::Test {
     // The files a step leaves when nothing goes wrong, and the calls it makes.
     Files after_whole_step(const Step& step, int& calls) {
         folder_files::write(dir, before);
-        platform::HeadlessPlatform device(dir);
-        FaultyFileCalls faulty(dir);
-        device.store().set_calls(&faulty);
-        SaveMgr mgr(device);
-        mgr.load_meta();
-        faulty.calls = 0;
-        EXPECT_TRUE(step.run(mgr)) << step.name;
-        calls = faulty.calls;
-        device.store().set_calls(nullptr);
+        FaultySaves saves(dir);
+        EXPECT_TRUE(step.run(saves.mgr)) << step.name;
+        calls = saves.faulty.calls;
         return folder_files::read(dir);
     }
 
@@ -108,16 +102,10 @@ struct SaveFaults : ::testing::Test {
                             (power_cut ? " and the power cut" : "");
         folder_files::write(dir, before);
         {
-            platform::HeadlessPlatform device(dir);
-            FaultyFileCalls faulty(dir);
-            device.store().set_calls(&faulty);
-            SaveMgr mgr(device);
-            mgr.load_meta();
-            faulty.calls = 0;
-            faulty.stop_at = stop_at;
-            step.run(mgr);
-            if (power_cut) faulty.power_cut();
-            device.store().set_calls(nullptr);
+            FaultySaves saves(dir);
+            saves.faulty.stop_at = stop_at;
+            step.run(saves.mgr);
+            if (power_cut) saves.faulty.power_cut();
         }
         platform::HeadlessPlatform device(dir);
         SaveMgr mgr(device);
@@ -174,13 +162,9 @@ TEST_F(SaveFaults, AStepThatReturnedHasLanded) {
         int calls = 0;
         Files after = after_whole_step(step, calls);
         folder_files::write(dir, before);
-        platform::HeadlessPlatform device(dir);
-        FaultyFileCalls faulty(dir);
-        device.store().set_calls(&faulty);
-        SaveMgr mgr(device);
-        mgr.load_meta();
-        ASSERT_TRUE(step.run(mgr));
-        faulty.power_cut();
+        FaultySaves saves(dir);
+        ASSERT_TRUE(step.run(saves.mgr));
+        saves.faulty.power_cut();
         EXPECT_EQ(folder_files::read(dir), after) << step.name;
     }
 }
