@@ -25,6 +25,12 @@ float float_of_half(std::uint16_t half) {
     return std::ldexp(1.0f + mantissa, exponent - 15);
 }
 
+glm::vec3 TiledVertex::position() const {
+    const std::uint8_t* fraction = FRACTIONS[std::min(field(FRACTION), FRACTION_COUNT - 1)];
+    return glm::vec3(field(X), field(Y), field(Z)) +
+           glm::vec3(fraction[0], fraction[1], fraction[2]) / 100.0f;
+}
+
 std::uint32_t MeshData::facing_end(int f) const {
     const auto at = std::find(FACING_ORDER.begin(), FACING_ORDER.end(), f);
     if (at == FACING_ORDER.end()) return 0;

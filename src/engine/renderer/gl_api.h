@@ -84,6 +84,7 @@
     X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                           \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f, glVertexAttrib4f)                               \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor)                \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer, glVertexAttribIPointer)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)                \
     X(PFNGLVIEWPORTPROC, Viewport, glViewport)
 

@@ -19,8 +19,8 @@ void GpuMeshCache::set_vertex_layout() {
     attribute(ShaderProgram::COLOR, 3, offsetof(MeshVertex, col));
 }
 
-// Positions as whole hundredths, the face and tile as two plain numbers into the normal's slot,
-// the place across the quad into the texture's slot and the colour as half floats.
+// The corner's word as an unsigned integer, the place across the quad into the texture's slot
+// as plain numbers and the colour as half floats.
 void GpuMeshCache::_set_tiled_layout() {
     const GLsizei stride = sizeof(TiledVertex);
     auto attribute = [](GLuint slot, GLint size, GLenum type, std::size_t offset) {
@@ -28,8 +28,9 @@ void GpuMeshCache::_set_tiled_layout() {
         gl::VertexAttribPointer(slot, size, type, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(offset));
     };
-    attribute(ShaderProgram::POSITION, 3, GL_SHORT, offsetof(TiledVertex, pos));
-    attribute(ShaderProgram::NORMAL, 2, GL_UNSIGNED_BYTE, offsetof(TiledVertex, face));
+    gl::EnableVertexAttribArray(ShaderProgram::CORNER);
+    gl::VertexAttribIPointer(ShaderProgram::CORNER, 1, GL_UNSIGNED_INT, stride,
+                             reinterpret_cast<const void*>(offsetof(TiledVertex, corner)));
     attribute(ShaderProgram::UV, 2, GL_UNSIGNED_BYTE, offsetof(TiledVertex, uv));
     attribute(ShaderProgram::COLOR, 3, GL_HALF_FLOAT, offsetof(TiledVertex, col));
 }
@@ -49,7 +50,7 @@ void GpuMeshCache::_split_by_facing(const MeshData& mesh, Entry& e) {
         run.lo = 1e30f;
         run.hi = -1e30f;
         for (std::uint32_t v = first * 4; v < end * 4; ++v) {
-            const float at = mesh.tiled[v].pos[AXIS[f]];
+            const float at = mesh.tiled[v].position()[AXIS[f]];
             run.lo = std::min(run.lo, at);
             run.hi = std::max(run.hi, at);
         }
@@ -104,8 +105,9 @@ const GpuMeshCache::Entry& GpuMeshCache::get(const std::shared_ptr<const MeshDat
             _bind_quad_indices(mesh->tiled.size() / 4);
             _set_tiled_layout();
             e.index_count = static_cast<GLsizei>(mesh->tiled.size() / 4 * 6);
-            // Kept in the mesh's own units, hundredths of a cell, like its vertices.
-            for (const TiledVertex& v : mesh->tiled) grow_bounds({v.pos[0], v.pos[1], v.pos[2]});
+            // Kept from the mesh's origin, like its vertices.
+            e.origin = mesh->origin;
+            for (const TiledVertex& v : mesh->tiled) grow_bounds(v.position());
             _split_by_facing(*mesh, e);
         } else {
             gl::GenBuffers(1, &e.ibo);

@@ -14,7 +14,7 @@
 class GpuMeshCache {
   public:
     // The quads of a mesh laid out by facing that face one way: a run of the shared indices,
-    // and the nearest and farthest of their planes along that way's axis (mesh units).
+    // and the nearest and farthest of their planes along that way's axis (from the origin).
     struct Facing {
         GLsizei first_index = 0, index_count = 0;
         float lo = 0.0f, hi = 0.0f;
@@ -26,7 +26,8 @@ class GpuMeshCache {
         bool tiled = false;      // TiledVertex quads, drawn with the shared quad indices
         bool by_facing = false;  // then `facings` splits its quads by the way they face
         std::array<Facing, MeshData::FACINGS> facings{};
-        glm::vec3 bounds_min{0.0f}, bounds_max{0.0f};  // in the mesh's own space
+        glm::vec3 origin{0.0f};  // tiled: where the corners count from, in the mesh's space
+        glm::vec3 bounds_min{0.0f}, bounds_max{0.0f};  // in the mesh's own space, from `origin`
         std::weak_ptr<const MeshData> source;
         std::uint64_t last_used = 0;
     };

@@ -58,9 +58,11 @@ bool Renderer::init(gl::ProcLoader loader, bool gles) {
         const char* vertex;
         const char* fragment;
     };
+    const std::string depth_tiled = "#define TILED\n" + shaders::tiled_corner() + shaders::DEPTH_VS;
     const Build builds[] = {Build{_sky, shaders::SKY_VS, shaders::SKY_FS},
                             Build{_label, shaders::LABEL_VS, shaders::LABEL_FS},
-                            Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS}};
+                            Build{_depth, shaders::DEPTH_VS, shaders::DEPTH_FS},
+                            Build{_depth_tiled, depth_tiled.c_str(), shaders::DEPTH_FS}};
     // All begun before any is waited for, so the driver compiles them side by side while the
     // interface's and the final pass's programs (the start screen's first needs) are finished.
     for (const Build& b : builds) b.program.begin(header, b.vertex, b.fragment);
@@ -103,6 +105,7 @@ void Renderer::_release_all() {
     _worlds.release();
     _world_now = nullptr;
     _depth.release();
+    _depth_tiled.release();
     _sky.release();
     _label.release();
     _meshes.release();
@@ -124,6 +127,7 @@ void Renderer::context_lost() {
     _worlds.forget();
     _world_now = nullptr;
     _depth.forget();
+    _depth_tiled.forget();
     _sky.forget();
     _label.forget();
     _meshes.forget();

@@ -179,7 +179,8 @@ class Renderer {
     WorldPrograms _worlds;
     WorldPrograms::Variant* _world_now = nullptr;  // the world program bound
     const Scene* _scene = nullptr;                 // the scene of the frame being drawn
-    ShaderProgram _depth, _sky, _label;
+    ShaderProgram _depth, _depth_tiled;  // the shadow maps': meshes and boxes, tiled quads
+    ShaderProgram _sky, _label;
     GpuMeshCache _meshes;
     GpuTextureCache _textures;                                          // the world's
     GpuTextureCache _ui_textures{GpuTextureCache::Reading::AsPainted};  // the interface's pictures

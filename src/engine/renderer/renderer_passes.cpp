@@ -36,10 +36,10 @@ Renderer::Planes Renderer::_frustum_planes(const glm::mat4& m) {
             row[3] - row[1], row[3] + row[2], row[3] - row[2]};
 }
 
-// Tiled meshes keep their positions in hundredths of a cell; the scale joins their transform.
+// Tiled meshes count their corners from their origin; the move joins their transform.
 glm::mat4 Renderer::_mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e) {
     if (!e.tiled) return draw.transform;
-    return glm::scale(draw.transform, glm::vec3(TiledVertex::POSITION_UNIT));
+    return glm::translate(draw.transform, e.origin);
 }
 
 const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw, const Planes& planes,
@@ -80,13 +80,21 @@ std::uint64_t Renderer::_static_caster_key() const {
 }
 
 void Renderer::_draw_casters(const glm::mat4& view_proj, bool world, bool moving) {
-    _depth.set("u_view_proj", view_proj);
+    // Tiled quads read their corners their own way: each kind of mesh binds its program.
+    ShaderProgram* bound = nullptr;
+    auto use_depth = [&](ShaderProgram& program) {
+        if (bound == &program) return;
+        bound = &program;
+        program.use();
+        program.set("u_view_proj", view_proj);
+    };
     Planes planes = _frustum_planes(view_proj);
     for (const MeshDraw& draw : _list.opaque_meshes) {
         if (!draw.material->casts_shadow || (draw.world ? !world : !moving)) continue;
         glm::vec3 lo, hi;
         const GpuMeshCache::Entry* e = _visible(draw, planes, true, lo, hi);
         if (!e) continue;
+        use_depth(e->tiled ? _depth_tiled : _depth);
         const glm::mat4 transform = _mesh_transform(draw, *e);
         for (int c = 0; c < 4; ++c) {
             glm::vec4 col = transform[c];
@@ -96,6 +104,7 @@ void Renderer::_draw_casters(const glm::mat4& view_proj, bool world, bool moving
         gl::draw_elements(GL_TRIANGLES, e->index_count, GL_UNSIGNED_INT, 0);
     }
     if (!moving) return;
+    use_depth(_depth);
     for (const BoxRun& run : _opaque_runs) {
         // Casters come first in each run.
         int casting = 0;
@@ -113,7 +122,6 @@ void Renderer::_shadow_pass() {
     gl::Disable(GL_BLEND);
     // Both sides cast: chunk meshes leave out faces between blocks, so a caster may be open.
     _set_cull(false);
-    _depth.use();
     int wide = _cascades.count() - 1;
     const glm::mat4& wide_vp = _cascades[wide].view_proj;
     std::uint64_t world_key = _static_caster_key();

@@ -71,7 +71,7 @@ void ShaderProgram::begin(const std::string& header, const char* vertex_source,
     const std::pair<GLuint, const char*> slots[] = {
         {POSITION, "a_position"}, {NORMAL, "a_normal"}, {UV, "a_uv"},
         {COLOR, "a_color"},       {MODEL0, "a_model"},  {ALBEDO, "a_albedo"},
-        {EMISSION, "a_emission"},
+        {EMISSION, "a_emission"}, {CORNER, "a_corner"},
     };
     for (auto [slot, name] : slots) gl::BindAttribLocation(program, slot, name);
     gl::LinkProgram(program);

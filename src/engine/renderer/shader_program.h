@@ -19,6 +19,7 @@ class ShaderProgram {
         MODEL0 = 4,  // instance model matrix, columns 4–7
         ALBEDO = 8,
         EMISSION = 9,
+        CORNER = 10,  // a tiled quad's corner word, read as an unsigned integer
     };
 
     ShaderProgram() = default;

@@ -1,5 +1,9 @@
 #include "engine/renderer/shader_sources.h"
 
+#include <cstdio>
+
+#include "engine/mesh.h"
+
 // Sections:
 //   The world            blocks, boxes and cut-outs with the sun, its shadows, lights and fog
 //   Shadows and the sky  the shadow maps' depth and the sky's gradient and sun
@@ -21,9 +25,38 @@ std::string header(bool gles) {
 // ---------------------------------------------------------------------------------------------
 // The world
 
+// The fields and fractions come from TiledVertex itself, so the mesher and the shaders cannot
+// read a corner differently.
+std::string tiled_corner() {
+    using V = TiledVertex;
+    auto field = [](V::Field f) {
+        return "((c >> " + std::to_string(V::SHIFT[f]) + "u) & " +
+               std::to_string((1u << V::BITS[f]) - 1) + "u)";
+    };
+    const std::string count = std::to_string(V::FRACTION_COUNT);
+    std::string fractions;
+    for (const auto& f : V::FRACTIONS) {
+        char item[96];
+        std::snprintf(item, sizeof item, "%svec3(%.9g, %.9g, %.9g)", fractions.empty() ? "" : ", ",
+                      f[0] / 100.0f, f[1] / 100.0f, f[2] / 100.0f);
+        fractions += item;
+    }
+    std::string out = "in uint a_corner;\n";
+    out += "const vec3 CELL_FRACTIONS[" + count + "] = vec3[" + count + "](" + fractions + ");\n";
+    out += "vec3 corner_position(uint c) {\n";
+    out += "    vec3 cell = vec3(uvec3(" + field(V::X) + ", " + field(V::Y) + ", " + field(V::Z) +
+           "));\n";
+    out += "    return cell + CELL_FRACTIONS[" + field(V::FRACTION) + "];\n}\n";
+    out += "float corner_face(uint c) { return float(" + field(V::FACE) + "); }\n";
+    out += "float corner_tile(uint c) { return float(" + field(V::TILE) + "); }\n";
+    return out;
+}
+
 const char* const WORLD_VS = R"(
+#ifndef TILED
 in vec3 a_position;
 in vec3 a_normal;
+#endif
 in vec2 a_uv;
 in vec3 a_color;
 in mat4 a_model;
@@ -79,13 +112,18 @@ vec3 mirrored_sky(float facing) {
 }
 
 void main() {
+#ifdef TILED
+    vec4 world = a_model * vec4(corner_position(a_corner), 1.0);
+#else
     vec4 world = a_model * vec4(a_position, 1.0);
+#endif
     mat3 m = mat3(a_model);
 #ifdef TILED
-    // The face and the tile come in the normal's slot. Block meshes are only moved and scaled
+    // The face and the tile come in the corner's word. Block meshes are only moved and scaled
     // alike along every axis, so their normals turn with m as it is.
-    vec3 n = normalize(m * face_normal(a_normal.x));
-    vec2 tile = vec2(mod(a_normal.y, ATLAS_TILES), floor(a_normal.y / ATLAS_TILES));
+    vec3 n = normalize(m * face_normal(corner_face(a_corner)));
+    float tile_index = corner_tile(a_corner);
+    vec2 tile = vec2(mod(tile_index, ATLAS_TILES), floor(tile_index / ATLAS_TILES));
     v_tile = (tile + vec2(TILE_INSET, 1.0 - TILE_INSET)) / ATLAS_TILES;
 #else
     // Rotation times scale: the inverse transpose is m divided by the squared axis lengths.
@@ -258,11 +296,16 @@ void main() {
 // Shadows and the sky
 
 const char* const DEPTH_VS = R"(
+#ifdef TILED
+#define POSITION corner_position(a_corner)
+#else
 in vec3 a_position;
+#define POSITION a_position
+#endif
 in mat4 a_model;
 uniform mat4 u_view_proj;
 void main() {
-    gl_Position = u_view_proj * (a_model * vec4(a_position, 1.0));
+    gl_Position = u_view_proj * (a_model * vec4(POSITION, 1.0));
     // Casters between the sun and the near plane are flattened onto it, so they still cast.
     gl_Position.z = max(gl_Position.z, -gl_Position.w);
 }

@@ -6,6 +6,9 @@
 namespace shaders {
 
 std::string header(bool gles);
+// What a vertex shader of tiled quads (TILED) puts first: how a corner's word is read, with
+// the fractions of a cell it may add.
+std::string tiled_corner();
 
 extern const char* const WORLD_VS;  // chunk meshes, node meshes and instanced boxes
 extern const char* const WORLD_FS;

@@ -32,7 +32,8 @@ WorldPrograms::Variant* WorldPrograms::get(Features f) {
     if (f.lights > 0) defines += "#define POINT_LIGHTS " + std::to_string(f.lights) + "\n";
     if (f.tiled) defines += "#define TILED\n";
     if (f.shiny) defines += "#define SHINY\n";
-    const std::string vertex = defines + shaders::WORLD_VS;
+    const std::string vertex =
+        defines + (f.tiled ? shaders::tiled_corner() : "") + shaders::WORLD_VS;
     const std::string fragment = defines + shaders::WORLD_FS;
     if (!slot->program.build(_header, vertex.c_str(), fragment.c_str())) {
         _error = slot->program.error();

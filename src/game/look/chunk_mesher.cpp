@@ -254,11 +254,20 @@ constexpr float AO_STEP = 0.08f;
 constexpr float PANE_INSET = 0.38f;
 constexpr float PLANT_LO = 0.15f, PLANT_HI = 0.85f, PLANT_HEIGHT = 0.92f;
 
-constexpr int UNIT = 100;  // hundredths per cell
-static_assert(TiledVertex::POSITION_UNIT * UNIT == 1.0f);
+constexpr int UNIT = 100;  // hundredths per cell, as TiledVertex::FRACTIONS counts them
 
-std::int16_t hundredths(float cells) {
-    return static_cast<std::int16_t>(std::lround(cells / TiledVertex::POSITION_UNIT));
+// The corner word of a point of the cell at the origin (or of its far edges): the cell it lies
+// in or on, and which of the fractions of a cell it stands at beyond that.
+std::uint32_t corner_at(const glm::vec3& cells, int face, int tile) {
+    int cell[3], fraction[3];
+    for (int k = 0; k < 3; ++k) {
+        const auto hundredths = static_cast<int>(std::lround(cells[k] * UNIT));
+        cell[k] = hundredths / UNIT;
+        fraction[k] = hundredths % UNIT;
+    }
+    const int which = TiledVertex::fraction_at(fraction[0], fraction[1], fraction[2]);
+    assert(which >= 0 && "a shape's corner stands where no fraction of a cell lies");
+    return TiledVertex::pack(cell[0], cell[1], cell[2], std::max(which, 0), face, tile);
 }
 
 // Appends a quad of four corners A, B, C, D with its tile shown once, its bottom-left at A and
@@ -267,13 +276,9 @@ void write_quad(ChunkMesher::VertexRun& out, const glm::vec3 (&q)[4], int face, 
                 const glm::vec3& c) {
     const std::uint16_t col[3] = {half_of(c.r), half_of(c.g), half_of(c.b)};
     constexpr std::uint8_t UV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        out.push_back({{hundredths(q[i].x), hundredths(q[i].y), hundredths(q[i].z)},
-                       static_cast<std::uint8_t>(face),
-                       static_cast<std::uint8_t>(tile),
-                       {UV[i][0], UV[i][1]},
-                       {col[0], col[1], col[2]}});
-    }
+    for (int i = 0; i < 4; ++i)
+        out.push_back(
+            {corner_at(q[i], face, tile), {UV[i][0], UV[i][1]}, {col[0], col[1], col[2]}});
 }
 
 // A cube face stretched over the box origin … origin + size.
@@ -389,18 +394,17 @@ const std::vector<std::array<ShapeModel, 2>> SHAPE_MODELS = [] {
     return out;
 }();
 
-// The shape standing in `cell`, at x, y, z in the grid.
+// The shape standing in `cell`, at x, y, z in its column. A model's corners lie in cells 0 or 1,
+// so adding the cell's place to their words never carries from one field into the next.
 void place_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
                  int x, int y, int z) {
     const bool along_x = look.shape == Shape::PANE && pane_along_x(look, cell);
     const ShapeModel& model = SHAPE_MODELS[*cell][along_x];
     TiledVertex* v = out.extend(static_cast<std::size_t>(model.count));
-    const std::int16_t shift[3] = {static_cast<std::int16_t>(x * UNIT),
-                                   static_cast<std::int16_t>(y * UNIT),
-                                   static_cast<std::int16_t>(z * UNIT)};
+    const std::uint32_t shift = TiledVertex::pack(x, y, z, 0, 0, 0);
     for (int i = 0; i < model.count; ++i) {
         v[i] = model.vertices[i];
-        for (int k = 0; k < 3; ++k) v[i].pos[k] = static_cast<std::int16_t>(v[i].pos[k] + shift[k]);
+        v[i].corner += shift;
     }
 }
 
@@ -512,39 +516,42 @@ constexpr auto CORNERS = [] {
 // Where each corner A, B, C, D sits across a quad, in whole tiles of its width and height.
 constexpr int UV_CORNERS[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
-// Vertices are written as two words in the order the fields are laid out.
+// Vertices are written as a long and a short word in the order the fields are laid out.
 static_assert(std::endian::native == std::endian::little);
-static_assert(offsetof(TiledVertex, face) == 6 && offsetof(TiledVertex, tile) == 7 &&
-              offsetof(TiledVertex, uv) == 8 && offsetof(TiledVertex, col) == 10);
+static_assert(offsetof(TiledVertex, corner) == 0 && offsetof(TiledVertex, uv) == 4 &&
+              offsetof(TiledVertex, col) == 6);
 
-constexpr int LOW_TOP_UNITS = 88;
+// A top that sinks stands at 0.88 of its cell.
+constexpr int LOW_TOP_FRACTION = TiledVertex::fraction_at(0, 88, 0);
+static_assert(LOW_TOP_FRACTION > 0);
 
-// A cube face over the box at … at + size, in whole hundredths of a cell: corners at cell edges,
-// or at 0.88 of the cell for a top that sinks (a top is one cell thick, so only its height
-// changes). Each corner is stored as the two words a vertex is made of: its position in three
-// 16-bit lanes with the face and the tile above them, then its place across the quad and the
-// colour. A corner's lanes are the origin's plus the box's extent along the axes it lies
-// across; no lane ever carries into the next, as positions stay within 0 … 12 800.
+// A cube face over the box at … at + size in its column: corners at cell edges, or at 0.88 of
+// the cell for a top that sinks (a top is one cell thick, so only its height changes). Each
+// corner is stored as the two words a vertex is made of: its corner word, its place across the
+// quad and the first colour, then the other two colours. A corner's cell fields are the
+// origin's plus the box's extent along the axes it lies across; no field ever carries into the
+// next, as a column's corners stay within 16 × 48 × 16 cells.
 template <int FACE>
 [[gnu::always_inline]] inline void write_box_face(TiledVertex* out, glm::ivec3 at, glm::ivec3 size,
                                                   int tile, bool low, const HalfColour& colour) {
-    const std::uint64_t extent[3] = {std::uint64_t(size.x * UNIT),
-                                     std::uint64_t(low ? LOW_TOP_UNITS : size.y * UNIT) << 16,
-                                     std::uint64_t(size.z * UNIT) << 32};
-    const std::uint64_t origin = std::uint64_t(at.x * UNIT) | std::uint64_t(at.y * UNIT) << 16 |
-                                 std::uint64_t(at.z * UNIT) << 32 | std::uint64_t{FACE} << 48 |
-                                 std::uint64_t(tile) << 56;
-    const std::uint64_t paint = std::uint64_t{colour[0]} << 16 | std::uint64_t{colour[1]} << 32 |
-                                std::uint64_t{colour[2]} << 48;
-    const auto tiles_u = static_cast<std::uint64_t>(size[TILE_U_AXIS[FACE]]);
-    const auto tiles_v = static_cast<std::uint64_t>(size[TILE_V_AXIS[FACE]]) << 8;
+    using V = TiledVertex;
+    const std::uint64_t extent[3] = {std::uint64_t(size.x) << V::SHIFT[V::X],
+                                     std::uint64_t(low ? 0 : size.y) << V::SHIFT[V::Y],
+                                     std::uint64_t(size.z) << V::SHIFT[V::Z]};
+    const std::uint64_t origin = V::pack(at.x, at.y, at.z, low ? LOW_TOP_FRACTION : 0, FACE, tile) |
+                                 std::uint64_t{colour[0]} << 48;
+    const std::uint32_t paint = std::uint32_t{colour[1]} | std::uint32_t{colour[2]} << 16;
+    const auto tiles_u = static_cast<std::uint64_t>(size[TILE_U_AXIS[FACE]]) << 32;
+    const auto tiles_v = static_cast<std::uint64_t>(size[TILE_V_AXIS[FACE]]) << 40;
     for (int i = 0; i < 4; ++i) {
-        std::uint64_t words[2] = {origin, paint};
+        std::uint64_t word = origin;
         for (int k = 0; k < 3; ++k)
-            if (CORNERS[FACE][i][k]) words[0] += extent[k];
-        if (UV_CORNERS[i][0]) words[1] |= tiles_u;
-        if (UV_CORNERS[i][1]) words[1] |= tiles_v;
-        std::memcpy(&out[i], words, sizeof words);
+            if (CORNERS[FACE][i][k]) word += extent[k];
+        if (UV_CORNERS[i][0]) word |= tiles_u;
+        if (UV_CORNERS[i][1]) word |= tiles_v;
+        auto* bytes = reinterpret_cast<unsigned char*>(&out[i]);
+        std::memcpy(bytes, &word, sizeof word);
+        std::memcpy(bytes + sizeof word, &paint, sizeof paint);
     }
 }
 
@@ -556,11 +563,12 @@ int shade_count(std::uint32_t level, std::uint32_t around, std::uint32_t beyond,
 }
 
 // The grass tops of one row, one quad each in order along the row: `at` is the row's first
-// cell in the grid, `grass` one bit per top.
-void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 at, std::uint32_t grass,
-                      std::uint32_t level, std::uint32_t around, std::uint32_t beyond) {
+// cell in the column whose corner is `origin`, `grass` one bit per top.
+void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 origin, glm::ivec3 at,
+                      std::uint32_t grass, std::uint32_t level, std::uint32_t around,
+                      std::uint32_t beyond) {
     static const int tile = LOOKS[Blocks::GRASS].tile[TOP];
-    const HalfColour* row_colours = &GRASS_TOPS[grass_slot(at.x, at.z)];
+    const HalfColour* row_colours = &GRASS_TOPS[grass_slot(origin.x + at.x, origin.z + at.z)];
     TiledVertex* quad = out.room(4 * WorldData::CHUNK);
     for (; grass; grass &= grass - 1, quad += 4) {
         const int x = std::countr_zero(grass);
@@ -665,13 +673,13 @@ void ChunkMesher::_build_column(int cx, int cz) {
     for (auto& part : _parts) part.size = 0;
     const glm::ivec3 origin(cx * WorldData::CHUNK, 0, cz * WorldData::CHUNK);
     _gather_faces(origin, layers);
-    _merge_faces(origin);
+    _merge_faces();
 
     const int i = cz * WorldData::CHUNKS + cx;
     MeshHolder* holders[PARTS] = {&opaque_nodes[i], &plant_nodes[i], &trans_nodes[i]};
     const MaterialRef* materials[PARTS] = {&opaque_material, &plant_material, &water_material};
     for (int p = 0; p < PARTS; ++p)
-        _commit(*holders[p], _parts[p], *materials[p],
+        _commit(*holders[p], _parts[p], *materials[p], origin,
                 p == OPAQUE_PART ? _opaque_facing_start.data() : nullptr);
 }
 
@@ -757,7 +765,7 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
                 const int x = std::countr_zero(cells) - 1;
                 const std::uint8_t* cell = &_cells[row * STEP_Z + x + 1];
                 const BlockLook& look = LOOKS[*cell];
-                place_shape(_parts[look.part], look, cell, origin.x + x, y, origin.z + z);
+                place_shape(_parts[look.part], look, cell, x, y, z);
             }
         }
     }
@@ -801,7 +809,7 @@ std::uint32_t ChunkMesher::_key_tops(const glm::ivec3& origin, int row, int y, i
     const std::uint32_t around = _rows[above - 1].opaque, beyond = _rows[above + 1].opaque;
     const std::uint32_t grass = tops & cells_holding(cells, Blocks::GRASS);
     if (grass)
-        write_grass_tops(_parts[OPAQUE_PART], origin + glm::ivec3(0, y, z), grass, level, around,
+        write_grass_tops(_parts[OPAQUE_PART], origin, glm::ivec3(0, y, z), grass, level, around,
                          beyond);
     const std::uint32_t low = _rows[row].low >> 1;
     std::uint16_t* keys = &_top_keys[(y * WorldData::CHUNK + z) * WorldData::CHUNK];
@@ -822,13 +830,13 @@ void ChunkMesher::_mark_row(int face, int slice, int row, std::uint32_t faces) {
     _rows_used[face * SLICES + slice] |= std::uint64_t{faces != 0} << row;
 }
 
-void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
+void ChunkMesher::_merge_faces() {
     static_assert(FACE_COUNT == MeshData::FACINGS);
     [&]<int... FACE>(std::integer_sequence<int, FACE...>) {
         // The grass tops, written while the faces were gathered, begin the tops.
         ((_opaque_facing_start[FACE] =
               FACE == TOP ? 0 : static_cast<std::uint32_t>(_parts[OPAQUE_PART].size / 4),
-          _merge_direction<FACE>(origin)),
+          _merge_direction<FACE>()),
          ...);
     }
     (std::make_integer_sequence<int, FACE_COUNT>{});
@@ -839,7 +847,7 @@ void ChunkMesher::_merge_faces(const glm::ivec3& origin) {
 // row masks are cleared as faces are taken, so every slice is empty again afterwards. One
 // direction at a time, so where a key lies and how a quad is placed are known when compiling.
 template <int FACE>
-void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
+void ChunkMesher::_merge_direction() {
     constexpr SliceAxes axes = AXES[FACE];
     constexpr int slices = axes.normal == 1 ? WorldData::H : WorldData::CHUNK;
     std::uint16_t* rows = &_face_rows[FACE * FACE_ROWS];
@@ -896,7 +904,7 @@ void ChunkMesher::_merge_direction(const glm::ivec3& origin) {
                     out[look.part] = mesh.room(MESH_STEP);
                     room_end[look.part] = mesh.vertices.get() + mesh.capacity;
                 }
-                write_box_face<FACE>(out[look.part], origin + axes.place(slice, r, start),
+                write_box_face<FACE>(out[look.part], axes.place(slice, r, start),
                                      axes.place(1, height, width), look.tile, (key & KEY_LOW) != 0,
                                      look.colour);
                 out[look.part] += 4;
@@ -925,7 +933,7 @@ void ChunkMesher::VertexRun::grow(std::size_t needed) {
 // each new mesh was a little larger than the hole before it and the heap grew a trail of such
 // holes over a long session of edits and loads.
 void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
-                          const std::uint32_t* facing_start) {
+                          const glm::ivec3& origin, const std::uint32_t* facing_start) {
     holder.material = material;
     if (quads.size == 0) {
         if (!holder.mesh) return;
@@ -956,6 +964,7 @@ void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const Mate
             copy(0, quads.size);
         }
         mesh->tiled = std::move(corners);
+        mesh->origin = origin;
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;

@@ -16,8 +16,8 @@ class WorldData;
 // Turns the grid of the current realm into one opaque, one plant and one transparent mesh per
 // chunk column, of tiled quads: neighbouring cube faces that look the same are merged into one
 // quad with their tile repeated. Shading, ambient occlusion and glow are baked into vertex
-// colours; vertices are in world cells, so every holder sits at the origin. Only dirty columns
-// are rebuilt.
+// colours; corners count from their column's corner, the mesh's origin. Only dirty columns are
+// rebuilt.
 class ChunkMesher {
   public:
     // The vertices of one mesh being written: room that only grows, written through a cursor
@@ -103,9 +103,9 @@ class ChunkMesher {
     void _gather_cube_faces(const glm::ivec3& origin, int row, int y, int z);
     std::uint32_t _key_tops(const glm::ivec3& origin, int row, int y, int z, std::uint32_t tops);
     void _mark_row(int face, int slice, int row, std::uint32_t faces);
-    void _merge_faces(const glm::ivec3& origin);
+    void _merge_faces();
     template <int FACE>
-    void _merge_direction(const glm::ivec3& origin);
+    void _merge_direction();
     void _commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
-                 const std::uint32_t* facing_start);
+                 const glm::ivec3& origin, const std::uint32_t* facing_start);
 };

@@ -32,8 +32,9 @@ struct Quad {
 const glm::vec3 FACE_NORMALS[6] = {{0, 1, 0},  {0, -1, 0}, {0, 0, 1},
                                    {0, 0, -1}, {1, 0, 0},  {-1, 0, 0}};
 
-glm::vec3 position_of(const TiledVertex& v) {
-    return glm::vec3(v.pos[0], v.pos[1], v.pos[2]) * TiledVertex::POSITION_UNIT;
+// Where a corner stands in the grid.
+glm::vec3 position_of(const MeshData& mesh, const TiledVertex& v) {
+    return glm::vec3(mesh.origin) + v.position();
 }
 
 // Where corner (u, v) of a tile's inset rectangle lies in the atlas, v = 0 at the tile's bottom.
@@ -50,8 +51,9 @@ std::vector<Quad> quads_of(const MeshHolder& holder) {
     if (!holder.mesh) return out;
     const auto& v = holder.mesh->tiled;
     for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-        const glm::vec3 a = position_of(v[i]), b = position_of(v[i + 1]);
-        const glm::vec3 d = position_of(v[i + 3]);
+        const glm::vec3 a = position_of(*holder.mesh, v[i]);
+        const glm::vec3 b = position_of(*holder.mesh, v[i + 1]);
+        const glm::vec3 d = position_of(*holder.mesh, v[i + 3]);
         const int across = v[i + 1].uv[0], up = v[i + 3].uv[1];
         const glm::vec3 colour(float_of_half(v[i].col[0]), float_of_half(v[i].col[1]),
                                float_of_half(v[i].col[2]));
@@ -64,9 +66,9 @@ std::vector<Quad> quads_of(const MeshHolder& holder) {
                 const float corner_uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 for (int c = 0; c < 4; ++c) {
                     q.p[c] = at(corner_uv[c][0], corner_uv[c][1]);
-                    q.uv[c] = atlas_uv(v[i].tile, corner_uv[c][0], corner_uv[c][1]);
+                    q.uv[c] = atlas_uv(v[i].tile(), corner_uv[c][0], corner_uv[c][1]);
                 }
-                q.n = FACE_NORMALS[v[i].face];
+                q.n = FACE_NORMALS[v[i].face()];
                 q.c = colour;
                 out.push_back(q);
             }
@@ -557,6 +559,34 @@ TEST_F(ChunkMesherTest, PlantsAreTwoDiagonalPlanesSeenFromBothSides) {
 
 // ---- quad emission ----------------------------------------------------------------------
 
+TEST(TiledVertexTest, ACornerWordKeepsItsFieldsApartAtTheirLargest) {
+    using V = TiledVertex;
+    struct Case {
+        int x, y, z, fraction, face, tile;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0, 0},
+                          {16, 48, 16, V::FRACTION_COUNT - 1, 5, 255},
+                          {31, 63, 31, 31, 7, 255},
+                          {16, 0, 16, 0, 0, 1}};
+    for (const Case& c : cases) {
+        const V v{V::pack(c.x, c.y, c.z, c.fraction, c.face, c.tile), {}, {}};
+        EXPECT_EQ(v.field(V::X), c.x);
+        EXPECT_EQ(v.field(V::Y), c.y);
+        EXPECT_EQ(v.field(V::Z), c.z);
+        EXPECT_EQ(v.field(V::FRACTION), c.fraction);
+        EXPECT_EQ(v.face(), c.face);
+        EXPECT_EQ(v.tile(), c.tile);
+    }
+    // Each place inside a cell is listed once, so a corner finds the one it was written with.
+    for (int i = 0; i < V::FRACTION_COUNT; ++i) {
+        const auto* f = V::FRACTIONS[i];
+        EXPECT_EQ(V::fraction_at(f[0], f[1], f[2]), i);
+        const V v{V::pack(3, 4, 5, i, 0, 0), {}, {}};
+        EXPECT_EQ(v.position(), glm::vec3(3, 4, 5) + glm::vec3(f[0], f[1], f[2]) / 100.0f);
+    }
+    EXPECT_EQ(V::fraction_at(50, 0, 0), -1);
+}
+
 TEST_F(ChunkMesherTest, QuadTexturesAreInsetAndFacesWindClockwiseFromOutside) {
     put(40, 20, 40, Blocks::GLOWSTONE);  // tile 45: column 13, row 2
     build();
@@ -567,7 +597,7 @@ TEST_F(ChunkMesherTest, QuadTexturesAreInsetAndFacesWindClockwiseFromOutside) {
     EXPECT_TRUE(mesh.indices.empty()) << "every tiled mesh shares one index list";
     const std::uint8_t uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(mesh.tiled[k].tile, 45);
+        EXPECT_EQ(mesh.tiled[k].tile(), 45);
         EXPECT_EQ(mesh.tiled[k].uv[0], uv[k][0]);
         EXPECT_EQ(mesh.tiled[k].uv[1], uv[k][1]);
     }
@@ -594,10 +624,10 @@ TEST_F(ChunkMesherTest, LikeFacesMergeIntoOneQuadWithTheTileRepeated) {
     EXPECT_EQ(stored_quads(holder), 6u) << "one quad per side of the slab";
     EXPECT_EQ(quads_of(holder).size(), 2u * 16 * 16 + 4u * 16 * 2) << "every cell face still drawn";
     for (const TiledVertex& v : holder.mesh->tiled) {
-        if (v.face == 0) {
+        if (v.face() == 0) {
             EXPECT_TRUE(v.uv[0] == 0 || v.uv[0] == 16);  // the top repeats 16 × 16
         }
-        if (v.face == 2) {
+        if (v.face() == 2) {
             EXPECT_TRUE(v.uv[1] == 0 || v.uv[1] == 2);  // a side 16 × 2
         }
     }
@@ -629,7 +659,8 @@ TEST_F(ChunkMesherTest, FacesThatLookDifferentStayApart) {
         const MeshHolder& holder = mesher.opaque_nodes[column_of({40, 20, 40})];
         for (std::size_t i = 0; i < holder.mesh->tiled.size(); i += 4) {
             const TiledVertex& v = holder.mesh->tiled[i];
-            tops += v.face == 0 && v.pos[1] == 2100 && v.pos[2] >= 4000 && v.pos[2] <= 4100;
+            const glm::vec3 p = position_of(*holder.mesh, v);
+            tops += v.face() == 0 && p.y == 21.0f && p.z >= 40.0f && p.z <= 41.0f;
         }
         EXPECT_EQ(tops, c.top_quads);
     }
@@ -704,14 +735,14 @@ TEST_F(ChunkMesherTest, RandomGridGivesWellFormedMeshes) {
                 ASSERT_EQ(mesh.facing_start[f], next) << "facing " << f;
                 next = mesh.facing_end(f);
                 for (std::size_t v = 4 * mesh.facing_start[f]; v < 4 * next; ++v)
-                    ASSERT_EQ(mesh.tiled[v].face, f) << "quad " << v / 4;
+                    ASSERT_EQ(mesh.tiled[v].face(), f) << "quad " << v / 4;
             }
             if (part == Part::OPAQUE) {
                 ASSERT_EQ(next, mesh.tiled.size() / 4);
             }
             for (const TiledVertex& v : mesh.tiled) {
-                ASSERT_LT(v.face, 6);
-                const glm::vec3 p = position_of(v);
+                ASSERT_LT(v.face(), 6);
+                const glm::vec3 p = position_of(mesh, v);
                 ASSERT_TRUE(glm::all(glm::greaterThanEqual(p, lo - EPS)) &&
                             glm::all(glm::lessThanEqual(p, hi + EPS)))
                     << "column " << column;
