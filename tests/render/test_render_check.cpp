@@ -764,6 +764,35 @@ TEST_F(RendererTest, ANewPlaceWaitsOnlyForTheProgramsItsKindsOfDrawWant) {
     EXPECT_GT(seen.b, seen.r + 0.1f);
 }
 
+// The world of a gentle start shows once the programs its view asks for are ready; those its kinds
+// of draw may ask for later (every count of lights) follow while it shows, so a torch lit after
+// the start draws with programs made already.
+TEST_F(RendererTest, AGentleStartMakesTheProgramsOfLaterLightsWhileTheWorldShows) {
+    Renderer gentle;
+    ASSERT_TRUE(gentle.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << gentle.error();
+    gentle.pin_quality(0);
+    gentle.start_gently();
+    Scene scene;
+    plain_stage(scene);
+    int frames = 0;
+    do {
+        gentle.render(scene, WIDTH, HEIGHT);
+    } while (gentle.holding_world() && ++frames < 100);
+    ASSERT_FALSE(gentle.holding_world());
+    for (frames = 0; gentle.stats().programs_first_drawn > 0 && frames < 100; ++frames)
+        gentle.render(scene, WIDTH, HEIGHT);
+    ASSERT_EQ(gentle.stats().programs_first_drawn, 0);
+    // One torch, then two, four and eight: each a light loop of its own.
+    for (int torches = 1; torches <= 8; torches *= 2) {
+        for (int i = torches / 2; i < torches; ++i) {
+            Node* torch = scene.root.add_child(Node::make_light(Color::hex(0xffab40), 1.7f, 1.2f));
+            torch->position = {-3.0f + 0.8f * float(i), 0.6f, 0.0f};
+        }
+        gentle.render(scene, WIDTH, HEIGHT);
+        EXPECT_EQ(gentle.stats().programs_first_drawn, 0) << torches << " torches";
+    }
+}
+
 // The floor is drawn with a light loop unrolled only as far as the lights that reach it need:
 // one, three or five torches, every one of them warms the floor under it, and a spot out of
 // every torch's reach stays as the sun leaves it.

@@ -193,6 +193,7 @@ void Renderer::render(const Scene& scene, int width, int height) {
 
     _post.finish(scene.environment, width, height, _passes);
     _stats.draw_calls = gl::draw_call_count();
+    _stats.programs_first_drawn = _first_draws;
     _frame_judged = !_holding_world && _first_draws == 0;
 }
 

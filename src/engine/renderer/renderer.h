@@ -36,6 +36,7 @@ struct RenderStats {
     int shadow_size = 0;            // texels per cascade side, 0 without shadows
     int quality_level = 0;          // the quality ladder's rung, 0 the richest
     int scene_width = 0, scene_height = 0;  // the world's picture before it fills the window
+    int programs_first_drawn = 0;           // draws that were a world program's first of their kind
 };
 
 // Draws a Scene with OpenGL ES 3.0 (or desktop GL 3.3 core with the same shaders): the sun's
@@ -164,8 +165,11 @@ class Renderer {
 
     // renderer_warm_up.cpp: programs made ready ahead of need.
     // While the world is held back: one draw of each kind this frame holds for each variant of
-    // it not drawn yet, a slice a frame; empties the frame's world until none is left.
+    // it not drawn yet, those the view asks for first, a slice a frame; empties the frame's
+    // world until those are made, then makes the rest a sliver a frame.
     void _warm_up();
+    // The light rooms (bit i: LIGHT_ROOMS[i]) that this frame's draws of the kind ask for.
+    unsigned _rooms_in_view(WorldPrograms::Draw kind, bool tiled, bool shiny);
     struct Example {
         const MeshDraw* mesh = nullptr;
         const BoxRun* boxes = nullptr;
@@ -204,10 +208,11 @@ class Renderer {
     int _width = 0, _height = 0;
     bool _shadows_on = false;
     bool _gentle_start = false;
-    bool _holding_world = false;  // a gentle start's or a new place's world waits for its programs
-    unsigned _place = 0;          // the scene's place last drawn
-    int _first_draws = 0;         // draws this frame that were a variant's first of their kind
-    bool _frame_judged = true;    // whether the ladder counts this frame
+    bool _holding_world = false;   // a gentle start's or a new place's world waits for its programs
+    bool _warming_spares = false;  // variants the view does not ask for are still being made
+    unsigned _place = 0;           // the scene's place last drawn
+    int _first_draws = 0;          // draws this frame that were a variant's first of their kind
+    bool _frame_judged = true;     // whether the ladder counts this frame
     const Material* _bound_material = nullptr;
     glm::vec4 _light_pos[DrawList::MAX_LIGHTS]{}, _light_color[DrawList::MAX_LIGHTS]{};
     int _cull_state = -1;  // -1 unknown, 0 off, 1 back faces

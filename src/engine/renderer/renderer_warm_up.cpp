@@ -1,22 +1,28 @@
 #include "engine/renderer/renderer.h"
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
+#include <iterator>
 
 // A software driver finishes a world program variant at its first draw of each kind, which takes
 // it tens of milliseconds (over a hundred on a busy device). Made when play first needs them, a
 // burst of them stops the frame that shows the world, a lit cave or a new realm. So while a gentle
 // start (or a new place) holds the world back behind the sky and the interface, the variants that
-// the kinds of draw in view can ask for at this rung (every light count, for the torches of the
-// night and the nether's lava) are each drawn once, into one pixel of the scene that the frame
-// clears again.
+// the draws in view ask for are each drawn once, into one pixel of the scene that the frame clears
+// again; the world shows as soon as those are ready. The others its kinds of draw can ask for at
+// this rung (every light count, for the torches of the night and the nether's lava) follow a thin
+// slice a frame with the world showing, so no early frame carries them all.
 
 namespace {
 
 using Draw = WorldPrograms::Draw;
 
 // A held frame makes programs ready for about this long, at least one each, so the sky and the
-// interface keep moving while the world waits.
-constexpr double HOLD_SLICE_SECONDS = 0.02;
+// interface keep moving while the world waits; once it shows, a frame makes the rest for a
+// sliver of that beside a whole frame's drawing.
+constexpr double HOLD_SLICE_SECONDS = 0.016;
+constexpr double SHOWING_SLICE_SECONDS = 0.003;
 
 constexpr Draw DRAWS[] = {Draw::OPAQUE_MESH, Draw::CUT_MESH, Draw::BLENDED_MESH, Draw::OPAQUE_BOXES,
                           Draw::BLENDED_BOXES};
@@ -27,6 +33,13 @@ bool blended(Draw kind) {
 
 bool boxes(Draw kind) {
     return kind == Draw::OPAQUE_BOXES || kind == Draw::BLENDED_BOXES;
+}
+
+// Bit i: the variant with room for LIGHT_ROOMS[i] lights.
+unsigned room_bit(int lights) {
+    unsigned step = 0;
+    for (int room = WorldPrograms::Features::room_for(lights); room > 0; room /= 2) ++step;
+    return 1u << step;
 }
 
 double seconds_now() {
@@ -53,6 +66,28 @@ Renderer::Example Renderer::_example(Draw kind, bool tiled, bool shiny) {
             return {&draw, nullptr};
     }
     return {};
+}
+
+unsigned Renderer::_rooms_in_view(Draw kind, bool tiled, bool shiny) {
+    unsigned rooms = 0;
+    if (boxes(kind)) {
+        if (tiled || shiny != WorldPrograms::Features::shiny_at(BOX_ROUGHNESS)) return 0;
+        for (const BoxRun& run : kind == Draw::OPAQUE_BOXES ? _opaque_runs : _blended_runs)
+            rooms |= room_bit(std::popcount(run.lights));
+        return rooms;
+    }
+    // As the mesh passes choose: the meshes in the view, each with the lights that reach it.
+    for (const MeshDraw& draw : kind == Draw::CUT_MESH       ? _list.cut_meshes
+                                : kind == Draw::BLENDED_MESH ? _list.blended_meshes
+                                                             : _list.opaque_meshes) {
+        glm::vec3 lo, hi;
+        const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false, lo, hi);
+        if (!e || e->tiled != tiled || e->index_count < 3 ||
+            WorldPrograms::Features::shiny_at(draw.material->roughness) != shiny)
+            continue;
+        rooms |= room_bit(std::popcount(_lights_reaching(lo, hi)));
+    }
+    return rooms;
 }
 
 void Renderer::_set_draw_state(Draw kind) {
@@ -89,29 +124,41 @@ bool Renderer::_warm(Draw kind, const WorldPrograms::Features& features, Example
 
 void Renderer::_warm_up() {
     // The first frame is the sky and the interface alone, drawn at once.
-    if (!_holding_world || _frame == 1) return;
-    const double until = seconds_now() + HOLD_SLICE_SECONDS;
-    bool pending = false;
+    if (!(_holding_world || _warming_spares) || _frame == 1) return;
+    double until = seconds_now() + (_holding_world ? HOLD_SLICE_SECONDS : SHOWING_SLICE_SECONDS);
+    bool view_pending = false, spares_pending = false;
     int made = 0;
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(0, 0, 1, 1);
-    for (Draw kind : DRAWS)
-        for (bool tiled : {true, false})
-            for (bool shiny : {false, true}) {
-                const Example example = _example(kind, tiled, shiny);
-                if (!example.found()) continue;
-                for (int lights : WorldPrograms::LIGHT_ROOMS) {
-                    const WorldPrograms::Features features{kind == Draw::CUT_MESH, _shadows_on,
-                                                           lights, tiled, shiny};
-                    const WorldPrograms::Variant* v = _worlds.find(features);
-                    if (v && v->has_drawn(kind)) continue;
-                    if (made > 0 && seconds_now() >= until) {
-                        pending = true;
-                        continue;
+    // Those the view asks for first, on the second round the rest; a frame that is to show the
+    // world gives the rest no more than a sliver. (Once the world shows, what its view asks for
+    // anew is made by the draw that needs it, as in play.)
+    for (bool in_view : {true, false}) {
+        if (in_view && !_holding_world) continue;
+        if (!in_view && !view_pending)
+            until = std::min(until, seconds_now() + SHOWING_SLICE_SECONDS);
+        for (Draw kind : DRAWS)
+            for (bool tiled : {true, false})
+                for (bool shiny : {false, true}) {
+                    const Example example = _example(kind, tiled, shiny);
+                    if (!example.found()) continue;
+                    const unsigned seen = _rooms_in_view(kind, tiled, shiny);
+                    for (std::size_t step = 0; step < std::size(WorldPrograms::LIGHT_ROOMS);
+                         ++step) {
+                        if (((seen >> step) & 1u) != (in_view ? 1u : 0u)) continue;
+                        const WorldPrograms::Features features{kind == Draw::CUT_MESH, _shadows_on,
+                                                               WorldPrograms::LIGHT_ROOMS[step],
+                                                               tiled, shiny};
+                        const WorldPrograms::Variant* v = _worlds.find(features);
+                        if (v && v->has_drawn(kind)) continue;
+                        if (made > 0 && seconds_now() >= until) {
+                            (in_view ? view_pending : spares_pending) = true;
+                            continue;
+                        }
+                        made += _warm(kind, features, example) ? 1 : 0;
                     }
-                    made += _warm(kind, features, example) ? 1 : 0;
                 }
-            }
+    }
     // The one pixel drawn into goes back to the far plane, so the sky and the world cover it.
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
@@ -119,7 +166,8 @@ void Renderer::_warm_up() {
     gl::Disable(GL_BLEND);
     _world_now = nullptr;
     _bound_material = nullptr;
-    _holding_world = pending;
+    _holding_world = view_pending;
+    _warming_spares = view_pending || spares_pending;
     if (!_holding_world) return;
     _list.opaque_meshes.clear();
     _list.cut_meshes.clear();
