@@ -84,9 +84,10 @@ class Renderer {
     void set_pixel_density(float density) { _quality.set_pixel_density(density); }
     // For play, which fits the picture to the device: the first frame is the sky and the
     // interface alone, so it shows at once; the world waits behind them for as many frames as
-    // the driver takes to make ready every program its kinds of draw can want at this rung,
-    // whatever lights reach them (a slice a frame), then shows whole, its labels one a frame,
-    // nearest first. The ladder starts at its cheapest rung that draws the whole view and
+    // the driver takes to make ready the programs its view asks for (a slice a frame), then
+    // shows whole, its labels one a frame, nearest first, while the other programs its kinds of
+    // draw can want at this rung, whatever lights reach them, are made a sliver a frame. The
+    // ladder starts at its cheapest rung that draws the whole view and
     // climbs as the frames allow. A scene that becomes another place is held back the same way
     // while its programs are made (with the driver's shader cache warm, not even for a frame).
     // Scripted pictures keep everything in their first frame.
