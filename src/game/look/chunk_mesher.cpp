@@ -555,6 +555,37 @@ template <int FACE>
     }
 }
 
+// A cube face over the one cell at `at`, as write_box_face writes it: each corner's word is the
+// cell's plus a number fixed for that corner of that face, which moves it onto the cell's far
+// edges and sets its place across the quad. A top that sinks stays in its cell's layer.
+template <int FACE>
+[[gnu::always_inline]] inline void write_cell_face(TiledVertex* out, glm::ivec3 at, int tile,
+                                                   bool low, const HalfColour& colour) {
+    using V = TiledVertex;
+    static constexpr auto STEPS = [] {
+        std::array<std::uint64_t, 4> steps{};
+        for (int i = 0; i < 4; ++i) {
+            for (int k = 0; k < 3; ++k)
+                steps[i] += std::uint64_t(CORNERS[FACE][i][k]) << V::SHIFT[V::X + k];
+            steps[i] |= std::uint64_t(UV_CORNERS[i][0]) << 32 | std::uint64_t(UV_CORNERS[i][1])
+                                                                    << 40;
+        }
+        return steps;
+    }();
+    const std::uint64_t sunk = low ? std::uint64_t{1} << V::SHIFT[V::Y] : 0;
+    const std::uint64_t origin =
+        (V::pack(at.x, at.y, at.z, low ? LOW_TOP_FRACTION : 0, FACE, tile) |
+         std::uint64_t{colour[0]} << 48) -
+        sunk;
+    const std::uint32_t paint = std::uint32_t{colour[1]} | std::uint32_t{colour[2]} << 16;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint64_t word = origin + STEPS[i];
+        auto* bytes = reinterpret_cast<unsigned char*>(&out[i]);
+        std::memcpy(bytes, &word, sizeof word);
+        std::memcpy(bytes + sizeof word, &paint, sizeof paint);
+    }
+}
+
 // How many opaque blocks stand around the cell above the top at place `px` of a row: `level`
 // is the row above, `around` and `beyond` the rows beside that one.
 int shade_count(std::uint32_t level, std::uint32_t around, std::uint32_t beyond, int px) {
@@ -574,7 +605,7 @@ void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 origin, glm::ivec3
         const int x = std::countr_zero(grass);
         const HalfColour& colour =
             row_colours[x * SHADE_LEVELS + shade_count(level, around, beyond, x + 1)];
-        write_box_face<TOP>(quad, at + glm::ivec3(x, 0, 0), glm::ivec3(1), tile, false, colour);
+        write_cell_face<TOP>(quad, at + glm::ivec3(x, 0, 0), tile, false, colour);
     }
     out.end_at(quad);
 }
@@ -859,12 +890,38 @@ void ChunkMesher::_merge_direction() {
         else
             return cells[p.y * STEP_Y + p.z * STEP_Z + p.x];
     };
-    // The quads are written straight on through a cursor per mesh, its room made a few
-    // kilobytes at a time.
-    TiledVertex *out[PARTS], *room_end[PARTS];
-    for (int p = 0; p < PARTS; ++p) out[p] = room_end[p] = _parts[p].room(0);
+    // The quads are written straight on through a cursor per mesh. A slice makes at most one
+    // quad per face, 16 a row, so room for that many is made before each slice and never
+    // looked at within it.
+    constexpr std::size_t SLICE_ROOM = 4 * WorldData::CHUNK * axes.rows;
+    TiledVertex* out[PARTS];
+    for (int p = 0; p < PARTS; ++p) out[p] = _parts[p].room(0);
+    auto make_room = [&] {
+        for (int p = 0; p < PARTS; ++p) {
+            VertexRun& mesh = _parts[p];
+            if (mesh.vertices.get() + mesh.capacity - out[p] >= std::ptrdiff_t{SLICE_ROOM})
+                continue;
+            mesh.end_at(out[p]);
+            out[p] = mesh.room(SLICE_ROOM);
+        }
+    };
+    // The merged face over `size` (along the normal, the rows and the row) from row r's face at
+    // `start`, its look taken from its key.
+    auto write = [&](int slice, int r, int start, glm::ivec3 size, std::uint16_t key) {
+        const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
+        write_box_face<FACE>(out[look.part], axes.place(slice, r, start), size, look.tile,
+                             (key & KEY_LOW) != 0, look.colour);
+        out[look.part] += 4;
+    };
+    auto write_cell = [&](int slice, int r, int start, std::uint16_t key) {
+        const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
+        write_cell_face<FACE>(out[look.part], axes.place(slice, r, start), look.tile,
+                              (key & KEY_LOW) != 0, look.colour);
+        out[look.part] += 4;
+    };
     for (int slice = 0; slice < slices; ++slice) {
         std::uint64_t& used = _rows_used[FACE * SLICES + slice];
+        if (used) make_room();
         for (; used; used &= used - 1) {
             const int r = std::countr_zero(used);
             std::uint16_t* row = &rows[slice * axes.rows + r];
@@ -872,42 +929,41 @@ void ChunkMesher::_merge_direction() {
             // cleared where runs grow into them.
             std::uint16_t left = *row;
             *row = 0;
+            const std::uint16_t below = r + 1 < axes.rows ? row[1] : 0;
+            // Faces with none beside them in their row nor below them in the next row stand
+            // alone, as most do where blocks are strewn about: each is the quad of one cell,
+            // written without looking for a run.
+            const auto alone =
+                static_cast<std::uint16_t>(left & ~(left << 1) & ~(left >> 1) & ~below);
+            for (std::uint16_t each = alone; each; each &= static_cast<std::uint16_t>(each - 1)) {
+                const int start = std::countr_zero(each);
+                write_cell(slice, r, start, key_at(slice, r, start));
+            }
+            left &= static_cast<std::uint16_t>(~alone);
             while (left) {
                 const int start = std::countr_zero(left);
                 const std::uint16_t key = key_at(slice, r, start);
+                // A face whose neighbours look different still stands alone.
+                if (((left >> (start + 1)) & 1) == 0 && ((below >> start) & 1) == 0) {
+                    left &= static_cast<std::uint16_t>(left - 1);
+                    write_cell(slice, r, start, key);
+                    continue;
+                }
                 int width = 1, height = 1;
-                // A face with none after it in its row nor beside it in the next row stands
-                // alone, as most do where blocks are strewn about.
-                const bool alone = ((left >> (start + 1)) & 1) == 0 &&
-                                   (r + 1 == axes.rows || ((row[1] >> start) & 1) == 0);
-                std::uint16_t run = static_cast<std::uint16_t>(1u << start);
-                if (!alone) {
-                    while (start + width < WorldData::CHUNK && ((left >> (start + width)) & 1) &&
-                           key_at(slice, r, start + width) == key)
-                        ++width;
-                    run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
-                    while (r + height < axes.rows) {
-                        bool whole = (row[height] & run) == run;
-                        for (int a = start; whole && a < start + width; ++a)
-                            whole = key_at(slice, r + height, a) == key;
-                        if (!whole) break;
-                        ++height;
-                    }
-                    for (int k = 1; k < height; ++k) row[k] &= static_cast<std::uint16_t>(~run);
+                while (start + width < WorldData::CHUNK && ((left >> (start + width)) & 1) &&
+                       key_at(slice, r, start + width) == key)
+                    ++width;
+                const auto run = static_cast<std::uint16_t>(((1u << width) - 1) << start);
+                while (r + height < axes.rows) {
+                    bool whole = (row[height] & run) == run;
+                    for (int a = start; whole && a < start + width; ++a)
+                        whole = key_at(slice, r + height, a) == key;
+                    if (!whole) break;
+                    ++height;
                 }
+                for (int k = 1; k < height; ++k) row[k] &= static_cast<std::uint16_t>(~run);
                 left &= static_cast<std::uint16_t>(~run);
-                // The merged face, its look taken from its key.
-                const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
-                if (room_end[look.part] - out[look.part] < 4) {
-                    VertexRun& mesh = _parts[look.part];
-                    mesh.end_at(out[look.part]);
-                    out[look.part] = mesh.room(MESH_STEP);
-                    room_end[look.part] = mesh.vertices.get() + mesh.capacity;
-                }
-                write_box_face<FACE>(out[look.part], axes.place(slice, r, start),
-                                     axes.place(1, height, width), look.tile, (key & KEY_LOW) != 0,
-                                     look.colour);
-                out[look.part] += 4;
+                write(slice, r, start, axes.place(1, height, width), key);
             }
         }
     }
