@@ -122,9 +122,16 @@ int run_desktop(const AppOptions& options) {
     };
 
     // The game needs no window: it is made, its start screen laid out and its text rasterised
-    // beside this thread, which meanwhile opens the window, the GL context, the renderer's
-    // programs and the sound. No GL is called beside it, and the game is used here only after.
+    // beside this thread, which meanwhile opens the window and the GL context, then builds the
+    // renderer's programs and draws the first frame's passes once while the sound opens beside
+    // it. No GL is called beside it, and the game is used here only after.
     Renderer renderer;
+    // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
+    // scripted runs with BLOCKWORLD_FIT (for measuring the frame rate). BLOCKWORLD_QUALITY=N
+    // holds the picture at one rung of the quality ladder.
+    bool fit = !scripted || std::getenv("BLOCKWORLD_FIT") != nullptr;
+    if (const char* rung = std::getenv("BLOCKWORLD_QUALITY")) renderer.pin_quality(std::atoi(rung));
+    if (fit) renderer.start_gently();
     bool renderer_ready = false;
     std::unique_ptr<Main> game;
     std::vector<PreparedLabel> start_text;
@@ -153,12 +160,22 @@ int run_desktop(const AppOptions& options) {
                 StartTimeline::Step step(timeline, "window and GL context");
                 if (!device.open_window()) return;
             }
-            {
-                StartTimeline::Step step(timeline, "renderer's programs");
-                renderer_ready = renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles());
-            }
-            StartTimeline::Step step(timeline, "sound and speech");
-            device.open_sound();
+            run_beside(
+                [&] {
+                    StartTimeline::Step step(timeline, "sound and speech");
+                    device.open_sound();
+                },
+                [&] {
+                    {
+                        StartTimeline::Step step(timeline, "renderer's programs");
+                        renderer_ready =
+                            renderer.init(&platform::SdlPlatform::gl_proc, device.is_gles());
+                    }
+                    if (!renderer_ready) return;
+                    StartTimeline::Step step(timeline, "the first frame's passes");
+                    renderer.set_pixel_density(device.display_scale());
+                    renderer.prepare_first_frame(device.drawable_width(), device.drawable_height());
+                });
         });
     if (!device.ok()) {
         std::cerr << device.error() << "\n";
@@ -183,12 +200,6 @@ int run_desktop(const AppOptions& options) {
     frame_log << std::fixed << std::setprecision(2);
     bool show_fps = std::getenv("BLOCKWORLD_FPS") != nullptr;
     renderer.pass_clock().enable(show_fps && std::getenv("BLOCKWORLD_PASSES") != nullptr);
-    // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
-    // scripted runs with BLOCKWORLD_FIT (for measuring the frame rate). BLOCKWORLD_QUALITY=N
-    // holds the picture at one rung of the quality ladder.
-    bool fit = !scripted || std::getenv("BLOCKWORLD_FIT") != nullptr;
-    if (const char* rung = std::getenv("BLOCKWORLD_QUALITY")) renderer.pin_quality(std::atoi(rung));
-    if (fit) renderer.start_gently();
     double last_ms = device.now_ms();
     double last_wall_ms = device.wall_ms();
     int frames = 0;

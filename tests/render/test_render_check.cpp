@@ -710,8 +710,8 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
     // Every frame makes at least one program ready, and there are at most a few dozen.
     for (int held = 0; held < 100 && gentle.holding_world(); ++held) frame();
     ASSERT_FALSE(gentle.holding_world());
-    // Until then only the sky showed; the frame that made the last ones ready shows the world
-    // whole with its nearest label, and the next frame the far one.
+    // Until then only the sky showed; the first frame with none of its programs left to make
+    // shows the world whole with its nearest label, and the next frame the far one.
     for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
         EXPECT_LT(share(shots[i], under_labels, floor_grey), 0.05f) << i;
         EXPECT_LT(ink_at(shots[i], near_place), 0.01f) << i;
@@ -1088,6 +1088,36 @@ TEST_F(RendererTest, InterfaceTextMadeAheadIsWhatItsFirstDrawShows) {
     auto white = [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
     EXPECT_GT(share(ahead, {40.0f / WIDTH, 80.0f / HEIGHT, 200.0f / WIDTH, 140.0f / HEIGHT}, white),
               0.05f);
+}
+
+// The first frame's passes drawn ahead, one pixel large, leave nothing of themselves in it: the
+// first frame is the usual picture, for a gentle start (the sky and the interface) as for a
+// scripted one (the world as well).
+TEST_F(RendererTest, AFirstFrameWithItsPassesMadeReadyAheadIsTheUsualPicture) {
+    Scene scene;
+    plain_stage(scene);
+    ui::DrawList list;
+    list.size = {WIDTH, HEIGHT};
+    ui::BoxCmd box;
+    box.rect = {20, 20, 120, 60};
+    box.fill = Color(0.9f, 0.4f, 0.2f);
+    box.radius = 12.0f;
+    list.commands.push_back({box, std::nullopt});
+    auto first_frame = [&](bool gentle, bool ahead) {
+        Renderer fresh;
+        EXPECT_TRUE(fresh.init(&platform::SdlPlatform::gl_proc, device->is_gles()));
+        if (gentle) fresh.start_gently();
+        if (ahead) fresh.prepare_first_frame(WIDTH, HEIGHT);
+        fresh.render(scene, WIDTH, HEIGHT);
+        fresh.render_ui(list);
+        return fresh.read_pixels();
+    };
+    for (bool gentle : {true, false}) {
+        const Image usual = first_frame(gentle, false);
+        EXPECT_TRUE(first_frame(gentle, true) == usual) << "gentle " << gentle;
+        EXPECT_GT(share(usual, {0.0f, 0.0f, 1.0f, 0.1f}, [](Color c) { return c.b > c.r; }),
+                  0.9f);  // the sky, and no pixel of it left dark by the passes drawn ahead
+    }
 }
 
 // The device opens in steps: before its window it already stores, measures text and tells the

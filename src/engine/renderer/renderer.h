@@ -86,12 +86,17 @@ class Renderer {
     // interface alone, so it shows at once; the world waits behind them for as many frames as
     // the driver takes to make ready the programs its view asks for (a slice a frame), then
     // shows whole, its labels one a frame, nearest first, while the other programs its kinds of
-    // draw can want at this rung, whatever lights reach them, are made a sliver a frame. The
+    // draw can want at this rung, whatever lights reach them, are made one a frame. The
     // ladder starts at its cheapest rung that draws the whole view and
     // climbs as the frames allow. A scene that becomes another place is held back the same way
     // while its programs are made (with the driver's shader cache warm, not even for a frame).
     // Scripted pictures keep everything in their first frame.
     void start_gently();
+    // Makes the targets of a first frame of `width` × `height` and draws each of its passes
+    // (the sky, the glow, the finish, the stretch, the interface's boxes and pictures) once, one
+    // pixel large, so that a software driver's work for a program's first draw is done here,
+    // beside the rest of the start, and not in the frame. Call once the rung is chosen.
+    void prepare_first_frame(int width, int height);
     // Whether the world is still waiting for its programs (a gentle start's first frames, a new
     // place's).
     bool holding_world() const { return _holding_world; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 
 // A software driver finishes a world program variant at its first draw of each kind, which takes
@@ -10,19 +11,17 @@
 // burst of them stops the frame that shows the world, a lit cave or a new realm. So while a gentle
 // start (or a new place) holds the world back behind the sky and the interface, the variants that
 // the draws in view ask for are each drawn once, into one pixel of the scene that the frame clears
-// again; the world shows as soon as those are ready. The others its kinds of draw can ask for at
-// this rung (every light count, for the torches of the night and the nether's lava) follow a thin
-// slice a frame with the world showing, so no early frame carries them all.
+// again; the world shows in the first frame that has none of those left to make, so it carries
+// only its own drawing. The others its kinds of draw can ask for at this rung (every light count,
+// for the torches of the night and the nether's lava) follow one a frame with the world showing.
 
 namespace {
 
 using Draw = WorldPrograms::Draw;
 
 // A held frame makes programs ready for about this long, at least one each, so the sky and the
-// interface keep moving while the world waits; once it shows, a frame makes the rest for a
-// sliver of that beside a whole frame's drawing.
-constexpr double HOLD_SLICE_SECONDS = 0.016;
-constexpr double SHOWING_SLICE_SECONDS = 0.003;
+// interface keep moving while the world waits.
+constexpr double HOLD_SLICE_SECONDS = 0.010;
 
 constexpr Draw DRAWS[] = {Draw::OPAQUE_MESH, Draw::CUT_MESH, Draw::BLENDED_MESH, Draw::OPAQUE_BOXES,
                           Draw::BLENDED_BOXES};
@@ -125,18 +124,17 @@ bool Renderer::_warm(Draw kind, const WorldPrograms::Features& features, Example
 void Renderer::_warm_up() {
     // The first frame is the sky and the interface alone, drawn at once.
     if (!(_holding_world || _warming_spares) || _frame == 1) return;
-    double until = seconds_now() + (_holding_world ? HOLD_SLICE_SECONDS : SHOWING_SLICE_SECONDS);
+    const double until = seconds_now() + HOLD_SLICE_SECONDS;
     bool view_pending = false, spares_pending = false;
     int made = 0;
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(0, 0, 1, 1);
-    // Those the view asks for first, on the second round the rest; a frame that is to show the
-    // world gives the rest no more than a sliver. (Once the world shows, what its view asks for
-    // anew is made by the draw that needs it, as in play.)
+    // Those the view asks for first (what it asks for anew once the world shows is made by the
+    // draw that needs it, as in play), then the rest: in a frame that stays held for as long as
+    // the slice lasts, else one.
     for (bool in_view : {true, false}) {
         if (in_view && !_holding_world) continue;
-        if (!in_view && !view_pending)
-            until = std::min(until, seconds_now() + SHOWING_SLICE_SECONDS);
+        const bool sliced = in_view || _holding_world;
         for (Draw kind : DRAWS)
             for (bool tiled : {true, false})
                 for (bool shiny : {false, true}) {
@@ -151,13 +149,14 @@ void Renderer::_warm_up() {
                                                                tiled, shiny};
                         const WorldPrograms::Variant* v = _worlds.find(features);
                         if (v && v->has_drawn(kind)) continue;
-                        if (made > 0 && seconds_now() >= until) {
+                        if (made > 0 && (!sliced || seconds_now() >= until)) {
                             (in_view ? view_pending : spares_pending) = true;
                             continue;
                         }
                         made += _warm(kind, features, example) ? 1 : 0;
                     }
                 }
+        if (in_view) _holding_world = made > 0 || view_pending;
     }
     // The one pixel drawn into goes back to the far plane, so the sky and the world cover it.
     gl::DepthMask(GL_TRUE);
@@ -166,7 +165,6 @@ void Renderer::_warm_up() {
     gl::Disable(GL_BLEND);
     _world_now = nullptr;
     _bound_material = nullptr;
-    _holding_world = view_pending;
     _warming_spares = view_pending || spares_pending;
     if (!_holding_world) return;
     _list.opaque_meshes.clear();
@@ -175,4 +173,35 @@ void Renderer::_warm_up() {
     _list.labels.clear();
     _opaque_runs.clear();
     _blended_runs.clear();
+}
+
+void Renderer::prepare_first_frame(int width, int height) {
+    if (!_ready || width <= 0 || height <= 0) return;
+    // The targets at the size the first frame draws the scene at, so it makes none.
+    const float scale = _quality.world_scale();
+    const int scene_width = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int scene_height = std::max(1, static_cast<int>(std::lround(height * scale)));
+    _post.begin_scene(scene_width, scene_height, _quality.rung().glow_from_half);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(0, 0, 1, 1);
+    const Scene sky;
+    _view_proj =
+        sky.camera.projection_matrix(static_cast<float>(width) / height) * sky.camera.view_matrix();
+    _sky_pass(sky);
+    _post.finish(sky.environment, width, height, _passes);
+    gl::Disable(GL_SCISSOR_TEST);
+    // The interface's two programs: a box and a flat triangle, clipped to one pixel.
+    const ui::Rect pixel(0.0f, 0.0f, 1.0f, 1.0f);
+    ui::BoxCmd box;
+    box.rect = pixel;
+    box.fill = Color(1, 1, 1, 1);
+    box.border_width = glm::vec4(1.0f);
+    ui::TrianglesCmd triangle;
+    triangle.points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    triangle.color = Color(1, 1, 1, 1);
+    ui::DrawList list;
+    list.size = glm::vec2(static_cast<float>(width), static_cast<float>(height));
+    list.commands.push_back({box, pixel});
+    list.commands.push_back({triangle, pixel});
+    _ui.draw(list, width, height, _frame);
 }
