@@ -563,6 +563,63 @@ TEST_F(RendererTest, CreaturesStayReadableInTheDark) {
     }
 }
 
+// Each portal realm receives the child a couple of steps in front of its return portal, so the
+// behind view's camera would stand in the sheet. It stops short of it: the picture shows the
+// child, and around the child the same world the eyes see, not the world through the sheet's
+// tint as from a camera sunk into the portal.
+TEST_F(RendererTest, TheBehindViewAtEachPortalArrivalShowsTheChildNotTheSheet) {
+    platform::HeadlessPlatform headless(OUT + "/portal_data", WIDTH, HEIGHT);
+    Main game(headless, Rng(1));
+    game.start();
+    game.handle_action("start_game_pressed");
+    struct Case {
+        const char* realm;
+        glm::vec3 at_sheet;  // just behind the return portal's sheet, in its frame
+    };
+    const Case cases[] = {
+        {"nether", {65.0f, 17.5f, 59.9f}},
+        {"aether", {65.0f, 25.5f, 59.9f}},
+        {"ancient", {64.5f, 17.5f, 43.9f}},
+    };
+    auto apart = [](Color a, Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    // The mean colour of the ground left and right of the child.
+    auto sides = [](const Image& img) {
+        Color l = mean_around(img, {WIDTH * 0.12f, HEIGHT * 0.72f}, 36);
+        Color r = mean_around(img, {WIDTH * 0.88f, HEIGHT * 0.72f}, 36);
+        return Color((l.r + r.r) / 2, (l.g + r.g) / 2, (l.b + r.b) / 2);
+    };
+    for (const Case& c : cases) {
+        std::string name = std::string("arrival_") + c.realm;
+        game.handle_action("realm_selected", {c.realm});
+        game.cam_mode = CamMode::Eye;
+        for (int i = 0; i < 10; ++i) game.frame(1.0 / 60.0);
+        Color eyes = sides(draw(game.scene, name + "_eyes"));
+        game.cam_mode = CamMode::Behind;
+        game.frame(1.0 / 60.0);
+        Image behind = draw(game.scene, name + "_behind");
+        Node* body = const_cast<Node*>(game.entities->player_body.node());
+        ASSERT_TRUE(body && body->visible) << c.realm;
+        body->visible = false;
+        Image unseen = draw(game.scene, name + "_behind_no_body");
+        body->visible = true;
+        int child = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                child += apart(behind.get_pixel(x, y), unseen.get_pixel(x, y)) > 0.12f ? 1 : 0;
+        EXPECT_GT(float(child) / (WIDTH * HEIGHT), 0.04f) << c.realm;
+        game.scene.camera.position = c.at_sheet;
+        game.scene.camera.look_at(c.at_sheet + glm::vec3(0, 0, 2));
+        Color sunk = sides(draw(game.scene, name + "_sunk_into_the_portal"));
+        float behind_off = apart(sides(behind), eyes), sunk_off = apart(sunk, eyes);
+        std::printf("%s: the sides %.3f off the eyes' behind, %.3f from in the portal\n", c.realm,
+                    behind_off, sunk_off);
+        EXPECT_LT(behind_off, 0.2f) << c.realm;
+        EXPECT_GT(sunk_off, 2.0f * behind_off) << c.realm;  // the measure sees the fault
+    }
+}
+
 // The held grass block wears its tiles: the green top and the earthy side, each with the
 // texture's own speckles, not one flat colour.
 TEST_F(RendererTest, TheHeldBlockShowsItsTexture) {
@@ -626,6 +683,32 @@ TEST_F(RendererTest, LabelsFaceTheirYawAndBillboardsFaceTheCamera) {
         else
             EXPECT_LT(ink, 0.02f) << c.x;
     }
+}
+
+// A label never shows through the interface's buttons: where a round button lies (given in the
+// interface's units, here half the window's pixels) the label is left out, and beside it drawn.
+TEST_F(RendererTest, ALabelLeavesOutTheButtonsLyingOverIt) {
+    Scene scene;
+    plain_stage(scene);
+    scene.camera.position = {0, 1.0f, 7.0f};
+    scene.camera.look_at({0, 1.0f, 0});
+    scene.root.add_child(Node::make_label("牌子牌子牌子", {0, 1.0f, 0}, 0.0f, Color(1, 1, 1), 68));
+    auto ink = [](Color c) {
+        return luma(c) < 0.1f || (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f);
+    };
+    glm::vec2 at = on_screen(scene, {0, 1.0f, 0});
+    const float r = 12.0f;  // the button's radius in window pixels
+    Region button{(at.x - 0.7f * r) / WIDTH, (at.y - 0.7f * r) / HEIGHT, (at.x + 0.7f * r) / WIDTH,
+                  (at.y + 0.7f * r) / HEIGHT};
+    Region beside{(at.x + 2.0f * r) / WIDTH, (at.y - r) / HEIGHT, (at.x + 6.0f * r) / WIDTH,
+                  (at.y + r) / HEIGHT};
+    Image open = draw(scene, "label_no_button");
+    ASSERT_GT(share(open, button, ink), 0.1f);  // the letters are under where the button goes
+    scene.interface_size = {WIDTH / 2.0f, HEIGHT / 2.0f};
+    scene.label_holes.push_back({(at - r) / 2.0f, glm::vec2(r), r / 2.0f});
+    Image covered = draw(scene, "label_under_a_button");
+    EXPECT_EQ(share(covered, button, ink), 0.0f);
+    EXPECT_NEAR(share(covered, beside, ink), share(open, beside, ink), 0.02f);
 }
 
 // A sign a child walks up to stays a modest strip of the screen, the size its fit allows, and

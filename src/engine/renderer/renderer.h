@@ -157,7 +157,11 @@ class Renderer {
     static constexpr float BOX_ROUGHNESS = 0.76f;
     static constexpr float BOX_LIGHT_FLOOR = 0.5f;
     void _use_box_surface(const BoxRun& run);
+    // At most this many of the interface's buttons are kept clear of world labels (as the label
+    // program's array holds); the play screen shows about twenty.
+    static constexpr int MAX_LABEL_HOLES = 32;
     void _label_pass(const Scene& scene);
+    void _set_label_holes(const Scene& scene);
     void _use_material(const Material& material, const glm::mat4& model);
     // Draws a mesh's triangles; of one laid out by facing and drawn one-sided, only the run of
     // facings the eye sees, as a face is only seen from in front of its plane.

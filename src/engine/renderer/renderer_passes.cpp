@@ -257,6 +257,7 @@ void Renderer::_label_pass(const Scene& scene) {
     }
     _set_cull(false);
     _label.use();
+    _set_label_holes(scene);
     gl::BindVertexArray(_label_vao);
     const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
     for (const LabelDraw& draw : _list.labels) {
@@ -272,4 +273,23 @@ void Renderer::_label_pass(const Scene& scene) {
         gl::draw_arrays(GL_TRIANGLES, 0, 6);
     }
     gl::BindVertexArray(0);
+}
+
+void Renderer::_set_label_holes(const Scene& scene) {
+    glm::vec4 holes[MAX_LABEL_HOLES], radii[MAX_LABEL_HOLES];
+    int count = 0;
+    for (const ScreenArea& area : scene.label_holes) {
+        if (count == MAX_LABEL_HOLES || scene.interface_size.x <= 0.0f) break;
+        glm::vec2 half = area.size * 0.5f;
+        holes[count] = glm::vec4(area.pos + half, half);
+        radii[count] = glm::vec4(std::min(area.radius, std::min(half.x, half.y)));
+        ++count;
+    }
+    _label.set("u_hole_count", count);
+    if (count == 0) return;
+    glm::vec2 target(static_cast<float>(_stats.scene_width),
+                     static_cast<float>(_stats.scene_height));
+    _label.set("u_hole_scale", glm::vec3(scene.interface_size / target, target.y));
+    _label.set_array("u_holes", holes, count);
+    _label.set_array("u_hole_radii", radii, count);
 }

@@ -389,12 +389,28 @@ uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1); both 0 without fog
 uniform vec3 u_fog_color;
 uniform float u_output_scale;
 uniform float u_alpha;  // fades a label out as the camera comes close
+const int MAX_LABEL_HOLES = 32;  // Renderer::MAX_LABEL_HOLES
+// The interface's buttons: rounded rectangles (centre, half size; corner radius) in its units,
+// which are the target's pixels times u_hole_scale, counted from the top.
+uniform vec4 u_holes[MAX_LABEL_HOLES];
+uniform vec4 u_hole_radii[MAX_LABEL_HOLES];
+uniform int u_hole_count;
+uniform vec3 u_hole_scale;  // x and y scale, the target's height
 in vec2 v_uv;
 in vec3 v_world;
 out vec4 o_color;
+bool under_a_hole() {
+    vec2 p = vec2(gl_FragCoord.x, u_hole_scale.z - gl_FragCoord.y) * u_hole_scale.xy;
+    for (int i = 0; i < u_hole_count; ++i) {
+        float r = u_hole_radii[i].x;
+        vec2 q = abs(p - u_holes[i].xy) - u_holes[i].zw + r;
+        if (length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) < r) return true;
+    }
+    return false;
+}
 void main() {
     vec4 c = texture(u_texture, v_uv);
-    if (c.a < 0.02) discard;
+    if (c.a < 0.02 || under_a_hole()) discard;
     float fog = clamp(length(v_world - u_camera_pos) * u_fog.x + u_fog.y, 0.0, 1.0);
     o_color = vec4(mix(c.rgb, u_fog_color, fog) * u_output_scale, c.a * u_alpha);
 }

@@ -112,7 +112,7 @@ void Main::_update_play(double step) {
     _update_him_sparks(dt);
     _update_attractions(dt);
     if (realm == Realm::ANCIENT) ancient_city.update(dt);
-    _update_entities(dt, walking);
+    _update_entities(dt);
     _update_targeting();
     _update_mining(dt);
     if (stack_mode && stack_anchor.x >= 0) {
@@ -122,6 +122,7 @@ void Main::_update_play(double step) {
             stack_anchor = glm::ivec3(-1, -1, -1);
     }
     _place_camera();
+    _pose_body(walking);
     _sway_held_item();
     status_line = _build_status_line();
     _push_hud_state();

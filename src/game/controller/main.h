@@ -81,6 +81,9 @@ struct CameraPose {
     glm::vec3 pos{48.5f, 24.5f, 34.5f};
     glm::vec3 target{48.5f, 16.5f, 68.0f};
     bool held_item_visible = false;
+    // The child's own body: drawn in the third-person views while the camera stands back far
+    // enough to show it, not when a wall close behind pulls the camera in to the head.
+    bool body_shown = false;
 };
 
 // A game event as a subsystem reports it: its name, where it happened (the player's feet when
@@ -404,7 +407,9 @@ class Main {
     void _update_play(double step);
     void _regenerate(float dt);
     void _update_boost(float dt);
-    void _update_entities(float dt, bool walking);
+    void _update_entities(float dt);
+    // The body where the feet are drawn, walking or still, shown as the camera allows.
+    void _pose_body(bool walking);
     void _on_explosion();
     void _on_entity_event(const std::string& name, int data);
     // Game events with more than a fixed bundle of feedback (main_events.cpp).

@@ -23,22 +23,43 @@ constexpr float FACE_HEIGHT = 1.18f;
 constexpr float MIN_LOOK_DISTANCE = 0.2f;
 
 constexpr float SHORT_SEGMENT = 0.2f;
-constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.22f, WALL_GAP = 0.35f;
+// Samples a tenth of a cell apart find a surface within that much; the camera stops WALL_GAP
+// short of the first sample in the way, which keeps the view's near corners (0.2 from the
+// camera on the widest screen) out of it.
+constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.1f, WALL_GAP = 0.3f;
 // The nearest a pulled-in camera comes to the eye: outside the head, with room for the view's
 // near corners, so the screen never shows the head's inside.
 constexpr float HEAD_OUTSIDE = 0.5f;
+// Nearer the eye than this the back of the head (or the face) would fill most of the view, a
+// dark square where the world should be: the body is then left out and the view shows past it.
+constexpr float BODY_ROOM = 1.0f;
 
-// Whatever is drawn in a cell stands in the camera's way: walls, but also portal sheets, plants
-// and panes, which the camera would otherwise sink into and fill the screen with. Only air and
+// A pane (a portal's sheet, a glass pane) is drawn as a thin sheet through its cell's middle,
+// 0.12 either side of it: the camera may stand in the rest of the cell. As the mesher lays it,
+// it runs along x when a frame or another pane sits beside it in x, otherwise along z.
+constexpr float PANE_REACH = 0.15f;
+
+bool pane_runs_along_x(const WorldData& w, int x, int y, int z) {
+    const int id = w.get_block(x, y, z);
+    auto holds = [&](int nb) {
+        return nb == id || nb == Blocks::get_def(id).frame || nb == Blocks::REINFORCED_DEEPSLATE;
+    };
+    return holds(w.get_block(x - 1, y, z)) || holds(w.get_block(x + 1, y, z));
+}
+
+// Whatever is drawn at `p` stands in the camera's way: walls, but also portal sheets, plants and
+// panes, which the camera would otherwise sink into and fill the screen with. Only air and
 // liquids (seen from inside as a tint) let it through.
-bool in_the_camera_way(int id) {
-    const BlockDef& def = Blocks::get_def(id);
-    return def.shape != BlockShape::NONE && !def.liquid;
+bool in_the_camera_way(const WorldData& w, glm::vec3 p) {
+    const glm::ivec3 c(WorldData::cell_of(p.x), WorldData::cell_of(p.y), WorldData::cell_of(p.z));
+    const BlockDef& def = Blocks::get_def(w.get_block(c.x, c.y, c.z));
+    if (def.shape == BlockShape::NONE || def.liquid) return false;
+    if (def.shape != BlockShape::PANE) return true;
+    float across = pane_runs_along_x(w, c.x, c.y, c.z) ? p.z : p.x;
+    return std::abs(across - std::floor(across) - 0.5f) <= PANE_REACH;
 }
 
 constexpr float HELD_REST_YAW = -0.38f;
-
-constexpr auto cell_of = &WorldData::cell_of;
 
 }  // namespace
 
@@ -73,6 +94,7 @@ void Main::_place_camera() {
         camera.pos = eye;
         camera.target = eye + look;
     }
+    camera.body_shown = cam_mode != CamMode::Eye && glm::distance(camera.pos, eye) >= BODY_ROOM;
 }
 
 void Main::_place_front_camera(glm::vec3 eye) {
@@ -105,9 +127,8 @@ glm::vec3 Main::_safe_cam_pos(glm::vec3 from, glm::vec3 to) const {
     for (int i = 0;; ++i) {
         float d = FIRST_SAMPLE + SAMPLE_STEP * static_cast<float>(i);
         if (d >= length) break;
-        glm::vec3 p = from + dir * d;
         // Pull in short of what is in the way, but never into the player's own head.
-        if (in_the_camera_way(world->get_block(cell_of(p.x), cell_of(p.y), cell_of(p.z))))
+        if (in_the_camera_way(*world, from + dir * d))
             return from + dir * std::max(HEAD_OUTSIDE, d - WALL_GAP);
     }
     return to;

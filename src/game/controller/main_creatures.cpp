@@ -39,13 +39,16 @@ void Main::_rebuild_body_and_pet() {
     pet_type = entities->pet.type;  // the dragon waits for its egg: until then a dog comes
 }
 
-void Main::_update_entities(float dt, bool walking) {
+void Main::_update_entities(float dt) {
     entities->update_all(
         dt, motion.state.feet, motion.state.velocity.y, survival, is_night, temple.summoned,
         [this] { _on_explosion(); }, [this](int damage) { hurt_player(damage); },
         [this](const std::string& name, int data) { _on_entity_event(name, data); });
+}
+
+void Main::_pose_body(bool walking) {
     entities->update_player_visual(_shown_feet(), motion.state.yaw, walking, walk_bob, swing_anim,
-                                   cam_mode != CamMode::Eye);
+                                   camera.body_shown);
 }
 
 void Main::hurt_player(int damage) {

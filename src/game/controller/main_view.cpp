@@ -17,6 +17,8 @@ void Main::_sync_scene() {
     scene.camera.look_at(camera.target);
     scene.camera_attached.visible = camera.held_item_visible;
     scene.labels_shown = !hud->is_modal_open();
+    scene.label_holes = hud->covered_areas();
+    scene.interface_size = hud->screen_size();
     Environment& env = scene.environment;
     env.sky_top = sky.top;
     env.sky_horizon = sky.horizon;

@@ -21,7 +21,9 @@ constexpr std::array<TeleportTarget, 8> TARGETS = {{
     // its entrance, so the house and the square are seen whole rather than a wall or two
     // trunks at point-blank range.
     {"home", {13.5f, 88.5f}, PI, -0.05f, "🏠 到彩虹城·小棠的家啦！后院草地上还有惊喜哦！"},
-    {"school", {48.5f, 61.5f}, PI, -0.05f, "🏫 到青禾小学校门口啦！"},
+    // The school's flagpole stands in the middle of the yard, straight in front of the gate:
+    // the child looks a little left of it, at the building, rather than at the pole.
+    {"school", {48.5f, 61.5f}, PI - 0.24f, -0.05f, "🏫 到青禾小学校门口啦！"},
     {"plaza",
      {67.5f, 48.5f},
      -PI / 2,

@@ -368,7 +368,28 @@ const ui::DrawList& GameHUD::draw_list() {
     _sync_panels();
     _arrange();
     _root.draw(_draw_list);
+    _note_covered_areas();
     return _draw_list;
+}
+
+void GameHUD::_note_covered_areas() {
+    _covered.clear();
+    // Under a panel the world's labels are not drawn at all.
+    if (is_modal_open()) return;
+    auto visit = [&](auto& self, const ui::Widget& w) -> void {
+        if (!w.visible) return;
+        const ui::BoxStyle* style = nullptr;
+        if (const auto* b = dynamic_cast<const ui::Button*>(&w))
+            style = &b->current_style();
+        else if (const auto* p = dynamic_cast<const ui::Panel*>(&w))
+            style = &p->style;
+        if (style && (style->fill.a > 0.0f || style->border.a > 0.0f)) {
+            ui::Rect r = w.global_rect();
+            _covered.push_back({r.pos, r.size, style->radius});
+        }
+        for (const auto& child : w.children()) self(self, *child);
+    };
+    visit(visit, _root.base());
 }
 
 ui::Widget* GameHUD::find_widget(const std::string& name) {

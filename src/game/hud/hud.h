@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/screen_area.h"
 #include "engine/texture.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/draw_list.h"
@@ -211,6 +212,9 @@ class GameHUD {
 
     // What is drawn this frame, in UI pixels (the renderer maps it onto the window).
     const ui::DrawList& draw_list();
+    // Where the buttons and pills of play lay in the last drawing, rounded as drawn, in UI
+    // pixels: the world's labels leave these out, so none shows through a see-through button.
+    const std::vector<ScreenArea>& covered_areas() const { return _covered; }
     glm::vec2 screen_size() const { return _root.size(); }
     // The screen less the platform's insets, in UI pixels: where buttons and text may go.
     const ui::Rect& safe_rect() const { return _safe; }
@@ -252,6 +256,7 @@ class GameHUD {
     bool _joystick_is_clear() const;
     float _centred_x(float width) const;  // the left edge that centres `width` in the safe area
     void _fit_panels();
+    void _note_covered_areas();
     void _tell_keyboard_targets();
     bool _world_takes_touches() const { return _playing && !is_modal_open(); }
     void _build_overlays();
@@ -385,6 +390,7 @@ class GameHUD {
     HudFonts _fonts;
     ui::Root _root;
     ui::DrawList _draw_list;
+    std::vector<ScreenArea> _covered;
     float _scale = 1.0f;
     ui::Rect _safe;                // the screen less the insets
     float _keyboard_cover = 0.0f;  // the bottom that an on-screen keyboard covers

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/entities/entities.h"
 #include "game/look/held_item_model.h"
 #include "harness/player_arena.h"
 
@@ -468,16 +469,17 @@ TEST_F(PlayerArena, ThirdPersonCameraStopsShortOfWallsButNotInsideTheHead) {
         int mode;
         float feet_z;
         int wall_z;
-        float gap;  // from the eye to the wall's face along the camera's way
+        float gap;  // from the eye to what is drawn of the wall along the camera's way
         int block = B::STONE;
     };
     const Case cases[] = {
         {"front camera, wall 1.5 ahead", 2, 50.5f, 48, 1.5f},
         {"front camera, wall touching the face", 2, 49.3f, 48, 0.3f},
         {"rear camera, wall 2.5 behind", 1, 50.5f, 53, 2.5f, B::STONE},
-        // Sheets and plants are as much in the way: the camera never sinks into a portal.
-        {"rear camera, nether portal 2.5 behind", 1, 50.5f, 53, 2.5f, B::NETHER_PORTAL},
-        {"rear camera, ancient portal 1.5 behind", 1, 50.5f, 52, 1.5f, B::ANCIENT_PORTAL},
+        // Sheets and plants are as much in the way: the camera never sinks into a portal. A
+        // portal's sheet runs through the middle of its cell, 0.15 either side.
+        {"rear camera, nether portal 2.5 behind", 1, 50.5f, 53, 2.85f, B::NETHER_PORTAL},
+        {"rear camera, ancient portal 1.5 behind", 1, 50.5f, 52, 1.85f, B::ANCIENT_PORTAL},
         {"rear camera, tall grass 2.5 behind", 1, 50.5f, 53, 2.5f, B::TALLGRASS},
         {"rear camera, glass touching the head", 1, 50.5f, 51, 0.5f, B::GLASS},
     };
@@ -490,10 +492,13 @@ TEST_F(PlayerArena, ThirdPersonCameraStopsShortOfWallsButNotInsideTheHead) {
         h.frames(1);
         glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0, 1.62f, 0);
         float back_off = glm::distance(h.game.camera.pos, eye);
-        // The first sample inside the wall is up to one 0.22 step past its face, and the camera
-        // stops 0.35 before that sample, but never nearer the eye than the head's outside (0.5).
-        EXPECT_GE(back_off, std::max(0.5f, c.gap - 0.35f) - 0.02f);
-        EXPECT_LE(back_off, std::max(0.5f, c.gap - 0.35f + 0.22f) + 0.02f);
+        // The first sample inside the wall is up to one 0.1 step past its face, and the camera
+        // stops 0.3 before that sample, but never nearer the eye than the head's outside (0.5).
+        EXPECT_GE(back_off, std::max(0.5f, c.gap - 0.3f) - 0.02f);
+        EXPECT_LE(back_off, std::max(0.5f, c.gap - 0.3f + 0.1f) + 0.02f);
+        // Pulled in to the head, the camera would see only the back of it (or the face): the
+        // body is then left out, and drawn again as soon as the camera has room.
+        EXPECT_EQ(h.game.entities->player_body.visible(), back_off >= 1.0f) << back_off;
     }
 }
 

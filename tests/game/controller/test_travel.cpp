@@ -241,7 +241,7 @@ TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
         const char* toast;
     } cases[] = {
         {"home", 13.5f, 88.5f, PI, -0.05f, HOME_TOAST},
-        {"school", 48.5f, 61.5f, PI, -0.05f, "🏫 到青禾小学校门口啦！"},
+        {"school", 48.5f, 61.5f, PI - 0.24f, -0.05f, "🏫 到青禾小学校门口啦！"},
         {"plaza", 67.5f, 48.5f, -PI / 2, -0.05f,
          "⛲ 到镜湖广场啦！可以摸卡皮巴拉、跳吊环，镜湖上空还有彩虹跑酷塔！"},
         {"desert", 104.5f, 69.5f, PI, -0.05f,
@@ -283,40 +283,81 @@ TEST_F(TravelTest, EveryLandmarkIsOnTheGroundFacingItsWay) {
     }
 }
 
-// A landmark's arrival frames the place with the middle of the view open: nothing under the
-// cross within reach, and nothing drawn within a few steps anywhere in the middle of the view
-// (a cone of rays 40° either side and 15° above and below the facing), so the child sees where
-// they are instead of a wall, a trunk or a post at point-blank range. (The desert, the ancient
-// city and the end's altar face what is to be tapped or walked into, on purpose.)
-TEST_F(TravelTest, ALandmarksArrivalLooksOutOverOpenGround) {
-    constexpr float CLEAR = 3.5f;  // cells in front of the eye with nothing drawn
-    const WorldData& w = h.game.overworld;
-    for (const char* id : {"home", "school", "plaza", "trial", "spawn"}) {
-        h.run("event teleport_requested " + std::string(id) + "\nframes 2");
-        EXPECT_FALSE(h.game.current_hit.hit) << id;
-        glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0.0f, 1.62f, 0.0f);
-        int blocked = 0;
-        std::string first;
-        for (float across = -40.0f; across <= 40.0f; across += 5.0f)
-            for (float up = -15.0f; up <= 15.0f; up += 5.0f) {
-                float yaw = h.game.motion.state.yaw + glm::radians(across);
-                float pitch = h.game.ppitch + glm::radians(up);
-                glm::vec3 dir(-std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                              -std::cos(yaw) * std::cos(pitch));
-                for (float t = 0.3f; t <= CLEAR; t += 0.1f) {
-                    glm::vec3 p = eye + dir * t;
-                    int block = w.get_block(WorldData::cell_of(p.x), WorldData::cell_of(p.y),
-                                            WorldData::cell_of(p.z));
-                    if (Blocks::get_def(block).shape == BlockShape::NONE) continue;
-                    if (first.empty())
-                        first = std::to_string(block) + " at " + std::to_string(t) + " cells, " +
-                                std::to_string(int(across)) + "° across, " +
-                                std::to_string(int(up)) + "° up";
-                    ++blocked;
-                    break;
-                }
+namespace {
+
+// The first thing drawn along the eye's rays within `reach` cells, over a cone of `across`
+// degrees either side of the facing, from `below` under it to `above` over it (5° apart): what
+// and where, or empty when the cone is open.
+std::string first_drawn(const WorldData& w, glm::vec3 eye, float yaw, float pitch, float across,
+                        float below, float above, float reach) {
+    for (float a = -across; a <= across; a += 5.0f)
+        for (float u = -below; u <= above; u += 5.0f) {
+            float y = yaw + glm::radians(a), p = pitch + glm::radians(u);
+            glm::vec3 dir(-std::sin(y) * std::cos(p), std::sin(p), -std::cos(y) * std::cos(p));
+            for (float t = 0.3f; t <= reach; t += 0.1f) {
+                glm::vec3 at = eye + dir * t;
+                int block = w.get_block(WorldData::cell_of(at.x), WorldData::cell_of(at.y),
+                                        WorldData::cell_of(at.z));
+                if (Blocks::get_def(block).shape != BlockShape::NONE)
+                    return std::to_string(block) + " at " + std::to_string(t) + " cells, " +
+                           std::to_string(int(a)) + "° across, " + std::to_string(int(u)) + "° up";
             }
-        EXPECT_EQ(blocked, 0) << id << ": first " << first;
+        }
+    return "";
+}
+
+}  // namespace
+
+// An arrival frames the place with the middle of the view open: nothing under the cross within
+// reach, nothing drawn within a few steps anywhere in the middle of the view (40° either side,
+// 15° above and below the facing), and the line of sight round the cross (5° either side, up to
+// 5° above) open as far as the place's own front, so the child sees where they are instead of a
+// wall, a trunk or a post. The behind view then shows the child: its camera stands in nothing
+// drawn, off a portal's sheet, and the body is drawn. (The desert, the ancient city's entrance,
+// the end's gate and the end's island face what is to be tapped or walked into, on purpose.)
+TEST_F(TravelTest, EveryArrivalLooksOutOverOpenGround) {
+    constexpr float CLEAR = 3.5f;  // cells in front of the eye with nothing drawn
+    struct Case {
+        const char* way;
+        float sight;       // cells along the line of sight with nothing drawn
+        bool wide = true;  // the middle of the view is open too (the realms' rails stand in it)
+    };
+    const Case cases[] = {
+        {"teleport_requested home", 5.5f},        // the house's front
+        {"teleport_requested school", 12.0f},     // past the flagpole, the school's front
+        {"teleport_requested plaza", 6.0f},       // the square
+        {"teleport_requested trial", 10.0f},      // the chamber's door
+        {"teleport_requested spawn", 15.0f},      // down the street
+        {"realm_selected nether", 15.0f, false},  // along the bridge to the fortress
+        {"realm_selected aether", 15.0f},         // over the island to the temple
+        {"realm_selected ancient", 15.0f},        // down the avenue
+        {"realm_selected shanhai", 15.0f},        // over the plaza to the mountain
+    };
+    for (const Case& c : cases) {
+        const std::string way = c.way;
+        h.run("event realm_selected overworld\nevent " + way + "\nframes 2");
+        const WorldData& w = *h.game.world;
+        EXPECT_FALSE(h.game.current_hit.hit) << way;
+        glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0.0f, 1.62f, 0.0f);
+        float yaw = h.game.motion.state.yaw, pitch = h.game.ppitch;
+        if (c.wide) {
+            EXPECT_EQ(first_drawn(w, eye, yaw, pitch, 40.0f, 15.0f, 15.0f, CLEAR), "") << way;
+        }
+        EXPECT_EQ(first_drawn(w, eye, yaw, pitch, 5.0f, 0.0f, 5.0f, c.sight), "") << way;
+        h.game.cam_mode = CamMode::Behind;
+        h.frames(1);
+        // Nothing is drawn where the camera stands; in a portal's cell (the return portals stand
+        // in planes of z) it keeps off the sheet through the cell's middle, 0.12 either side.
+        glm::vec3 cam = h.game.camera.pos;
+        int in = w.get_block(WorldData::cell_of(cam.x), WorldData::cell_of(cam.y),
+                             WorldData::cell_of(cam.z));
+        if (Blocks::get_def(in).shape == BlockShape::PANE) {
+            EXPECT_GT(std::abs(cam.z - std::floor(cam.z) - 0.5f), 0.3f) << way;
+        } else {
+            EXPECT_EQ(Blocks::get_def(in).shape, BlockShape::NONE) << way << ": in " << in;
+        }
+        EXPECT_TRUE(h.game.entities->player_body.visible()) << way;
+        h.game.cam_mode = CamMode::Eye;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -195,6 +196,29 @@ void tap_named(HudRig& rig, const std::string& name) {
 }
 
 }  // namespace
+
+// Every button of play keeps the world's labels off the screen under it, rounded as it is drawn,
+// so no sign shows through a see-through button; under a panel no label is drawn at all.
+TEST(HudTouchTargets, TheWorldsLabelsLeaveOutEveryButtonOfPlay) {
+    for (const Screen& s : {Screen{844, 390, NOTCHED}, Screen{1280, 720}}) {
+        auto rig = rig_for(s, true);
+        rig->hud.draw_list();
+        const std::vector<ScreenArea>& areas = rig->hud.covered_areas();
+        for (const HudButton& b : rig->hud.shown_buttons()) {
+            auto same = [&](const ScreenArea& a) {
+                return a.pos == b.rect.pos && a.size == b.rect.size;
+            };
+            auto area = std::find_if(areas.begin(), areas.end(), same);
+            ASSERT_NE(area, areas.end()) << size_name(s) << ": a label shows through " << b.name;
+            if (b.name == "pause") {
+                EXPECT_FLOAT_EQ(area->radius * 2.0f, b.rect.size.x);  // round
+            }
+        }
+        tap_named(*rig, "bag_button");
+        rig->hud.draw_list();
+        EXPECT_TRUE(rig->hud.covered_areas().empty()) << size_name(s);
+    }
+}
 
 TEST(HudTouchTargets, EveryPanelOpensIsTouchableAndClosesOnEveryScreen) {
     for (const Screen& s : SCREENS) {
