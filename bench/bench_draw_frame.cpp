@@ -7,8 +7,9 @@
 //   of any drawn frame; `draw_calls_mean` the average. The picture is held at the richest rung of
 //   the quality ladder, whose two shadow cascades draw the most.
 // - A child's dense lattice: a 72 × 64 × 32 checkerboard of blocks in front of the camera, at the
-//   rung given (the cheapest that draws the whole view, and the last, which draws less far), with
-//   the quads the renderer sent.
+//   rung given (the cheapest that draws the whole view, the one below that draws less far, and
+//   the last, which also draws the far chunks coarse), with the meshes and quads the renderer
+//   sent.
 #include <algorithm>
 #include <filesystem>
 
@@ -127,17 +128,22 @@ void BM_DrawFrameDenseLattice(benchmark::State& state) {
     game.ppitch = 0.05f;
     auto play_and_draw = [&] {
         drawn.device.advance_clock(1000.0 / 60.0);
+        game.set_far_chunks_coarse(drawn.renderer.quality().rung().coarse_far());
         game.frame(1.0 / 60.0);
         drawn.draw();
     };
     for (int i = 0; i < WARM_UP_FRAMES; ++i) play_and_draw();
     for (auto _ : state) play_and_draw();
-    state.counters["meshes_drawn"] = drawn.renderer.stats().meshes_drawn;
-    state.counters["draw_calls"] = drawn.renderer.stats().draw_calls;
+    const RenderStats& stats = drawn.renderer.stats();
+    state.counters["meshes_drawn"] = stats.meshes_drawn;
+    state.counters["coarse_meshes"] = stats.coarse_meshes;
+    state.counters["quads_sent"] = stats.quads_sent;
+    state.counters["draw_calls"] = stats.draw_calls;
 }
 BENCHMARK(BM_DrawFrameDenseLattice)
-    ->Arg(int(QualityLadder::rungs().size()) - 2)
-    ->Arg(int(QualityLadder::rungs().size()) - 1)
+    ->Arg(QualityLadder::cheapest_whole_view())
+    ->Arg(QualityLadder::cheapest_whole_view() + 1)
+    ->Arg(QualityLadder::bottom())
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 

@@ -225,6 +225,7 @@ int run_desktop(const AppOptions& options) {
         // A close is the game's to grant: it waits while unsaved play is still being written.
         for (const platform::InputEvent& e : device.poll_events()) game->handle_input(e);
         double now_ms = device.now_ms();
+        game->set_far_chunks_coarse(renderer.quality().rung().coarse_far());
         game->frame(scripted ? fixed_seconds : (now_ms - last_ms) / 1000.0);
         last_ms = now_ms;
         first_frame_step("first frame: the game's frame");

@@ -56,6 +56,7 @@ void run_frame() {
     double now_ms = w.device.now_ms();
     double dt = std::min(LONGEST_FRAME_SECONDS, (now_ms - w.last_ms) / 1000.0);
     w.last_ms = now_ms;
+    w.game->set_far_chunks_coarse(w.renderer.quality().rung().coarse_far());
     w.game->frame(dt);
     w.renderer.set_pixel_density(w.device.display_scale());
     w.renderer.render(w.game->scene, w.device.drawable_width(), w.device.drawable_height());

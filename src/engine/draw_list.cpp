@@ -47,7 +47,9 @@ void DrawList::_add_world_meshes(const std::vector<const MeshHolder*>& holders,
     for (const MeshHolder* holder : holders) {
         if (!holder || !holder->mesh || holder->mesh->empty() || !holder->material) continue;
         glm::vec3 center(holder->center[0], holder->center[1], holder->center[2]);
-        into.push_back({glm::mat4(1.0f), holder->mesh, holder->material.get(), center, true});
+        const MeshHolder* coarse = holder->coarse;
+        into.push_back({glm::mat4(1.0f), holder->mesh, holder->material.get(), center, true,
+                        coarse != nullptr, coarse ? coarse->mesh : nullptr});
     }
 }
 
@@ -60,7 +62,8 @@ void DrawList::_walk(const Node& node, const glm::mat4& parent) {
     } else if (const MeshShape* mesh = node.mesh();
                mesh && mesh->mesh && !mesh->mesh->empty() && mesh->material) {
         pass_for(*this, *mesh->material)
-            .push_back({world, mesh->mesh, mesh->material.get(), glm::vec3(world[3]), false});
+            .push_back({world, mesh->mesh, mesh->material.get(), glm::vec3(world[3]), false, false,
+                        nullptr});
     } else if (const Label3D* label = node.label(); label && !label->text.empty()) {
         if (_labels_shown) labels.push_back({world, label});
     } else if (const PointLight* light = node.light()) {

@@ -19,6 +19,10 @@ struct MeshDraw {
     const Material* material;
     glm::vec3 center;  // where it sits, for sorting
     bool world;        // one of the world's chunk meshes (static between edits)
+    // A chunk mesh's coarser stand-in, when it has one in step (MeshHolder::coarse): null
+    // `coarse_mesh` then means nothing is drawn far away.
+    bool has_coarse;
+    std::shared_ptr<const MeshData> coarse_mesh;
 };
 
 struct LabelDraw {

@@ -110,10 +110,14 @@ struct MeshData {
 
 // A slot that holds one mesh for the renderer, e.g. one chunk column's opaque part. `revision`
 // changes whenever the mesh is replaced or cleared, so the renderer knows to upload again;
-// `center` is where the mesh sits, for sorting blended meshes back to front.
+// `center` is where the mesh sits, for sorting blended meshes back to front. `coarse` is a
+// cheaper mesh of the same cells that a quality rung may draw in its place far from the eye
+// (with this holder's material); it is set only while it is in step with this mesh, and its
+// own mesh may be null (nothing worth drawing from afar).
 struct MeshHolder {
     std::shared_ptr<const MeshData> mesh;  // null: nothing to draw
     MaterialRef material;
     std::uint32_t revision = 0;
     float center[3] = {0, 0, 0};
+    const MeshHolder* coarse = nullptr;
 };

@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-const std::array<QualityRung, 9>& QualityLadder::rungs() {
+namespace {
+
+// The last rung's columns within a chunk's width of the eye stay exact: the blocks a child
+// builds in front of them keep every cell.
+constexpr float EXACT_NEAR = 16.0f;
+
+}  // namespace
+
+const std::array<QualityRung, 10>& QualityLadder::rungs() {
     // Cheapest last. The shadows go down first (one cascade, then a smaller map), then the
-    // drawing size, then the shadows altogether, and last how far the world is drawn.
-    static const std::array<QualityRung, 9> ladder = {{
+    // drawing size, then the shadows altogether, then how far the world is drawn, and last how
+    // finely its far chunks are.
+    static const std::array<QualityRung, 10> ladder = {{
         {1.0f, 2048, 2, true},
         {1.0f, 2048, 1, true},
         {1.0f, 1024, 1, false},
@@ -16,8 +25,19 @@ const std::array<QualityRung, 9>& QualityLadder::rungs() {
         {0.6f, 0, 1, false},
         {0.5f, 0, 1, false},
         {0.5f, 0, 1, false, 0.4f},
+        {0.5f, 0, 1, false, 0.4f, EXACT_NEAR},
     }};
     return ladder;
+}
+
+int QualityLadder::cheapest_whole_view() {
+    static const int level = [] {
+        int cheapest = 0;
+        while (cheapest < bottom() && rungs()[static_cast<std::size_t>(cheapest) + 1].whole_view())
+            ++cheapest;
+        return cheapest;
+    }();
+    return level;
 }
 
 float QualityLadder::world_scale() const {
@@ -41,11 +61,11 @@ void QualityLadder::note_frame(double seconds) {
 }
 
 double QualityLadder::_over_budget(int level) const {
-    return TARGET_SECONDS * (level == bottom() - 1 ? LAST_RESORT_OVER : OVER_BUDGET);
+    return TARGET_SECONDS * (level >= cheapest_whole_view() ? LAST_RESORT_OVER : OVER_BUDGET);
 }
 
 double QualityLadder::_try_holds(int level) const {
-    return TARGET_SECONDS * (level == bottom() - 1 ? LAST_RESORT_OVER : TRY_HOLDS);
+    return TARGET_SECONDS * (level >= cheapest_whole_view() ? LAST_RESORT_OVER : TRY_HOLDS);
 }
 
 void QualityLadder::_judge(double mean) {
@@ -55,19 +75,30 @@ void QualityLadder::_judge(double mean) {
     if (_last_step_up && _since_change < FAILED_TRY_SECONDS && mean > _try_holds(_level)) {
         _up_wait = std::min(_up_wait * 2.0, LONGEST_UP_WAIT);
         _probe_wait = std::min(_probe_wait * 2.0, LONGEST_UP_WAIT);
+        _failed_from = _mean_before_up;
         _step(1);
         return;
     }
+    if (mean < _failed_from * VIEW_CHANGED) {
+        _up_wait = FIRST_UP_WAIT;
+        _probe_wait = PROBE_WAIT;
+        _failed_from = 0.0;
+    }
     if (_level < bottom() && mean > _over_budget(_level)) {
         double steps = std::ceil(std::log(mean / TARGET_SECONDS) / std::log(RUNG_GAIN));
-        // The last rung is only ever stepped onto from the one above it, by its own measure.
-        int floor = _level == bottom() - 1 ? bottom() : bottom() - 1;
+        // A last resort is only ever stepped onto from the rung above it, by that rung's measure.
+        const int whole = cheapest_whole_view();
+        int floor = _level >= whole ? _level + 1 : whole;
         _step(std::min(std::max(static_cast<int>(steps), 1), floor - _level));
         return;
     }
-    const double budget = _level == bottom() ? TARGET_SECONDS * LAST_RESORT_OVER : TARGET_SECONDS;
+    const double budget =
+        _level > cheapest_whole_view() ? TARGET_SECONDS * LAST_RESORT_OVER : TARGET_SECONDS;
     double wait = mean < budget * HEADROOM ? _up_wait : _probe_wait;
-    if (_level > 0 && _since_change >= wait && mean <= budget * OVER_BUDGET) _step(-1);
+    if (_level > 0 && _since_change >= wait && mean <= budget * OVER_BUDGET) {
+        _mean_before_up = mean;
+        _step(-1);
+    }
 }
 
 void QualityLadder::_step(int by) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <limits>
 
 // One step of the picture's cost: how large the world is drawn before it is stretched to the
 // window (the interface is always drawn at the window's own size, so text stays sharp), the
-// sun's shadow maps, where the glow starts, and how far the world is drawn.
+// sun's shadow maps, where the glow starts, how far the world is drawn and how far exactly.
 struct QualityRung {
+    static constexpr float EVERYWHERE = std::numeric_limits<float>::infinity();
+
     float render_scale = 1.0f;   // of the window's width and height
     int shadow_size = 2048;      // texels per cascade side; 0: no sun shadows
     int shadow_cascades = 2;     // at most
@@ -14,6 +17,16 @@ struct QualityRung {
     // past its end is not drawn, which is what keeps a dense build playable on a weak device
     // (its cost is the corners sent, not the pixels).
     float view_reach = 1.0f;
+    // Cells from the eye to a chunk mesh's nearest point within which it is drawn exactly;
+    // beyond, a mesh with a coarse stand-in (MeshHolder::coarse) is drawn from that, which is
+    // what a dense build far off costs on a weak device. The sun's shadows are always cast by
+    // the exact meshes.
+    float exact_reach = EVERYWHERE;
+
+    // Whether the rung wants the coarse stand-ins made.
+    bool coarse_far() const { return exact_reach < EVERYWHERE; }
+    // Whether it draws the whole view exactly, as every ordinary scene is drawn.
+    bool whole_view() const { return view_reach >= 1.0f && !coarse_far(); }
 };
 
 // Fits the picture to the device from the wall-clock time of each frame. Every quarter second
@@ -22,7 +35,8 @@ struct QualityRung {
 // within about a second; with clear headroom it steps back up one rung. A step up that does not
 // hold (its frames miss the target) is taken back and the next try waits twice as long, so the
 // picture does not flicker between two rungs, and a device that only just makes the budget (a
-// display's refresh rate hides any headroom) still tries the richer rung now and then.
+// display's refresh rate hides any headroom) still tries the richer rung now and then. Frames
+// far quicker than those a try failed from mean the view has changed, and the waits start over.
 class QualityLadder {
   public:
     static constexpr double TARGET_SECONDS = 1.0 / 60.0;
@@ -37,16 +51,20 @@ class QualityLadder {
     static constexpr double PROBE_WAIT = 4.0;     // seconds just within budget before a try up
     static constexpr double LONGEST_UP_WAIT = 32.0;
     static constexpr double FAILED_TRY_SECONDS = 2.0;  // how long a try up is on trial
-    // The last rung draws less far, which no ordinary scene needs: the ladder goes there only
-    // when the rung above it runs this far over the target (under 30 fps, a dense build on a
-    // weak device), and back as soon as that rung would keep within it again.
+    // Frames this much quicker than those of the rung a try up failed from: the view has changed
+    // (the child turned away from a dense build), so the waits grown by failed tries start over.
+    static constexpr double VIEW_CHANGED = 0.5;
+    // The last rungs draw less far, then the far chunks coarse, which no ordinary scene needs:
+    // the ladder steps onto each only when the rung above it runs this far over the target
+    // (under 30 fps, a dense build on a weak device), and back as soon as that rung would keep
+    // within it again.
     static constexpr double LAST_RESORT_OVER = 2.0;
 
     // The most device pixels per window (CSS) pixel the world is drawn at: a phone's screen of
     // three is far denser than an eye at arm's length needs, and its pixels cost as many.
     static constexpr float MAX_WORLD_DENSITY = 1.5f;
 
-    static const std::array<QualityRung, 9>& rungs();
+    static const std::array<QualityRung, 10>& rungs();
 
     // Counts one frame of `seconds` on the wall clock.
     void note_frame(double seconds);
@@ -55,9 +73,11 @@ class QualityLadder {
     // Starts at the cheapest rung that draws the whole view, so a slow device's first frames
     // show at once, and climbs from there as the frames allow (a pin outranks it).
     void start_cheap() {
-        if (!_pinned) _level = bottom() - 1;
+        if (!_pinned) _level = cheapest_whole_view();
     }
     static int bottom() { return static_cast<int>(rungs().size()) - 1; }
+    // The cheapest rung that draws the whole view exactly; the last resorts lie below it.
+    static int cheapest_whole_view();
 
     int level() const { return _level; }
     const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(level())]; }
@@ -82,5 +102,7 @@ class QualityLadder {
     double _up_wait = FIRST_UP_WAIT;
     double _probe_wait = PROBE_WAIT;
     bool _last_step_up = false;
+    double _mean_before_up = 0.0;  // the frames of the rung the last step up left
+    double _failed_from = 0.0;     // those of the rung the last failed try came back to; 0: none
     float _density = 1.0f;
 };

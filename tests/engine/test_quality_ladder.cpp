@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/quality_ladder.h"
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr double T = QualityLadder::TARGET_SECONDS;
 const int BOTTOM = int(QualityLadder::rungs().size()) - 1;
+const int WHOLE = QualityLadder::cheapest_whole_view();
 
 // A device whose richest picture takes `richest` seconds a frame, each rung down a third cheaper.
 struct Device {
@@ -15,19 +17,28 @@ struct Device {
     double frame(int level) const { return richest / std::pow(1.35, level); }
 };
 
+// A device and a view measured rung by rung (seconds a frame).
+struct Measured {
+    std::vector<double> seconds;
+    double frame(int level) const { return seconds.at(static_cast<std::size_t>(level)); }
+};
+
 // Plays `seconds` of frames on the device; counts the rung changes and returns the time the
-// ladder last changed rung.
+// ladder last changed rung and the time it spent on the last rung.
 struct Played {
     int changes = 0;
     double last_change = 0.0;
+    double at_bottom = 0.0;
 };
-Played play(QualityLadder& ladder, const Device& device, double seconds) {
+template <class Frames>
+Played play(QualityLadder& ladder, const Frames& device, double seconds) {
     Played run;
     for (double t = 0.0; t < seconds;) {
         int before = ladder.level();
         double dt = device.frame(before);
         ladder.note_frame(dt);
         t += dt;
+        if (before == BOTTOM) run.at_bottom += dt;
         if (ladder.level() != before) {
             ++run.changes;
             run.last_change = t;
@@ -45,9 +56,12 @@ TEST(QualityLadder, RungsGetCheaperAllTheWayDown) {
     EXPECT_EQ(rungs.front().shadow_cascades, 2);
     EXPECT_EQ(rungs.back().render_scale, 0.5f);
     EXPECT_EQ(rungs.back().shadow_size, 0);
-    // Only the last rung draws less than the whole view.
-    EXPECT_LT(rungs.back().view_reach, 1.0f);
-    EXPECT_EQ(rungs[rungs.size() - 2].view_reach, 1.0f);
+    // The last two rungs draw less than the whole view: less far, then the far chunks coarse.
+    EXPECT_EQ(WHOLE, BOTTOM - 2);
+    EXPECT_LT(rungs[BOTTOM - 1].view_reach, 1.0f);
+    EXPECT_FALSE(rungs[BOTTOM - 1].coarse_far());
+    EXPECT_TRUE(rungs.back().coarse_far());
+    for (int i = 0; i <= WHOLE; ++i) EXPECT_TRUE(rungs[i].whole_view()) << i;
     for (std::size_t i = 1; i < rungs.size(); ++i) {
         SCOPED_TRACE(i);
         const QualityRung &a = rungs[i - 1], &b = rungs[i];
@@ -56,9 +70,10 @@ TEST(QualityLadder, RungsGetCheaperAllTheWayDown) {
         EXPECT_LE(b.shadow_cascades, a.shadow_cascades);
         EXPECT_LE(b.glow_from_half, a.glow_from_half);
         EXPECT_LE(b.view_reach, a.view_reach);
+        EXPECT_LE(b.exact_reach, a.exact_reach);
         EXPECT_TRUE(b.render_scale < a.render_scale || b.shadow_size < a.shadow_size ||
                     b.shadow_cascades < a.shadow_cascades || b.glow_from_half < a.glow_from_half ||
-                    b.view_reach < a.view_reach);
+                    b.view_reach < a.view_reach || b.exact_reach < a.exact_reach);
     }
 }
 
@@ -70,13 +85,14 @@ TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
         int rung;        // where the ladder should settle
     };
     const Case cases[] = {
-        {T * 0.5, 0},            // plenty of headroom: stays at the top
-        {T * 1.6, 2},            // one rung down would still run a fifth over the target
-        {T * 1.35 * 1.03, 2},    // one rung down runs 3 % over: tried, and taken back
-        {T * 3.0, 4},            // five rungs down at once, then one back up
-        {T * 8.0, BOTTOM - 1},   // a weak device: the cheapest whole view, and stays there
-        {T * 12.0, BOTTOM - 1},  // 40 fps there keeps the whole view all the same
-        {T * 40.0, BOTTOM},      // a dense build on a weak device: the shorter view
+        {T * 0.5, 0},           // plenty of headroom: stays at the top
+        {T * 1.6, 2},           // one rung down would still run a fifth over the target
+        {T * 1.35 * 1.03, 2},   // one rung down runs 3 % over: tried, and taken back
+        {T * 3.0, 4},           // five rungs down at once, then one back up
+        {T * 8.0, WHOLE},       // a weak device: the cheapest whole view, and stays there
+        {T * 12.0, WHOLE},      // 40 fps there keeps the whole view all the same
+        {T * 21.0, WHOLE + 1},  // a dense build on a weak device: the shorter view
+        {T * 30.0, BOTTOM},     // a denser one: the far chunks coarse as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.richest / T);
@@ -86,7 +102,7 @@ TEST(QualityLadder, SettlesOnTheRichestRungThatKeepsTheTarget) {
         EXPECT_GE(ladder.level(), c.rung);
         Played settled = play(ladder, device, 60.0);
         EXPECT_EQ(ladder.level(), c.rung);
-        if (c.rung < BOTTOM - 1) {
+        if (c.rung < WHOLE) {
             EXPECT_LE(device.frame(c.rung), T * QualityLadder::TRY_HOLDS);
         }
         // A rung that keeps the budget without headroom is tried above now and then; the tries
@@ -99,17 +115,18 @@ TEST(QualityLadder, AWeakDeviceReachesTheCheapestWholeViewWithinASecond) {
     QualityLadder ladder;
     Device device{0.2};  // five frames a second at the richest rung
     double t = 0.0;
-    while (ladder.level() < BOTTOM - 1 && t < 5.0) {
+    while (ladder.level() < WHOLE && t < 5.0) {
         double dt = device.frame(ladder.level());
         ladder.note_frame(dt);
         t += dt;
     }
-    EXPECT_EQ(ladder.level(), BOTTOM - 1);
+    EXPECT_EQ(ladder.level(), WHOLE);
     EXPECT_LE(t, 1.0);
 }
 
-// The shorter view is for as long as the dense build is in sight: once the rung above keeps
-// 30 fps again, the ladder is back on it within a few seconds and stays.
+// The shorter view and the coarse far chunks are for as long as the dense build is in sight:
+// once the rungs above keep 30 fps again, the ladder is back on the whole view within a few
+// seconds and stays.
 TEST(QualityLadder, ADenseBuildTakesTheShortViewOnlyWhileItIsInSight) {
     QualityLadder ladder;
     play(ladder, Device{T * 40.0}, 5.0);
@@ -123,7 +140,33 @@ TEST(QualityLadder, ADenseBuildTakesTheShortViewOnlyWhileItIsInSight) {
     }
     EXPECT_LT(t, 5.0);
     play(ladder, light, 30.0);
-    EXPECT_EQ(ladder.level(), BOTTOM - 1);
+    EXPECT_EQ(ladder.level(), WHOLE);
+}
+
+// The child's 72 × 64 × 32 checkerboard in front of the camera on two cores, as measured: every
+// rung that draws it exactly runs at 8–13 fps, the coarse far chunks at about 36. The ladder is
+// on the coarse rung within two seconds and keeps to it, its tries of the rung above growing
+// rarer; once the child turns to the open land, it climbs back to the richest picture.
+TEST(QualityLadder, ADenseBuildInSightTakesTheCoarseRungAndTurningAwayClimbsBack) {
+    const Measured lattice{{0.125, 0.12, 0.115, 0.11, 0.105, 0.1, 0.095, 0.09, 0.077, 0.028}};
+    QualityLadder ladder;
+    ladder.start_cheap();
+    double t = 0.0;
+    while (ladder.level() != BOTTOM && t < 10.0) {
+        double dt = lattice.frame(ladder.level());
+        ladder.note_frame(dt);
+        t += dt;
+    }
+    EXPECT_LT(t, 2.0);
+    Played in_sight = play(ladder, lattice, 30.0);
+    EXPECT_EQ(ladder.level(), BOTTOM);
+    EXPECT_GT(in_sight.at_bottom, 0.9 * 30.0);
+
+    const Device open_land{T * 0.8};
+    Played away = play(ladder, open_land, 20.0);
+    EXPECT_EQ(ladder.level(), 0);
+    EXPECT_LT(away.last_change, 10.0);
+    EXPECT_LT(away.at_bottom, 1.0);
 }
 
 TEST(QualityLadder, AStallOnlyCostsAFewSecondsOfTheRichPicture) {
@@ -157,9 +200,9 @@ TEST(QualityLadder, TheFirstFramesAreNotJudgedAndAPinHolds) {
 TEST(QualityLadder, AGentleStartBeginsCheapAndClimbs) {
     QualityLadder ladder;
     ladder.start_cheap();
-    EXPECT_EQ(ladder.level(), BOTTOM - 1);
+    EXPECT_EQ(ladder.level(), WHOLE);
     ladder.note_frame(0.4);  // the first frame: programs built, meshes uploaded
-    EXPECT_EQ(ladder.level(), BOTTOM - 1);
+    EXPECT_EQ(ladder.level(), WHOLE);
     play(ladder, Device{T * 0.5}, 6.0);
     EXPECT_EQ(ladder.level(), 0);
 

@@ -32,6 +32,7 @@
 #include "game/controller/main.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
+#include "game/look/coarse_mesher.h"
 #include "game/look/texture_atlas.h"
 #include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
@@ -1396,17 +1397,18 @@ TEST_F(RendererTest, MergedFacesLookLikeTheFacesOneByOne) {
     EXPECT_LE(ours_quads * 2, their_quads) << "at most half the quads";
 }
 
-// The last rung, for a dense build on a weak device, brings the fog in and leaves out the chunks
-// wholly past its end: fewer meshes drawn, the near land as before, the far land in the fog.
+// The rung below the cheapest whole view, for a dense build on a weak device, brings the fog in and
+// leaves out the chunks wholly past its end: fewer meshes drawn, the near land as before, the far
+// land in the fog.
 TEST_F(RendererTest, TheShortViewFogsTheFarLandAndLeavesItOut) {
     Overworld ow;
     ow.scene.camera.position = {10.5f, 24.5f, 10.5f};
     ow.scene.camera.look_at({100.5f, 16.5f, 100.5f});
-    const int last = int(QualityLadder::rungs().size()) - 1;
-    renderer->pin_quality(last - 1);
+    const int cheapest_whole = QualityLadder::cheapest_whole_view();
+    renderer->pin_quality(cheapest_whole);
     Image whole = draw(ow.scene, "view_whole");
     const int whole_drawn = renderer->stats().meshes_drawn;
-    renderer->pin_quality(last);
+    renderer->pin_quality(cheapest_whole + 1);
     Image short_view = draw(ow.scene, "view_short");
     EXPECT_LT(renderer->stats().meshes_drawn, whole_drawn);
     expect_sky_over_ground(short_view);
@@ -1424,13 +1426,57 @@ TEST_F(RendererTest, TheShortViewFogsTheFarLandAndLeavesItOut) {
     renderer->pin_quality(-1);
 }
 
+// The last rung, for a denser build still: the child's lattice of the frame-rate benchmark (a
+// 72 × 64 × 32 checkerboard of stone) seen from above its corner. Its far columns are drawn from
+// their coarse stand-ins, solid blocks with a surface, for a fraction of the quads the rung
+// above sends; the near ones stay exact, and the picture is the same lattice in the same light.
+// Every other rung draws no stand-in, though the game has made them.
+TEST_F(RendererTest, TheLastRungDrawsAFarLatticeAsSolidBlocks) {
+    Overworld ow;
+    for (int y = 14; y <= 45; ++y)
+        for (int z = 40; z <= 103; ++z)
+            for (int x = 28; x <= 99; ++x)
+                ow.world.set_block(x, y, z, (x + y + z) % 2 == 0 ? Blocks::STONE : Blocks::AIR);
+    ow.mesher.rebuild_dirty(ChunkMesher::COLUMNS);
+    CoarseMesher coarse(ow.mesher);
+    coarse.set_wanted(true);
+    coarse.update(ChunkMesher::COLUMNS);
+    ow.scene.camera.position = {30.5f, 56.5f, 30.5f};
+    ow.scene.camera.look_at({66.0f, 40.0f, 76.0f});
+
+    renderer->pin_quality(0);
+    draw(ow.scene, "lattice_richest");
+    EXPECT_EQ(renderer->stats().coarse_meshes, 0);
+    const int short_view = QualityLadder::cheapest_whole_view() + 1;
+    renderer->pin_quality(short_view);
+    Image exact = draw(ow.scene, "lattice_exact");
+    const RenderStats exact_stats = renderer->stats();
+    EXPECT_EQ(exact_stats.coarse_meshes, 0);
+    renderer->pin_quality(QualityLadder::bottom());
+    Image coarse_shot = draw(ow.scene, "lattice_coarse");
+    const RenderStats coarse_stats = renderer->stats();
+    EXPECT_GT(coarse_stats.coarse_meshes, 0);
+    EXPECT_LT(coarse_stats.coarse_meshes, coarse_stats.meshes_drawn);  // the near ones exact
+    EXPECT_LT(coarse_stats.quads_sent * 4, exact_stats.quads_sent);
+
+    EXPECT_GT(luma_spread(coarse_shot, WHOLE), 0.05f);
+    for (float y : {0.3f, 0.5f, 0.7f, 0.9f})
+        for (float x : {0.2f, 0.5f, 0.8f}) {
+            glm::vec2 p(x * WIDTH, y * HEIGHT);
+            Color a = mean_around(exact, p, 12), b = mean_around(coarse_shot, p, 12);
+            EXPECT_LT(std::abs(luma(a) - luma(b)), 0.15f) << x << ", " << y;
+        }
+    renderer->pin_quality(0);
+    renderer->pin_quality(-1);
+}
+
 // A device far too slow for the richest picture steps to the cheapest rung that draws the whole
 // view within a second: the world drawn at half the size and stretched, no sun shadows, while the
 // interface drawn over it keeps the window's own pixels. Once frames are quick again the picture
 // climbs back.
 TEST_F(RendererTest, SlowFramesLowerTheQualityWithinASecondAndTheInterfaceStaysSharp) {
     Overworld ow;
-    const int cheapest = int(QualityLadder::rungs().size()) - 2;
+    const int cheapest = QualityLadder::cheapest_whole_view();
     double waited = 0.0;
     while (renderer->quality().level() < cheapest && waited < 1.0) {
         renderer->note_frame_time(0.2);  // 5 frames a second

@@ -31,6 +31,8 @@ struct RenderStats {
     int meshes_drawn = 0;   // chunk and node meshes in the view
     int meshes_culled = 0;  // outside the view
     int quads_skipped = 0;  // chunk faces turned away from the eye, never sent
+    int quads_sent = 0;     // of the meshes drawn in the view, two triangles each
+    int coarse_meshes = 0;  // chunk meshes drawn from their coarse stand-ins
     int shadow_cascades = 0;
     int shadow_static_redraws = 0;  // times the wide cascade's static picture was drawn afresh
     int shadow_size = 0;            // texels per cascade side, 0 without shadows
@@ -168,9 +170,15 @@ class Renderer {
     void _draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transform, bool cull_back);
     void _set_cull(bool cull_back);
     static glm::mat4 _mesh_transform(const MeshDraw& draw, const GpuMeshCache::Entry& e);
-    // The mesh's entry when its bounds (in the world, put into `lo` and `hi`) meet the planes.
-    const GpuMeshCache::Entry* _visible(const MeshDraw& draw, const Planes& planes, bool skip_near,
-                                        glm::vec3& lo, glm::vec3& hi);
+    // The entry of `mesh`, drawn as `draw` says, when its bounds (in the world, put into `lo`
+    // and `hi`) meet the planes.
+    const GpuMeshCache::Entry* _visible(const MeshDraw& draw,
+                                        const std::shared_ptr<const MeshData>& mesh,
+                                        const Planes& planes, bool skip_near, glm::vec3& lo,
+                                        glm::vec3& hi);
+    // What the eye sees of a draw at this rung: its mesh, or beyond the rung's exact reach its
+    // coarse stand-in when it has one; null when it lies out of view or past the view's end.
+    const GpuMeshCache::Entry* _seen(const MeshDraw& draw, glm::vec3& lo, glm::vec3& hi);
     static Planes _frustum_planes(const glm::mat4& view_proj);
 
     // renderer_warm_up.cpp: programs made ready ahead of need.

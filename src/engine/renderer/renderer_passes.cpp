@@ -42,9 +42,11 @@ glm::mat4 Renderer::_mesh_transform(const MeshDraw& draw, const GpuMeshCache::En
     return glm::translate(draw.transform, e.origin);
 }
 
-const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw, const Planes& planes,
-                                              bool skip_near, glm::vec3& lo, glm::vec3& hi) {
-    const GpuMeshCache::Entry& e = _meshes.get(draw.mesh, _frame);
+const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw,
+                                              const std::shared_ptr<const MeshData>& mesh,
+                                              const Planes& planes, bool skip_near, glm::vec3& lo,
+                                              glm::vec3& hi) {
+    const GpuMeshCache::Entry& e = _meshes.get(mesh, _frame);
     lo = e.bounds_min;
     hi = e.bounds_max;
     transform_bounds(_mesh_transform(draw, e), lo, hi);
@@ -53,6 +55,17 @@ const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw, const Planes
         if (aabb_outside(planes[i], lo, hi)) return nullptr;
     }
     return &e;
+}
+
+const GpuMeshCache::Entry* Renderer::_seen(const MeshDraw& draw, glm::vec3& lo, glm::vec3& hi) {
+    const GpuMeshCache::Entry* e = _visible(draw, draw.mesh, _view_planes, false, lo, hi);
+    auto away = [&] { return glm::distance(glm::clamp(_eye, lo, hi), _eye); };
+    if (e && draw.has_coarse && away() > _quality.rung().exact_reach) {
+        e = draw.coarse_mesh ? _visible(draw, draw.coarse_mesh, _view_planes, false, lo, hi)
+                             : nullptr;
+        if (e && away() <= _view_end) ++_stats.coarse_meshes;
+    }
+    return e && away() <= _view_end ? e : nullptr;
 }
 
 void Renderer::_set_cull(bool cull_back) {
@@ -92,7 +105,7 @@ void Renderer::_draw_casters(const glm::mat4& view_proj, bool world, bool moving
     for (const MeshDraw& draw : _list.opaque_meshes) {
         if (!draw.material->casts_shadow || (draw.world ? !world : !moving)) continue;
         glm::vec3 lo, hi;
-        const GpuMeshCache::Entry* e = _visible(draw, planes, true, lo, hi);
+        const GpuMeshCache::Entry* e = _visible(draw, draw.mesh, planes, true, lo, hi);
         if (!e) continue;
         use_depth(e->tiled ? _depth_tiled : _depth);
         const glm::mat4 transform = _mesh_transform(draw, *e);
@@ -184,9 +197,7 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Dr
     _world_now = nullptr;  // other passes bind their own programs between these
     for (const MeshDraw& draw : meshes) {
         glm::vec3 lo, hi;
-        const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false, lo, hi);
-        const glm::vec3 eye = _scene->camera.position;
-        if (e && glm::distance(glm::clamp(eye, lo, hi), eye) > _view_end) e = nullptr;
+        const GpuMeshCache::Entry* e = _seen(draw, lo, hi);
         if (!e) {
             ++_stats.meshes_culled;
             continue;
@@ -206,6 +217,7 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Dr
 void Renderer::_draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transform,
                           bool cull_back) {
     if (!e.by_facing || !cull_back) {
+        _stats.quads_sent += e.index_count / 6;
         gl::draw_elements(GL_TRIANGLES, e.index_count, GL_UNSIGNED_INT, 0);
         return;
     }
@@ -223,6 +235,7 @@ void Renderer::_draw_seen(const GpuMeshCache::Entry& e, const glm::mat4& transfo
         end = run.first_index + run.index_count;
     }
     _stats.quads_skipped += (e.index_count - (end - first)) / 6;
+    _stats.quads_sent += (end - first) / 6;
     if (end > first)
         gl::draw_elements(GL_TRIANGLES, end - first, GL_UNSIGNED_INT,
                           first * sizeof(std::uint32_t));

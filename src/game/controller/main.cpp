@@ -7,6 +7,7 @@
 #include "game/controller/world_moves.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
+#include "game/look/coarse_mesher.h"
 #include "game/places/fun_play.h"
 #include "game/places/kid_easter_eggs.h"
 #include "game/world/blocks.h"
@@ -37,6 +38,7 @@ void Main::start() {
     update_sky(0.0f);
     audio = std::make_unique<AudioMgr>(_platform);
     mesher = std::make_unique<ChunkMesher>();
+    coarse_mesher = std::make_unique<CoarseMesher>(*mesher);
     entities = std::make_unique<EntityMgr>(scene.root, _rng);
     kid_eggs = std::make_unique<KidEasterEggs>(scene.root, _rng);
     fun_play = std::make_unique<FunPlayMgr>(scene.root);
@@ -76,7 +78,13 @@ void Main::frame(double raw_dt) {
         _update_play(std::clamp(raw_dt, 0.0, MAX_FRAME_TIME));
     }
     audio->update();
+    // Last, so no stand-in drawn this frame lags behind what the frame changed.
+    coarse_mesher->update(COARSE_MESH_BUDGET);
     _sync_scene();
+}
+
+void Main::set_far_chunks_coarse(bool wanted) {
+    if (coarse_mesher) coarse_mesher->set_wanted(wanted);
 }
 
 void Main::_run_save_countdown(float dt) {

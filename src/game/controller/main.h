@@ -51,6 +51,7 @@
 
 class AudioMgr;
 class ChunkMesher;
+class CoarseMesher;
 class WorldMoves;
 class EntityMgr;
 struct EntitySetup;
@@ -120,6 +121,7 @@ class Main {
     static constexpr float CLOSE_TRY_SECONDS = 5.0f;
     static constexpr double MAX_FRAME_TIME = 0.05;
     static constexpr int MESH_BUDGET = 6;
+    static constexpr int COARSE_MESH_BUDGET = 4;  // stand-ins for far columns built a frame
     static constexpr float REACH = 6.2f;
 
     explicit Main(platform::Platform& platform, Rng gameplay_rng = Rng::from_entropy());
@@ -129,6 +131,9 @@ class Main {
 
     void start();
     void frame(double dt);
+    // Whether the renderer's rung draws far chunk columns from coarse stand-ins: while it does,
+    // they are made (a few a frame) and kept in step with the world.
+    void set_far_chunks_coarse(bool wanted);
     void handle_input(const platform::InputEvent& event);
     // An action event as the HUD raises it; arguments as text ("true", "42", a name). A name
     // with no handler is logged and changes nothing.
@@ -152,6 +157,7 @@ class Main {
     // A child's world carried out and in, and the list tidied by a parent.
     std::unique_ptr<WorldMoves> world_moves;
     std::unique_ptr<ChunkMesher> mesher;
+    std::unique_ptr<CoarseMesher> coarse_mesher;  // the far columns' stand-ins, for weak devices
     std::unique_ptr<EntityMgr> entities;
     std::unique_ptr<KidEasterEggs> kid_eggs;  // owns the cards, which the save keeps
     std::unique_ptr<FunPlayMgr> fun_play;     // owns the ghast's stage, which the save keeps
