@@ -177,8 +177,10 @@ class Renderer {
                                         const Planes& planes, bool skip_near, glm::vec3& lo,
                                         glm::vec3& hi);
     // What the eye sees of a draw at this rung: its mesh, or beyond the rung's exact reach its
-    // coarse stand-in when it has one; null when it lies out of view or past the view's end.
-    const GpuMeshCache::Entry* _seen(const MeshDraw& draw, glm::vec3& lo, glm::vec3& hi);
+    // coarse stand-in when it has one (`coarse` says which); null when it lies out of view or
+    // past the view's end.
+    const GpuMeshCache::Entry* _seen(const MeshDraw& draw, glm::vec3& lo, glm::vec3& hi,
+                                     bool& coarse);
     static Planes _frustum_planes(const glm::mat4& view_proj);
 
     // renderer_warm_up.cpp: programs made ready ahead of need.

@@ -57,14 +57,14 @@ const GpuMeshCache::Entry* Renderer::_visible(const MeshDraw& draw,
     return &e;
 }
 
-const GpuMeshCache::Entry* Renderer::_seen(const MeshDraw& draw, glm::vec3& lo, glm::vec3& hi) {
+const GpuMeshCache::Entry* Renderer::_seen(const MeshDraw& draw, glm::vec3& lo, glm::vec3& hi,
+                                           bool& coarse) {
     const GpuMeshCache::Entry* e = _visible(draw, draw.mesh, _view_planes, false, lo, hi);
     auto away = [&] { return glm::distance(glm::clamp(_eye, lo, hi), _eye); };
-    if (e && draw.has_coarse && away() > _quality.rung().exact_reach) {
+    coarse = e && draw.has_coarse && away() > _quality.rung().exact_reach;
+    if (coarse)
         e = draw.coarse_mesh ? _visible(draw, draw.coarse_mesh, _view_planes, false, lo, hi)
                              : nullptr;
-        if (e && away() <= _view_end) ++_stats.coarse_meshes;
-    }
     return e && away() <= _view_end ? e : nullptr;
 }
 
@@ -197,7 +197,8 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Dr
     _world_now = nullptr;  // other passes bind their own programs between these
     for (const MeshDraw& draw : meshes) {
         glm::vec3 lo, hi;
-        const GpuMeshCache::Entry* e = _seen(draw, lo, hi);
+        bool coarse = false;
+        const GpuMeshCache::Entry* e = _seen(draw, lo, hi, coarse);
         if (!e) {
             ++_stats.meshes_culled;
             continue;
@@ -206,6 +207,7 @@ void Renderer::_mesh_pass(const std::vector<MeshDraw>& meshes, WorldPrograms::Dr
         const bool shiny = WorldPrograms::Features::shiny_at(draw.material->roughness);
         if (!_use_world(kind, e->tiled, shiny, lights, draw.material->light_floor)) continue;
         ++_stats.meshes_drawn;
+        if (coarse) ++_stats.coarse_meshes;
         const glm::mat4 transform = _mesh_transform(draw, *e);
         _use_material(*draw.material, transform);
         gl::BindVertexArray(e->vao);

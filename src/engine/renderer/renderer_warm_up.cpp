@@ -80,7 +80,8 @@ unsigned Renderer::_rooms_in_view(Draw kind, bool tiled, bool shiny) {
                                 : kind == Draw::BLENDED_MESH ? _list.blended_meshes
                                                              : _list.opaque_meshes) {
         glm::vec3 lo, hi;
-        const GpuMeshCache::Entry* e = _visible(draw, _view_planes, false, lo, hi);
+        bool coarse = false;
+        const GpuMeshCache::Entry* e = _seen(draw, lo, hi, coarse);
         if (!e || e->tiled != tiled || e->index_count < 3 ||
             WorldPrograms::Features::shiny_at(draw.material->roughness) != shiny)
             continue;
