@@ -476,6 +476,7 @@ class GameHUD {
                *_jump_btn = nullptr;
 
     ui::BoxContainer* _start_column = nullptr;
+    ui::Panel* _start_shade = nullptr;  // the darker, soft-edged dim right behind the column
     ui::PictureRect* _logo = nullptr;
     ui::Label* _title = nullptr;
     ui::BoxContainer* _modes_row = nullptr;

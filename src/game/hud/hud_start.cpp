@@ -22,6 +22,7 @@ constexpr float NAME_FIELD_WIDTH = 240.0f, NAME_FIELD_MIN = 150.0f;
 constexpr float MODE_WIDTH = 220.0f, MODE_COMPACT_WIDTH = 190.0f;
 constexpr float MODE_HEIGHT = 66.0f, MODE_COMPACT_HEIGHT = 56.0f;
 constexpr float LINKS_BESIDE_TITLE = 560.0f;  // the least width that holds them there
+constexpr float START_SHADE_EDGE = 40.0f;     // how far the shade reaches past the column, fading
 constexpr float KEYBOARD_GAP = 8.0f;          // between the name row and an on-screen keyboard
 
 const Color DARK_BUTTON = Color(0.06f, 0.16f, 0.24f, 0.58f);
@@ -96,7 +97,17 @@ void GameHUD::_build_start_screen() {
     auto* backdrop = layer->add<ui::ColorRect>(Color(0.03f, 0.12f, 0.2f, 0.62f));
     backdrop->fill_parent = true;
     backdrop->mouse_filter = ui::MouseFilter::Stop;
+    // Behind the column itself the world is dimmed further, with a soft edge, so the column reads
+    // alike on every screen: on a large one it stands over the dark sky, on a phone sideways it
+    // covers the bright ground from edge to edge.
+    ui::BoxStyle shade;
+    shade.shadow = Color(0.02f, 0.07f, 0.12f, 0.42f);
+    shade.shadow_size = START_SHADE_EDGE;
+    shade.radius = START_SHADE_EDGE;
+    _start_shade = layer->add<ui::Panel>(shade);
+    _start_shade->name = "start_shade";
     _start_column = layer->add<ui::BoxContainer>(true, COLUMN_GAP);
+    _start_column->name = "start_column";
 
     auto* logo_row = _start_column->add<ui::BoxContainer>(false, 14.0f);
     _logo_row = logo_row;
@@ -208,11 +219,14 @@ void GameHUD::_arrange_start(const ui::Rect& room) {
     _start_column->position = at;
     _start_column->size = column;
     bool typing = _keyboard_cover > 0.0f && _add_row->visible && _root.focused() == _name_field;
-    if (!typing) return;
-    _start_column->layout();
-    float above = _root.size().y - _keyboard_cover - KEYBOARD_GAP;
-    float row_bottom = _add_row->global_rect().end().y;
-    if (row_bottom > above) _start_column->position.y -= row_bottom - above;
+    if (typing) {
+        _start_column->layout();
+        float above = _root.size().y - _keyboard_cover - KEYBOARD_GAP;
+        float row_bottom = _add_row->global_rect().end().y;
+        if (row_bottom > above) _start_column->position.y -= row_bottom - above;
+    }
+    _start_shade->position = _start_column->position - glm::vec2(START_SHADE_EDGE);
+    _start_shade->size = column + glm::vec2(2.0f * START_SHADE_EDGE);
 }
 
 // The name field and the button that opens it, in window pixels, told again when they move.

@@ -125,15 +125,32 @@ HudProfile full_house() {
 
 }  // namespace
 
+namespace {
+
+// The start column stands on its shade, the darker dim behind it, with room for the shade's
+// soft edge on every side.
+void expect_shaded(HudRig& rig, const std::string& what) {
+    ui::Rect column = rig.hud.find_widget("start_column")->global_rect();
+    ui::Rect shade = rig.hud.find_widget("start_shade")->global_rect();
+    EXPECT_LE(shade.pos.x + 20.0f, column.pos.x) << what;
+    EXPECT_LE(shade.pos.y + 20.0f, column.pos.y) << what;
+    EXPECT_GE(shade.end().x, column.end().x + 20.0f) << what;
+    EXPECT_GE(shade.end().y, column.end().y + 20.0f) << what;
+}
+
+}  // namespace
+
 TEST(HudTouchTargets, StartScreenIsTouchableOnEveryScreen) {
     for (const Screen& s : SCREENS) {
         auto rig = rig_for(s, false);
         rig->hud.sync_profile_ui(full_house());
         rig->frames(1);
         expect_touchable(*rig, "start", "start " + size_name(s));
+        expect_shaded(*rig, "start " + size_name(s));
         rig->tap(rig->center_of("new_player") * rig->hud.ui_scale());  // the name row opens
         rig->frames(1);
         expect_touchable(*rig, "start", "start, adding " + size_name(s));
+        expect_shaded(*rig, "start, adding " + size_name(s));
     }
 }
 
