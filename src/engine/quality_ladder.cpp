@@ -40,8 +40,14 @@ int QualityLadder::cheapest_whole_view() {
     return level;
 }
 
-float QualityLadder::world_scale() const {
-    float cap = _density > MAX_WORLD_DENSITY ? MAX_WORLD_DENSITY / _density : 1.0f;
+float QualityLadder::world_scale(int width, int height) const {
+    const double window_pixels = static_cast<double>(width) * height / (_density * _density);
+    const float most =
+        window_pixels > 0.0
+            ? std::clamp(static_cast<float>(std::sqrt(WORLD_PIXEL_BUDGET / window_pixels)), 1.0f,
+                         MAX_WORLD_DENSITY)
+            : MAX_WORLD_DENSITY;
+    float cap = _density > most ? most / _density : 1.0f;
     return rung().render_scale * cap;
 }
 

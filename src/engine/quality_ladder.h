@@ -63,6 +63,10 @@ class QualityLadder {
     // The most device pixels per window (CSS) pixel the world is drawn at: a phone's screen of
     // three is far denser than an eye at arm's length needs, and its pixels cost as many.
     static constexpr float MAX_WORLD_DENSITY = 1.5f;
+    // A larger dense screen (a tablet's) draws fewer per window pixel, so that its world costs
+    // about what a landscape phone's does (844 × 390 at 1.5 is 0.74 million), but never fewer
+    // than one: the same view shown larger needs no more pixels to look as sharp from further.
+    static constexpr float WORLD_PIXEL_BUDGET = 750000.0f;
 
     static const std::array<QualityRung, 10>& rungs();
 
@@ -83,8 +87,9 @@ class QualityLadder {
     const QualityRung& rung() const { return rungs()[static_cast<std::size_t>(level())]; }
     // Device pixels per window pixel; the world's drawing size is capped by it.
     void set_pixel_density(float density) { _density = density; }
-    // Of the drawable's width and height: the rung's scale, capped on a dense screen.
-    float world_scale() const;
+    // Of the drawable's width and height (device pixels): the rung's scale, capped on a dense
+    // screen.
+    float world_scale(int width, int height) const;
 
   private:
     void _judge(double mean_seconds);

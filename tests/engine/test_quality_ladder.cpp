@@ -221,11 +221,45 @@ TEST(QualityLadder, ADenseScreenCapsTheWorldsDrawingSize) {
     const float bottom = QualityLadder::rungs().back().render_scale;
     for (const Case& c : {Case{1.0f, 1.0f, bottom}, Case{1.5f, 1.0f, bottom},
                           Case{2.0f, 0.75f, 0.75f * bottom}, Case{3.0f, 0.5f, 0.5f * bottom}}) {
+        // A landscape phone's window, 844 × 390 window pixels.
+        const int width = static_cast<int>(std::lround(844 * c.density));
+        const int height = static_cast<int>(std::lround(390 * c.density));
         QualityLadder ladder;
         ladder.set_pixel_density(c.density);
         ladder.pin(0);
-        EXPECT_FLOAT_EQ(ladder.world_scale(), c.richest) << c.density;
+        EXPECT_FLOAT_EQ(ladder.world_scale(width, height), c.richest) << c.density;
         ladder.pin(static_cast<int>(QualityLadder::rungs().size()) - 1);
-        EXPECT_FLOAT_EQ(ladder.world_scale(), c.cheapest) << c.density;
+        EXPECT_FLOAT_EQ(ladder.world_scale(width, height), c.cheapest) << c.density;
     }
+}
+
+// A larger dense screen keeps its world within about a landscape phone's pixels, but never
+// below one device pixel per window pixel; a screen of ordinary density is never capped, however
+// large.
+TEST(QualityLadder, ALargeDenseScreenKeepsItsWorldWithinAPhonesPixels) {
+    struct Case {
+        int width, height;  // window pixels
+        float density, richest;
+    };
+    for (const Case& c :
+         {Case{1024, 768, 2.0f, 0.5f}, Case{1180, 820, 2.0f, 0.5f}, Case{768, 1024, 2.0f, 0.5f},
+          Case{1024, 768, 1.0f, 1.0f}, Case{2560, 1440, 1.0f, 1.0f}, Case{390, 844, 3.0f, 0.5f},
+          Case{360, 640, 2.0f, 0.75f}}) {
+        QualityLadder ladder;
+        ladder.set_pixel_density(c.density);
+        ladder.pin(0);
+        const int width = static_cast<int>(std::lround(c.width * c.density));
+        const int height = static_cast<int>(std::lround(c.height * c.density));
+        EXPECT_FLOAT_EQ(ladder.world_scale(width, height), c.richest)
+            << c.width << " x " << c.height << " x " << c.density;
+    }
+    // Between the two limits the budget sets the density: 600 × 960 window pixels at three draw
+    // the world at about 1.14 per window pixel, within the budget.
+    QualityLadder ladder;
+    ladder.set_pixel_density(3.0f);
+    ladder.pin(0);
+    const float scale = ladder.world_scale(1800, 2880);
+    EXPECT_NEAR(1800 * scale * 2880 * scale, QualityLadder::WORLD_PIXEL_BUDGET, 1000.0f);
+    EXPECT_GT(scale * 3.0f, 1.0f);
+    EXPECT_LT(scale * 3.0f, QualityLadder::MAX_WORLD_DENSITY);
 }

@@ -247,7 +247,7 @@ void Renderer::_begin_frame(const Scene& scene, int width, int height) {
     _build_box_instances();
     const QualityRung& rung = _quality.rung();
     _stats.quality_level = _quality.level();
-    float scale = _quality.world_scale();
+    float scale = _quality.world_scale(width, height);
     _stats.scene_width = std::max(1, static_cast<int>(std::lround(width * scale)));
     _stats.scene_height = std::max(1, static_cast<int>(std::lround(height * scale)));
     SunLight sun = scene.sun;

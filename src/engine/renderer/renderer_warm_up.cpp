@@ -179,7 +179,7 @@ void Renderer::_warm_up() {
 void Renderer::prepare_first_frame(int width, int height) {
     if (!_ready || width <= 0 || height <= 0) return;
     // The targets at the size the first frame draws the scene at, so it makes none.
-    const float scale = _quality.world_scale();
+    const float scale = _quality.world_scale(width, height);
     const int scene_width = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int scene_height = std::max(1, static_cast<int>(std::lround(height * scale)));
     _post.begin_scene(scene_width, scene_height, _quality.rung().glow_from_half);
