@@ -234,6 +234,14 @@ std::uint32_t cells_holding(const std::uint8_t* cells, std::uint8_t id) {
 
 // ---- writing quads ----------------------------------------------------------------------
 
+// Copies vertices in pieces of a few kilobytes: one long copy goes through the string-move
+// instruction, several times slower on some processors than the vector moves of short ones.
+void copy_vertices(const TiledVertex* from, std::size_t count, TiledVertex* to) {
+    constexpr std::size_t PIECE = 128;  // vertices, 1.5 KB
+    for (std::size_t at = 0; at < count; at += PIECE)
+        std::memcpy(to + at, from + at, std::min(PIECE, count - at) * sizeof(TiledVertex));
+}
+
 // One face of the unit cube: corners A, B, C, D counter-clockwise seen from outside, so the
 // tile's bottom edge runs A–B and its top edge D–C.
 struct Face {
@@ -388,7 +396,7 @@ const std::vector<std::array<ShapeModel, 2>> SHAPE_MODELS = [] {
             ShapeModel& model = out[id][along_x];
             assert(run.size <= ShapeModel::MOST_VERTICES);
             model.count = static_cast<int>(run.size);
-            std::copy_n(run.vertices.get(), run.size, model.vertices.begin());
+            std::copy_n(run.vertices.data(), run.size, model.vertices.begin());
         }
     }
     return out;
@@ -610,19 +618,6 @@ void write_grass_tops(ChunkMesher::VertexRun& out, glm::ivec3 origin, glm::ivec3
     out.end_at(quad);
 }
 
-// Empty storage for `room` corners, taken from the holder's mesh when it has just that much
-// and no one else holds it (the mesh was made by the mesher as one that may change); the
-// holder is left empty.
-std::vector<TiledVertex> take_storage(MeshHolder& holder, std::size_t room) {
-    std::vector<TiledVertex> corners;
-    if (holder.mesh && holder.mesh.use_count() == 1 && holder.mesh->tiled.capacity() == room)
-        corners = std::move(const_cast<MeshData&>(*holder.mesh).tiled);
-    holder.mesh.reset();
-    corners.clear();
-    corners.reserve(room);
-    return corners;
-}
-
 MaterialRef make_material(Material::Transparency transparency, bool cull_back, float roughness,
                           float metallic, bool casts_shadow, const TextureAtlas* atlas) {
     auto m = std::make_shared<Material>();
@@ -696,22 +691,37 @@ int ChunkMesher::rebuild_dirty(int max_per_frame) {
 }
 
 // Shapes other than cubes are written as they are found; cube faces are gathered into slices
-// and merged. Every mesh is written into storage kept from column to column, then copied once
-// into a mesh of its final size.
+// and merged. Every mesh is written into the storage its last mesh leaves or into room kept
+// from column to column, and handed over as it is when it fits its storage.
 void ChunkMesher::_build_column(int cx, int cz) {
+    const int i = cz * WorldData::CHUNKS + cx;
+    MeshHolder* holders[PARTS] = {&opaque_nodes[i], &plant_nodes[i], &trans_nodes[i]};
+    for (int p = 0; p < PARTS; ++p) _take_room(p, *holders[p]);
+    _grass_tops.size = 0;
     const int layers = _load_column(cx, cz);
     _mask_rows(layers);
-    for (auto& part : _parts) part.size = 0;
     const glm::ivec3 origin(cx * WorldData::CHUNK, 0, cz * WorldData::CHUNK);
     _gather_faces(origin, layers);
     _merge_faces();
 
-    const int i = cz * WorldData::CHUNKS + cx;
-    MeshHolder* holders[PARTS] = {&opaque_nodes[i], &plant_nodes[i], &trans_nodes[i]};
     const MaterialRef* materials[PARTS] = {&opaque_material, &plant_material, &water_material};
     for (int p = 0; p < PARTS; ++p)
-        _commit(*holders[p], _parts[p], *materials[p], origin,
+        _commit(p, *holders[p], *materials[p], origin,
                 p == OPAQUE_PART ? _opaque_facing_start.data() : nullptr);
+}
+
+// The storage of the holder's last mesh becomes the room the new one is written into when no
+// one else holds it (the mesh was made by the mesher as one that may change), which is how
+// most rebuilds go; the mesher's own room waits meanwhile. The mesh stays in the holder,
+// emptied, until the new one replaces it.
+void ChunkMesher::_take_room(int part, MeshHolder& holder) {
+    VertexRun& run = _parts[part];
+    run.size = 0;
+    if (!holder.mesh || holder.mesh.use_count() != 1 || holder.mesh->tiled.capacity() == 0) return;
+    std::vector<TiledVertex> last = std::move(const_cast<MeshData&>(*holder.mesh).tiled);
+    last.resize(last.capacity());
+    _own_room[part] = std::move(run.vertices);
+    run.vertices = std::move(last);
 }
 
 // Copies the column and its rim out of the grid, up to the layer above its highest block: the
@@ -743,6 +753,20 @@ int ChunkMesher::_load_column(int cx, int cz) {
 // since the floor never shows its bottom. Rows are masked from the top down, so the row above
 // is ready when a row's sinking lava asks whether it lies under open air.
 void ChunkMesher::_mask_rows(int layers) {
+    // The masks of a row of one block, per block.
+    static const std::array<RowMasks, CELL_VALUES> UNIFORM_ROWS = [] {
+        std::array<RowMasks, CELL_VALUES> out{};
+        auto all = [](std::uint8_t flags, std::uint8_t flag) {
+            return flags & flag ? ROW_BITS : 0;
+        };
+        for (int id = 0; id < CELL_VALUES; ++id) {
+            const std::uint8_t flags = FLAGS[id];
+            out[id] = {all(flags, F_OPAQUE),    0,
+                       all(flags, F_DRAWN),     all(flags, F_CUBE),
+                       all(flags, F_SELF_CULL), all(flags, F_LOW_TOP)};
+        }
+        return out;
+    }();
     for (int row = 0; row < PAD_Z; ++row) _rows[row].opaque = _rows[row].side = ROW_BITS;
     _solid_layers = 1;
     const int end = (layers + 2) * PAD_Z;
@@ -750,25 +774,23 @@ void ChunkMesher::_mask_rows(int layers) {
     for (int row = end - 1; row >= PAD_Z; --row) {
         const std::uint8_t* cells = &_cells[row * STEP_Z];
         const std::uint32_t drawn_above = row + PAD_Z < end ? _rows[row + PAD_Z].drawn : 0;
-        std::uint32_t low_tops = 0;
+        // Made in registers and stored at once. `low` holds every liquid until the cells above
+        // say which tops sink.
+        RowMasks masks;
         if (uniform_row(cells)) {
-            const std::uint8_t flags = FLAGS[cells[0]];
-            _rows[row].opaque = flags & F_OPAQUE ? ROW_BITS : 0;
-            _rows[row].drawn = flags & F_DRAWN ? ROW_BITS : 0;
-            _rows[row].cube = flags & F_CUBE ? ROW_BITS : 0;
-            _rows[row].self_cull = flags & F_SELF_CULL ? ROW_BITS : 0;
-            low_tops = flags & F_LOW_TOP ? ROW_BITS : 0;
+            masks = UNIFORM_ROWS[cells[0]];
         } else {
             const RowFlags flags(cells);
-            _rows[row].opaque = flags.bits(F_OPAQUE);
-            _rows[row].drawn = flags.bits(F_DRAWN);
-            _rows[row].cube = flags.bits(F_CUBE);
-            _rows[row].self_cull = flags.bits(F_SELF_CULL);
-            low_tops = flags.bits(F_LOW_TOP);
+            masks.opaque = flags.bits(F_OPAQUE);
+            masks.drawn = flags.bits(F_DRAWN);
+            masks.cube = flags.bits(F_CUBE);
+            masks.self_cull = flags.bits(F_SELF_CULL);
+            masks.low = flags.bits(F_LOW_TOP);
         }
-        _rows[row].low = low_tops & ~drawn_above;
-        _rows[row].side = _rows[row].opaque & ~_rows[row].low;
-        solid &= _rows[row].side;
+        masks.low &= ~drawn_above;
+        masks.side = masks.opaque & ~masks.low;
+        _rows[row] = masks;
+        solid &= masks.side;
         if (row % PAD_Z == 0) {
             _solid_layers |= std::uint64_t{solid == ROW_BITS} << (row / PAD_Z);
             solid = ROW_BITS;
@@ -804,8 +826,10 @@ void ChunkMesher::_gather_faces(const glm::ivec3& origin, int layers) {
 
 // The faces of the cubes in one row that show: toward a neighbour that hides nothing there,
 // and, for water, lava and glass, not toward their own kind. The floor never shows its bottom,
-// since below it counts as opaque.
-void ChunkMesher::_gather_cube_faces(const glm::ivec3& origin, int row, int y, int z) {
+// since below it counts as opaque. Inlined into the scan of the rows: called for every row with
+// a cube, its calls cost a fortieth of the column.
+[[gnu::always_inline]] inline void ChunkMesher::_gather_cube_faces(const glm::ivec3& origin,
+                                                                   int row, int y, int z) {
     const std::uint8_t* cells = &_cells[row * STEP_Z];
     const std::uint32_t side = _rows[row].side, cull = _rows[row].self_cull;
     auto own_kind = [&](std::ptrdiff_t offset) {
@@ -840,8 +864,7 @@ std::uint32_t ChunkMesher::_key_tops(const glm::ivec3& origin, int row, int y, i
     const std::uint32_t around = _rows[above - 1].opaque, beyond = _rows[above + 1].opaque;
     const std::uint32_t grass = tops & cells_holding(cells, Blocks::GRASS);
     if (grass)
-        write_grass_tops(_parts[OPAQUE_PART], origin, glm::ivec3(0, y, z), grass, level, around,
-                         beyond);
+        write_grass_tops(_grass_tops, origin, glm::ivec3(0, y, z), grass, level, around, beyond);
     const std::uint32_t low = _rows[row].low >> 1;
     std::uint16_t* keys = &_top_keys[(y * WorldData::CHUNK + z) * WorldData::CHUNK];
     const std::uint32_t merged = tops & ~grass;
@@ -856,21 +879,49 @@ std::uint32_t ChunkMesher::_key_tops(const glm::ivec3& origin, int row, int y, i
 }
 
 void ChunkMesher::_mark_row(int face, int slice, int row, std::uint32_t faces) {
+    if (!faces) return;
     _face_rows[face * FACE_ROWS + slice * AXES[face].rows + row] |=
         static_cast<std::uint16_t>(faces);
-    _rows_used[face * SLICES + slice] |= std::uint64_t{faces != 0} << row;
+    _rows_used[face * SLICES + slice] |= std::uint64_t{1} << row;
 }
 
+// A facing at a time in the order the renderer draws them by. The grass tops, written while
+// the faces were gathered, begin the tops. Blended faces are then put back in the order of the
+// facings' numbers, tops first, the order they have always been drawn in: where blended faces
+// overlap on the screen, the order they are drawn in shows.
 void ChunkMesher::_merge_faces() {
     static_assert(FACE_COUNT == MeshData::FACINGS);
-    [&]<int... FACE>(std::integer_sequence<int, FACE...>) {
-        // The grass tops, written while the faces were gathered, begin the tops.
-        ((_opaque_facing_start[FACE] =
-              FACE == TOP ? 0 : static_cast<std::uint32_t>(_parts[OPAQUE_PART].size / 4),
-          _merge_direction<FACE>()),
+    VertexRun& opaque = _parts[OPAQUE_PART];
+    VertexRun& blended = _parts[TRANS_PART];
+    std::array<std::size_t, FACE_COUNT> blended_start{};
+    auto start_facing = [&](int face) {
+        _opaque_facing_start[face] = static_cast<std::uint32_t>(opaque.size / 4);
+        blended_start[face] = blended.size;
+        if (face != TOP || _grass_tops.size == 0) return;
+        copy_vertices(_grass_tops.vertices.data(), _grass_tops.size,
+                      opaque.extend(_grass_tops.size));
+    };
+    const std::size_t shapes_end = blended.size;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((start_facing(MeshData::FACING_ORDER[I]), _merge_direction<MeshData::FACING_ORDER[I]>()),
          ...);
     }
-    (std::make_integer_sequence<int, FACE_COUNT>{});
+    (std::make_index_sequence<FACE_COUNT>{});
+    if (blended.size == shapes_end) return;
+    _blended_faces.size = 0;
+    copy_vertices(blended.vertices.data() + shapes_end, blended.size - shapes_end,
+                  _blended_faces.extend(blended.size - shapes_end));
+    TiledVertex* to = blended.vertices.data() + shapes_end;
+    for (int face = 0; face < FACE_COUNT; ++face) {
+        const auto at =
+            std::find(MeshData::FACING_ORDER.begin(), MeshData::FACING_ORDER.end(), face);
+        const std::size_t end =
+            at + 1 == MeshData::FACING_ORDER.end() ? blended.size : blended_start[*(at + 1)];
+        const std::size_t count = end - blended_start[face];
+        copy_vertices(_blended_faces.vertices.data() + (blended_start[face] - shapes_end), count,
+                      to);
+        to += count;
+    }
 }
 
 // Greedy merging: in each slice, the first face left starts a run along its row as long as the
@@ -890,38 +941,39 @@ void ChunkMesher::_merge_direction() {
         else
             return cells[p.y * STEP_Y + p.z * STEP_Z + p.x];
     };
-    // The quads are written straight on through a cursor per mesh. A slice makes at most one
-    // quad per face, 16 a row, so room for that many is made before each slice and never
-    // looked at within it.
-    constexpr std::size_t SLICE_ROOM = 4 * WorldData::CHUNK * axes.rows;
-    TiledVertex* out[PARTS];
-    for (int p = 0; p < PARTS; ++p) out[p] = _parts[p].room(0);
-    auto make_room = [&] {
-        for (int p = 0; p < PARTS; ++p) {
-            VertexRun& mesh = _parts[p];
-            if (mesh.vertices.get() + mesh.capacity - out[p] >= std::ptrdiff_t{SLICE_ROOM})
-                continue;
-            mesh.end_at(out[p]);
-            out[p] = mesh.room(SLICE_ROOM);
+    // The quads are written straight on through a cursor per mesh, its room looked at before
+    // each quad and made a few kilobytes at a time: a mesh written into its last mesh's storage
+    // grows only when it no longer fits.
+    TiledVertex *out[PARTS], *room_end[PARTS];
+    for (int p = 0; p < PARTS; ++p) {
+        out[p] = _parts[p].room(0);
+        room_end[p] = _parts[p].room_end();
+    }
+    auto quad_at = [&](int part) {
+        if (room_end[part] - out[part] < 4) {
+            VertexRun& mesh = _parts[part];
+            mesh.end_at(out[part]);
+            out[part] = mesh.room(MESH_STEP);
+            room_end[part] = mesh.room_end();
         }
+        TiledVertex* at = out[part];
+        out[part] += 4;
+        return at;
     };
     // The merged face over `size` (along the normal, the rows and the row) from row r's face at
     // `start`, its look taken from its key.
     auto write = [&](int slice, int r, int start, glm::ivec3 size, std::uint16_t key) {
         const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
-        write_box_face<FACE>(out[look.part], axes.place(slice, r, start), size, look.tile,
+        write_box_face<FACE>(quad_at(look.part), axes.place(slice, r, start), size, look.tile,
                              (key & KEY_LOW) != 0, look.colour);
-        out[look.part] += 4;
     };
     auto write_cell = [&](int slice, int r, int start, std::uint16_t key) {
         const FaceLook& look = FACE_LOOKS[FACE][key & (COLOUR_KEYS - 1)];
-        write_cell_face<FACE>(out[look.part], axes.place(slice, r, start), look.tile,
+        write_cell_face<FACE>(quad_at(look.part), axes.place(slice, r, start), look.tile,
                               (key & KEY_LOW) != 0, look.colour);
-        out[look.part] += 4;
     };
     for (int slice = 0; slice < slices; ++slice) {
         std::uint64_t& used = _rows_used[FACE * SLICES + slice];
-        if (used) make_room();
         for (; used; used &= used - 1) {
             const int r = std::countr_zero(used);
             std::uint16_t* row = &rows[slice * axes.rows + r];
@@ -971,56 +1023,53 @@ void ChunkMesher::_merge_direction() {
 }
 
 void ChunkMesher::VertexRun::grow(std::size_t needed) {
-    const std::size_t grown = std::max<std::size_t>(4096, 2 * needed);
-    // Left unfilled, as every vertex is written before it is read (the web build's standard
-    // library has no make_unique_for_overwrite yet).
-    std::unique_ptr<TiledVertex[]> more(new TiledVertex[grown]);
-    std::copy_n(vertices.get(), size, more.get());
+    std::vector<TiledVertex> more(std::max<std::size_t>(4096, 2 * needed));
+    copy_vertices(vertices.data(), size, more.data());
     vertices = std::move(more);
-    capacity = grown;
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
-// A mesh's storage comes in whole steps and is handed on from the holder's last mesh when that
-// is of the same size and no one else holds it, which is how most rebuilds go: freed and taken
-// again each time, its memory went back and forth between the heap and the system, at several
-// microseconds a rebuild. Otherwise the old mesh is let go before the new one is made, so a
-// rebuilt column mostly fits into the piece of heap its last mesh left; made to the exact size,
-// each new mesh was a little larger than the hole before it and the heap grew a trail of such
-// holes over a long session of edits and loads.
-void ChunkMesher::_commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
+// A mesh's storage comes in whole steps. Written into just that much (its last mesh's storage,
+// mostly), it is handed over as it is: freed and taken again each time, its memory went back
+// and forth between the heap and the system, at several microseconds a rebuild, and a copy of
+// a dense column's corners costs a sixth of its build. Otherwise the old mesh is let go before
+// the new one is made, so a rebuilt column mostly fits into the piece of heap its last mesh
+// left; made to the exact size, each new mesh was a little larger than the hole before it and
+// the heap grew a trail of such holes over a long session of edits and loads. The mesher keeps
+// the larger of the rooms it has for the next column.
+void ChunkMesher::_commit(int part, MeshHolder& holder, const MaterialRef& material,
                           const glm::ivec3& origin, const std::uint32_t* facing_start) {
+    VertexRun& run = _parts[part];
+    std::vector<TiledVertex>& own = _own_room[part];
     holder.material = material;
-    if (quads.size == 0) {
+    const std::size_t room = (run.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP;
+    std::vector<TiledVertex> corners;
+    if (run.size > 0 && run.vertices.size() == room) {
+        corners = std::move(run.vertices);
+        corners.resize(run.size);
+        run.vertices = std::move(own);
+    } else if (run.size > 0) {
+        holder.mesh.reset();
+        corners.reserve(room);
+        // In pieces, as copy_vertices copies.
+        for (std::size_t at = 0; at < run.size; at += 128) {
+            const TiledVertex* from = run.vertices.data() + at;
+            corners.insert(corners.end(), from, from + std::min<std::size_t>(128, run.size - at));
+        }
+    }
+    if (own.size() > run.vertices.size()) run.vertices = std::move(own);
+    own = std::vector<TiledVertex>();
+    if (corners.empty()) {
         if (!holder.mesh) return;
         holder.mesh.reset();
     } else {
-        std::vector<TiledVertex> corners =
-            take_storage(holder, (quads.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP);
         auto mesh = std::make_shared<MeshData>();
-        // Copied in pieces of a few kilobytes: one long copy goes through the string-move
-        // instruction, several times slower on some processors than the vector moves of short ones.
-        auto copy = [&](std::size_t first, std::size_t end) {
-            constexpr std::size_t PIECE = 128;  // vertices, 2 KB
-            for (std::size_t at = first; at < end; at += PIECE) {
-                const TiledVertex* from = quads.vertices.get() + at;
-                corners.insert(corners.end(), from, from + std::min(PIECE, end - at));
-            }
-        };
-        if (facing_start) {
-            // The facings were written in the order of their numbers; the mesh takes them in
-            // the order the renderer draws them by.
-            for (int f : MeshData::FACING_ORDER) {
-                mesh->facing_start[f] = static_cast<std::uint32_t>(corners.size() / 4);
-                const std::size_t end = f + 1 < FACE_COUNT ? facing_start[f + 1] : quads.size / 4;
-                copy(4 * std::size_t{facing_start[f]}, 4 * end);
-            }
-            mesh->by_facing = true;
-        } else {
-            copy(0, quads.size);
-        }
         mesh->tiled = std::move(corners);
         mesh->origin = origin;
+        if (facing_start) {
+            std::copy_n(facing_start, FACE_COUNT, mesh->facing_start.begin());
+            mesh->by_facing = true;
+        }
         holder.mesh = std::move(mesh);
     }
     ++holder.revision;

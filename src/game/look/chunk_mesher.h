@@ -2,7 +2,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,27 +19,28 @@ class WorldData;
 // rebuilt.
 class ChunkMesher {
   public:
-    // The vertices of one mesh being written: room that only grows, written through a cursor
-    // and never filled ahead, kept from column to column.
+    // The vertices of one mesh being written: room (every element of `vertices`) that only
+    // grows, written through a cursor up to `size`.
     struct VertexRun {
-        std::unique_ptr<TiledVertex[]> vertices;
-        std::size_t size = 0, capacity = 0;
+        std::vector<TiledVertex> vertices;
+        std::size_t size = 0;
         // Room for `count` more vertices at the end, which the caller writes.
         TiledVertex* extend(std::size_t count) {
-            if (size + count > capacity) grow(size + count);
-            TiledVertex* at = vertices.get() + size;
+            if (size + count > vertices.size()) grow(size + count);
+            TiledVertex* at = vertices.data() + size;
             size += count;
             return at;
         }
         // Room for up to `count` more vertices at the end, which the caller writes before it
         // says with `end_at` how far it got.
         TiledVertex* room(std::size_t count) {
-            if (size + count > capacity) grow(size + count);
-            return vertices.get() + size;
+            if (size + count > vertices.size()) grow(size + count);
+            return vertices.data() + size;
         }
         void end_at(const TiledVertex* end) {
-            size = static_cast<std::size_t>(end - vertices.get());
+            size = static_cast<std::size_t>(end - vertices.data());
         }
+        TiledVertex* room_end() { return vertices.data() + vertices.size(); }
         void grow(std::size_t needed);
         void push_back(const TiledVertex& v) { *extend(1) = v; }
     };
@@ -90,10 +90,16 @@ class ChunkMesher {
     std::vector<std::uint16_t> _top_keys;
     static constexpr int SLICES = 48;  // the most slices of a direction: one per layer
     std::array<std::uint64_t, 6 * SLICES> _rows_used{};
-    // The three meshes of the column being built. Only cubes go to the opaque one, their faces
-    // written a direction at a time (grass tops first, with the other tops): where each
-    // direction's quads begin is kept for the renderer.
+    // The three meshes of the column being built, each written into the storage its last mesh
+    // leaves when no one else holds that, and otherwise into the mesher's own room (kept in
+    // `_own_room` meanwhile). Only cubes go to the opaque one, their faces written a facing at
+    // a time in the order the renderer draws them by; the grass tops, found before any face is
+    // merged, wait in a run of their own to begin the tops. Where each facing's quads begin is
+    // kept for the renderer.
     std::array<VertexRun, PARTS> _parts;
+    std::array<std::vector<TiledVertex>, PARTS> _own_room;
+    VertexRun _grass_tops;
+    VertexRun _blended_faces;  // the blended faces while they are put in order
     std::array<std::uint32_t, MeshData::FACINGS> _opaque_facing_start{};
 
     void _build_column(int cx, int cz);
@@ -106,6 +112,7 @@ class ChunkMesher {
     void _merge_faces();
     template <int FACE>
     void _merge_direction();
-    void _commit(MeshHolder& holder, const VertexRun& quads, const MaterialRef& material,
+    void _take_room(int part, MeshHolder& holder);
+    void _commit(int part, MeshHolder& holder, const MaterialRef& material,
                  const glm::ivec3& origin, const std::uint32_t* facing_start);
 };
