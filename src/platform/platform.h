@@ -185,6 +185,10 @@ class Platform {
     // Whether a save may be written on a worker thread while frames go on (a device with threads
     // whose store needs nothing of the frame thread after a write).
     virtual bool saves_beside_frame() const { return false; }
+    // Whether a child's world loads over the next frames, behind a loading card, rather than in
+    // the frame that asks for it: on a worker thread where saves go beside the frame, else a
+    // step a frame.
+    virtual bool loads_over_frames() const { return false; }
 
     // A file to hand to the person holding the device, outside the game's own storage (a
     // child's world to carry elsewhere): written under "exports" beside the saves, or offered

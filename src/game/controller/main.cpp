@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/audio/audio_mgr.h"
+#include "game/controller/world_load.h"
 #include "game/controller/world_moves.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
@@ -68,13 +69,19 @@ void Main::frame(double raw_dt) {
     if (!_started) return;
     auto dt = static_cast<float>(raw_dt);
     mesher->rebuild_dirty(MESH_BUDGET);
-    _run_save_countdown(dt);
+    bool switching = !loading_child().empty();
+    // While another child's world loads, the one being left holds still under the loading card.
+    if (switching) {
+        _advance_switch();
+    } else {
+        _run_save_countdown(dt);
+        _take_incoming_files();
+    }
     _retry_close(dt);
-    _take_incoming_files();
     hud->update(raw_dt);
     if (!playing) {
         _update_start_screen();
-    } else {
+    } else if (!switching) {
         _update_play(std::clamp(raw_dt, 0.0, MAX_FRAME_TIME));
     }
     audio->update();

@@ -32,6 +32,7 @@
 #include "engine/color.h"
 #include "engine/rng.h"
 #include "engine/scene.h"
+#include "engine/step_runner.h"
 #include "game/controller/mining.h"
 #include "game/controller/player_motion.h"
 #include "game/controller/status_line.h"
@@ -53,6 +54,7 @@ class AudioMgr;
 class ChunkMesher;
 class CoarseMesher;
 class WorldMoves;
+class WorldLoad;
 class EntityMgr;
 struct EntitySetup;
 enum class MeleeResult;
@@ -270,6 +272,9 @@ class Main {
     WorldData& grid(Realm r) { return grids[realm_index(r)]; }
     const WorldData& grid(Realm r) const { return grids[realm_index(r)]; }
     const std::string& active_profile_name() const { return save_mgr.active_profile; }
+    // The child whose world is loading behind the loading card, or "" when none is: until it is
+    // in, the world being left stays on screen, saved, with play and the HUD's actions held.
+    const std::string& loading_child() const { return _switch.to; }
     platform::Platform& platform() { return _platform; }
     Rng& gameplay_rng() { return _rng; }
 
@@ -398,6 +403,22 @@ class Main {
     // Saves before the world is replaced, with one more try after a failure; false (with the
     // child told) when unsaved changes could not be written, so the caller keeps this world.
     bool _save_before_leaving();
+    // A switch of child over the frames (main_profiles.cpp): the world being left is saved
+    // beside the frame, then the new one is built by a WorldLoad and moved in at once.
+    StepRunner::Pace _load_pace() const;
+    void _begin_switch(const std::string& name);
+    void _advance_switch();
+    // True once the world being left is written (or held, as _save_before_leaving allows);
+    // false while a save of it is under way, and when it cannot be written: then the switch is
+    // called off and the child told.
+    bool _leaving_world_saved();
+    // A child chosen while the switch was under way becomes the one it loads; false with none.
+    bool _take_later_choice();
+    void _end_switch();
+    // A built world into the running game: the file's recovery, the grids, the saved progress,
+    // the creatures, the spawn and the meshes.
+    void _take_loaded_world(WorldLoad& load);
+    void _tell_switched(const std::string& name);
     void _on_close_requested();
     void _retry_close(float dt);
     // Tells the child, in one toast, what the save manager recovered on its own.
@@ -499,4 +520,13 @@ class Main {
     float _closing_for = -1.0f;       // seconds since a close waiting on a save; −1 when none
     float _close_retry = 0.0f;
     std::string _welcome_pending;  // the added child whose list has not landed yet
+    // A switch of child under way, and the new world being built once the old one is written.
+    struct Switch {
+        std::string to;       // "" when none is under way
+        std::string next;     // a choice made meanwhile: taken once this world is built, unshown
+        int frames = 0;       // since it began; the first only draws the loading card
+        int saves_tried = 0;  // of the world being left
+    };
+    Switch _switch;
+    std::unique_ptr<WorldLoad> _load;
 };

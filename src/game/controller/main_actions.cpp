@@ -169,6 +169,8 @@ bool Main::has_action(const std::string& name) {
 
 void Main::handle_action(const std::string& name, const std::vector<std::string>& args) {
     if (!_started) return;
+    // Nothing acts on the world being left while another loads; a second choice of child waits.
+    if (!loading_child().empty() && name != "profile_selected") return;
     if (const ActionRow* row = _action_row(name)) return row->run(*this, args);
     _platform.log("no handler for action " + name);
 }
@@ -195,11 +197,16 @@ void Main::_on_profile_selected(const std::string& name) {
         _platform.log("profile_selected for \"" + name + "\", who is not listed");
         return;
     }
+    // A choice while another child's world loads is taken once that one is built.
+    if (!loading_child().empty()) {
+        _switch.next = SaveMgr::clean_name(name);
+        return;
+    }
+    if (_load_pace() != StepRunner::Pace::AT_ONCE) return _begin_switch(name);
     if (!_save_before_leaving()) return;
     save_mgr.set_active_profile(name);
     load_active_profile_world();
-    _notify(with_name("已切换到 %s 的专属方块世界！", name));
-    _tell_save_notices();
+    _tell_switched(name);
 }
 
 void Main::_on_profile_added(const std::string& name) {

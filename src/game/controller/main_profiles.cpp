@@ -2,13 +2,12 @@
 #include "game/audio/audio_mgr.h"
 #include "game/controller/main.h"
 #include "game/controller/saved_progress.h"
+#include "game/controller/world_load.h"
 #include "game/entities/entities.h"
 #include "game/look/chunk_mesher.h"
 #include "game/places/fun_play.h"
 #include "game/places/kid_easter_eggs.h"
-#include "game/world/ancient_city.h"
 #include "game/world/blocks.h"
-#include "game/world/end_realm.h"
 
 using json = nlohmann::json;
 
@@ -153,31 +152,19 @@ void Main::take_save_state(const json& record) {
 }
 
 void Main::load_active_profile_world(bool read_save) {
-    SaveMgr::LoadedProfile saved =
-        read_save ? save_mgr.load_profile(active_profile_name()) : SaveMgr::LoadedProfile{};
-    overworld.generate(WorldData::DEFAULT_SEED);
-    // A fresh temple every load: the desert is flat sand until the discs play tonight.
-    temple = Temple24{};
-    temple.clear_to_empty_desert(overworld);
+    save_mgr.wait_for_save();  // what is read is what was last written
+    WorldLoad load(_platform.store(),
+                   read_save ? save_mgr.get_save_path(active_profile_name()) : "",
+                   StepRunner::Pace::AT_ONCE);
+    _take_loaded_world(load);
+}
+
+void Main::_take_loaded_world(WorldLoad& load) {
+    SaveMgr::LoadedProfile saved;
+    if (!load.read.file.empty()) saved = save_mgr.take_read(std::move(load.read));
+    for (std::size_t i = 0; i < grids.size(); ++i) grids[i] = std::move(load.grids()[i]);
+    temple = std::move(load.temple);
     take_save_state(saved.record);
-    if (!saved.empty()) overworld.apply_saved_data(saved.record, saved.edits[0]);
-    // Every other realm is built from scratch and its own log replayed over it, so travel later
-    // only switches grids.
-    for (const RealmName& r : REALM_NAMES) {
-        if (r.realm == Realm::OVERWORLD) continue;
-        WorldData& g = grid(r.realm);
-        generate_realm(g, r.realm, WorldData::DEFAULT_SEED);
-        // A lit monument portal is rebuilt as generated, so its cells never enter the log.
-        if (r.realm == Realm::ANCIENT && progress.ancient_portal_lit)
-            ancient_city::fill_monument_portal(g, false);
-        // A beaten dragon left its fountain open: built again raw, so only the edits made at
-        // the victory are in the log.
-        if (r.realm == Realm::END && end_dragon_defeated)
-            end_realm::open_victory_fountain(g, false);
-        if (g.replay_edits(saved.edits[realm_index(r.realm)], false) == 0) continue;
-        g.rebuild_surface();
-        g.mark_all_dirty();
-    }
     // The city's chests come back opened in their generation order.
     std::vector<ChestRecord>& city_chests = grid(Realm::ANCIENT).chests;
     for (std::size_t i = 0; i < city_chests.size() && i < progress.ancient_chests.size(); ++i)
@@ -196,6 +183,80 @@ void Main::load_active_profile_world(bool read_save) {
     // rows of them filling in over the next frames (all of them together take about a ms).
     mesher->rebuild_dirty(ChunkMesher::COLUMNS);
     save_dirty = false;
+}
+
+// ---- A switch of child over the frames ----------------------------------------------------
+
+StepRunner::Pace Main::_load_pace() const {
+    if (!_platform.loads_over_frames()) return StepRunner::Pace::AT_ONCE;
+    return _platform.saves_beside_frame() ? StepRunner::Pace::BESIDE_FRAME
+                                          : StepRunner::Pace::ONE_PER_FRAME;
+}
+
+void Main::_begin_switch(const std::string& name) {
+    _switch = Switch{};
+    _switch.to = SaveMgr::clean_name(name);
+    hud->show_loading(_switch.to);
+}
+
+void Main::_advance_switch() {
+    if (_switch.to.empty()) return;
+    // The card is drawn before any heavy work, so the tap is answered at once.
+    if (_switch.frames++ == 0) return;
+    if (!_load) {
+        if (!_leaving_world_saved()) return;
+        _take_later_choice();
+        _load = std::make_unique<WorldLoad>(_platform.store(), save_mgr.get_save_path(_switch.to),
+                                            _load_pace());
+        return;  // its first step goes in the next frame
+    }
+    bool built = _load->advance();
+    hud->set_loading_progress(_load->progress());
+    if (!built) return;
+    std::unique_ptr<WorldLoad> load = std::move(_load);
+    // A child chosen while this world was built: it is never shown, the later choice loads.
+    if (_take_later_choice()) return;
+    std::string name = _switch.to;
+    save_mgr.set_active_profile(name);
+    _take_loaded_world(*load);
+    _end_switch();
+    _tell_switched(name);
+}
+
+bool Main::_take_later_choice() {
+    std::string next = std::exchange(_switch.next, "");
+    if (next.empty() || next == _switch.to) return false;
+    _switch.to = next;
+    hud->show_loading(_switch.to);
+    return true;
+}
+
+bool Main::_leaving_world_saved() {
+    if (std::optional<bool> landed = save_mgr.finished_save()) _after_save(*landed);
+    if (save_mgr.save_under_way()) return false;
+    if (!save_dirty) return true;
+    // One more try after a failure, as _save_before_leaving gives.
+    if (_switch.saves_tried < 2) {
+        ++_switch.saves_tried;
+        _save_beside_frame();
+        return false;  // whether it landed is seen in the next frame
+    }
+    // A held file is never written this run: the child was told so when it loaded.
+    if (save_mgr.is_held(active_profile_name())) return true;
+    _platform.log("unsaved changes could not be written; staying with " + active_profile_name());
+    _end_switch();
+    _notify(KEPT_UNSAVED_TOAST, true);
+    return false;
+}
+
+void Main::_end_switch() {
+    _switch = Switch{};
+    hud->close(HudPanel::Loading);
+}
+
+void Main::_tell_switched(const std::string& name) {
+    _notify(format_text("已切换到 %s 的专属方块世界！", name.c_str()));
+    _tell_save_notices();
 }
 
 void Main::_sync_hud_profile() {

@@ -143,8 +143,8 @@ const SavedField FIELDS[] = {
      [](Main& g, const json& v, const json& fresh) {
          g.progress.ancient_echo_shards = count(v, fresh);
      }},
-    FLAG_ROW("ancient_portal_lit", false, progress.ancient_portal_lit),
-    FLAG_ROW("end_dragon_defeated", false, end_dragon_defeated),
+    FLAG_ROW(saved_progress::PORTAL_LIT_KEY, false, progress.ancient_portal_lit),
+    FLAG_ROW(saved_progress::DRAGON_DEFEATED_KEY, false, end_dragon_defeated),
     FLAG_ROW("elytra_unlocked", false, elytra_unlocked),
 };
 
@@ -168,6 +168,16 @@ json collect(const Main& game) {
     json record = json::object();
     for (const SavedField& f : FIELDS) record[f.key] = f.write(game);
     return record;
+}
+
+bool saved_flag(const json& record, std::string_view key) {
+    for (const SavedField& f : FIELDS) {
+        if (key != f.key) continue;
+        json fresh = f.fresh("");
+        auto it = record.find(f.key);  // none in a record that is no object
+        return flag(it != record.end() ? *it : fresh, fresh);
+    }
+    return false;
 }
 
 void take(Main& game, const json& record, const std::string& profile) {

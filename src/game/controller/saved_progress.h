@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -34,5 +35,12 @@ nlohmann::json fresh_record(const std::string& profile);
 nlohmann::json collect(const Main& game);
 // Every key from a loaded record into the running game.
 void take(Main& game, const nlohmann::json& record, const std::string& profile);
+
+// The flags that shape a realm as it is built (a lit monument portal stands, a beaten dragon's
+// fountain is open), and one of them read from a record as `take` reads it, for a load that
+// builds the realms before it takes the record.
+inline constexpr const char* PORTAL_LIT_KEY = "ancient_portal_lit";
+inline constexpr const char* DRAGON_DEFEATED_KEY = "end_dragon_defeated";
+bool saved_flag(const nlohmann::json& record, std::string_view key);
 
 }  // namespace saved_progress

@@ -28,8 +28,8 @@ constexpr float TOAST_MAX = 540.0f;
 constexpr float STATUS_ROOM_MIN = 150.0f;  // less than this beside the top bar: under it
 
 // Indexed by HudPanel.
-const char* const PANEL_NAMES[] = {"start",      "bag",  "pause", "map",
-                                   "appearance", "help", "realm", "parent"};
+const char* const PANEL_NAMES[] = {"start", "bag",   "pause",  "map",    "appearance",
+                                   "help",  "realm", "parent", "loading"};
 
 const char* const AVATAR_FILES[][2] = {
     {"boy", "avatar_boy.png"}, {"girl", "avatar_girl.png"}, {"him", "avatar_him.png"}};
@@ -59,6 +59,7 @@ void GameHUD::setup(TextureAtlas& texture_atlas) {
     _build_help();
     _build_realm_panel();
     _build_parent_panel();
+    _build_loading();
     _build_toast();                      // last, so it is drawn over every panel
     _slot(HudPanel::Start).open = true;  // the first thing the child sees
     _sync_panels();
@@ -219,8 +220,10 @@ void GameHUD::_sync_panels() {
     if (_ingame) _ingame->visible = _playing && !is_open(HudPanel::Start);
     // The device's back closes what Escape closes: every panel but the start screen.
     bool closable = false;
-    for (std::size_t i = 0; i < PANEL_COUNT; ++i)
-        closable |= _panels[i].open && static_cast<HudPanel>(i) != HudPanel::Start;
+    for (std::size_t i = 0; i < PANEL_COUNT; ++i) {
+        auto panel = static_cast<HudPanel>(i);
+        closable |= _panels[i].open && panel != HudPanel::Start && panel != HudPanel::Loading;
+    }
     _platform.set_back_closes_panel(closable);
 }
 
@@ -468,6 +471,7 @@ void GameHUD::_dismiss(HudPanel panel) {
 bool GameHUD::close_top_panel() {
     for (std::size_t i = PANEL_COUNT; i-- > 1;) {  // from the top down, the start screen stays
         if (!_panels[i].open) continue;
+        if (static_cast<HudPanel>(i) == HudPanel::Loading) return false;  // it goes by itself
         _dismiss(static_cast<HudPanel>(i));
         return true;
     }

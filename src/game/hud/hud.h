@@ -109,7 +109,7 @@ struct HudSlot {
 };
 
 // The panels, in drawing order: a later one lies over an earlier one.
-enum class HudPanel { Start, Bag, Pause, Map, Appearance, Help, Realm, Parent };
+enum class HudPanel { Start, Bag, Pause, Map, Appearance, Help, Realm, Parent, Loading };
 
 // An action event as the HUD raised it.
 struct HudEvent {
@@ -198,6 +198,12 @@ class GameHUD {
     // a panel closed.
     bool close_top_panel();
     bool reset_armed() const { return _reset_armed; }
+    // The card over everything while a child's world loads: it takes every touch, so nothing
+    // acts on a world that is half there, and neither Escape nor the back closes it; the
+    // controller closes it (`close(HudPanel::Loading)`) once the world is in. `done` is how far
+    // the load is, 0 to 1.
+    void show_loading(const std::string& child);
+    void set_loading_progress(float done);
     bool is_modal_open() const;
     // True while a text field has the keyboard, so game keys do not act.
     bool wants_keyboard() const { return _root.focused() != nullptr; }
@@ -344,7 +350,7 @@ class GameHUD {
         ui::CenterContainer* frame = nullptr;
         bool open = false;
     };
-    static constexpr std::size_t PANEL_COUNT = static_cast<std::size_t>(HudPanel::Parent) + 1;
+    static constexpr std::size_t PANEL_COUNT = static_cast<std::size_t>(HudPanel::Loading) + 1;
     PanelSlot& _slot(HudPanel panel) { return _panels[static_cast<std::size_t>(panel)]; }
     const PanelSlot& _slot(HudPanel panel) const {
         return _panels[static_cast<std::size_t>(panel)];
@@ -360,6 +366,7 @@ class GameHUD {
     void _set_reset_armed(bool armed);
     void _build_help();
     void _fit_help_text(glm::vec2 screen);
+    void _build_loading();
 
     // hud_parent.cpp: the gate on the pause panel and the parent's corner behind it.
     static constexpr float PARENT_HOLD_SECONDS = 3.0f;
@@ -440,6 +447,8 @@ class GameHUD {
     ui::BoxContainer* _parent_clash_row = nullptr;
     ui::TextField* _parent_name_field = nullptr;
     std::string _parent_child;  // the active child, whom the corner acts on
+    ui::Label* _loading_title = nullptr;
+    ui::Panel* _loading_bar = nullptr;  // its width is the part of the load done
 
     // Widgets, owned by the tree.
     ui::ColorRect *_water = nullptr, *_portal = nullptr, *_darkness = nullptr, *_hurt = nullptr;

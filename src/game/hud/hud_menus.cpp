@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/text_format.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/center_container.h"
@@ -244,4 +245,45 @@ void GameHUD::_fit_help_text(glm::vec2 screen) {
     float text = std::max(160.0f, list - HELP_ICON - HELP_ICON_GAP);
     for (std::size_t i = 0; i < _help_texts.size(); ++i)
         _help_texts[i]->max_width = i + 1 < _help_texts.size() ? text : list;
+}
+
+// ---- Loading -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr float LOADING_BAR_WIDTH = 280.0f, LOADING_BAR_HEIGHT = 14.0f;
+constexpr const char* LOADING_TITLE = "🧱 正在打开 %s 的方块世界…";
+
+}  // namespace
+
+void GameHUD::_build_loading() {
+    // A lighter dim than the menus': the world behind only waits a moment.
+    Modal m = _make_modal(HudPanel::Loading, Color(0.03f, 0.1f, 0.16f, 0.5f));
+    ui::BoxContainer& column = *m.column;
+    column.cross_fill = false;
+    column.cross_align = ui::Align::Center;
+    _loading_title = _make_label(column, "", 20);
+    _loading_title->h_align = ui::Align::Center;
+    _card_texts.push_back(_loading_title);
+    auto* track = column.add<ui::Panel>(
+        _style_box(FAINT, Color(1, 1, 1, 0.3f), LOADING_BAR_HEIGHT / 2, 1, 0, {}, 0, 0));
+    track->custom_min_size = glm::vec2(LOADING_BAR_WIDTH, LOADING_BAR_HEIGHT);
+    auto* row = track->add<ui::BoxContainer>(false, 0.0f);  // the bar grows from the left
+    _loading_bar = row->add<ui::Panel>(
+        _style_box(GREEN, Color(0, 0, 0, 0), LOADING_BAR_HEIGHT / 2, 0, 0, {}, 0, 0));
+    _loading_bar->name = "loading_bar";
+    auto* hint = _make_label(column, "⏳ 马上就好，稍等一下下～", 15, Color(1, 1, 1, 0.75f));
+    hint->h_align = ui::Align::Center;
+    _card_texts.push_back(hint);
+}
+
+void GameHUD::show_loading(const std::string& child) {
+    _loading_title->set_text(format_text(LOADING_TITLE, child.c_str()));
+    set_loading_progress(0.0f);
+    open(HudPanel::Loading);
+}
+
+void GameHUD::set_loading_progress(float done) {
+    _loading_bar->custom_min_size =
+        glm::vec2(LOADING_BAR_WIDTH * std::clamp(done, 0.0f, 1.0f), LOADING_BAR_HEIGHT);
 }

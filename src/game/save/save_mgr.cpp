@@ -174,16 +174,22 @@ void SaveMgr::load_meta() {
 
 SaveMgr::Read SaveMgr::_read(const std::string& file, std::uintmax_t max_bytes, std::string& text) {
     FileError error = FileError::NONE;
+    Read how = _read_from(_platform.store(), file, max_bytes, text, error);
+    if (how != Read::READ) _last_failure = error;
+    return how;
+}
+
+SaveMgr::Read SaveMgr::_read_from(const platform::FileStore& store, const std::string& file,
+                                  std::uintmax_t max_bytes, std::string& text, FileError& error) {
     for (int attempt = 0; attempt < READ_TRIES; ++attempt) {
-        std::optional<std::string> read = _platform.store().read(file, max_bytes);
+        std::optional<std::string> read = store.read(file, max_bytes);
         if (read) {
             text = std::move(*read);
             return Read::READ;
         }
-        error = _platform.store().last_error();
+        error = store.last_error();
         if (!may_pass(error)) break;
     }
-    _last_failure = error;
     if (error == FileError::NOT_FOUND) return Read::MISSING;
     return may_pass(error) ? Read::UNREADABLE : Read::DAMAGED;
 }
@@ -569,26 +575,36 @@ bool SaveMgr::parse_profile(const std::string& text, LoadedProfile& out) {
 
 SaveMgr::LoadedProfile SaveMgr::load_profile(const std::string& name) {
     wait_for_save();  // what is read is what was last written
-    std::string path = get_save_path(name);
-    _held.erase(path);  // every load looks at the file afresh
+    return take_read(read_profile(_platform.store(), get_save_path(name)));
+}
+
+SaveMgr::ProfileRead SaveMgr::read_profile(const platform::FileStore& store,
+                                           const std::string& file) {
+    ProfileRead out;
+    out.file = file;
     std::string text;
-    Read how = _read(path, MAX_SAVE_BYTES, text);
-    if (how == Read::MISSING) return LoadedProfile{};
-    std::string why = platform::describe(_last_failure);
-    if (how == Read::READ) {
-        LoadedProfile loaded;
-        try {
-            if (parse_profile(text, loaded)) return loaded;
-            why = "no save record";
-            how = Read::DAMAGED;
-        } catch (const std::bad_alloc&) {
-            // The device is short of memory, not the file damaged: it is held, not moved.
-            _last_failure = FileError::NO_MEMORY;
-            why = platform::describe(_last_failure);
-            how = Read::UNREADABLE;
-        }
+    out.how = _read_from(store, file, MAX_SAVE_BYTES, text, out.error);
+    out.why = platform::describe(out.error);
+    if (out.how != Read::READ) return out;
+    try {
+        if (parse_profile(text, out.loaded)) return out;
+        out.why = "no save record";
+        out.how = Read::DAMAGED;
+    } catch (const std::bad_alloc&) {
+        // The device is short of memory, not the file damaged: it is held, not moved.
+        out.error = FileError::NO_MEMORY;
+        out.why = platform::describe(out.error);
+        out.how = Read::UNREADABLE;
     }
+    return out;
+}
+
+SaveMgr::LoadedProfile SaveMgr::take_read(ProfileRead read) {
+    _held.erase(read.file);  // every load looks at the file afresh
+    if (read.error != FileError::NONE) _last_failure = read.error;
+    if (read.how == Read::READ) return std::move(read.loaded);
+    if (read.how == Read::MISSING) return LoadedProfile{};
     // Keep the file for a grown-up to look at, out of the way of the next save.
-    _recover(path, how, false, why);
+    _recover(read.file, read.how, false, read.why);
     return LoadedProfile{};
 }

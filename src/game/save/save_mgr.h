@@ -153,6 +153,13 @@ class SaveMgr {
     // are read as they stream past instead of into a document: a busy profile has tens of
     // thousands of entries.
     LoadedProfile load_profile(const std::string& name);
+    // load_profile in two halves, so the heavy one can run beside the frame. `read_profile`
+    // reads and parses the file and touches nothing but the store's reads; `take_read` then, in
+    // the frame, does what a damaged or unreadable file needs and hands over the save (or an
+    // empty one). Start the read once no save is under way, so it reads what was last written.
+    struct ProfileRead;
+    static ProfileRead read_profile(const platform::FileStore& store, const std::string& file);
+    LoadedProfile take_read(ProfileRead read);
     static bool parse_profile(const std::string& text, LoadedProfile& out);
     // The profile list file's text as read: the names in its "profiles" list (the first
     // ProfileListReader::MAX_NAMES) and its "active" name; false when the text is no object with
@@ -183,12 +190,20 @@ class SaveMgr {
     // Why the last write failed, in a few words for a toast ("设备空间满了").
     std::string failure_words() const;
 
+    enum class Read { READ, MISSING, DAMAGED, UNREADABLE };
+    struct ProfileRead {
+        std::string file;
+        Read how = Read::MISSING;
+        platform::FileError error = platform::FileError::NONE;  // why it could not be read
+        std::string why;                                        // in words, for the log
+        LoadedProfile loaded;
+    };
+
   private:
     enum class Hold {
         DAMAGED,     // damaged but not set aside: set it aside before anything is written
         UNREADABLE,  // could not be read: it may be whole, so nothing is written over it
     };
-    enum class Read { READ, MISSING, DAMAGED, UNREADABLE };
     struct Outcome {
         bool written = false;
         platform::FileError error = platform::FileError::NONE;
@@ -203,6 +218,8 @@ class SaveMgr {
     bool _note_write(const std::string& file, const Outcome& outcome);
     // Reads a file of at most `max_bytes`, trying again when the failure may pass.
     Read _read(const std::string& file, std::uintmax_t max_bytes, std::string& text);
+    static Read _read_from(const platform::FileStore& store, const std::string& file,
+                           std::uintmax_t max_bytes, std::string& text, platform::FileError& error);
     // After a load found the file damaged or unreadable: set aside or held, logged and told.
     void _recover(const std::string& file, Read how, bool is_list, const std::string& why);
     bool _release_hold(const std::string& file);

@@ -53,6 +53,9 @@ class HeadlessPlatform : public Platform {
     void set_assets_dir(std::string dir) { _assets_dir = std::move(dir); }
     // Saves on a worker thread as the desktop does; off, so a scripted run saves in its frame.
     bool save_beside_frame = false;
+    // Loads a child's world over the next frames as the desktop and the browser do (a step a
+    // frame without save_beside_frame); off, so a scripted switch lands in its frame.
+    bool load_over_frames = false;
 
     // What the game did, in order; a long run keeps only the newest RECORD_LIMIT of each.
     static constexpr std::size_t RECORD_LIMIT = 4096;
@@ -93,6 +96,7 @@ class HeadlessPlatform : public Platform {
     void stop_speaking() override { ++speech_stops; }
     void vibrate(int milliseconds) override;
     bool saves_beside_frame() const override { return save_beside_frame; }
+    bool loads_over_frames() const override { return load_over_frames; }
     FileStore& store() override { return _store; }
     const FileStore& store() const override { return _store; }
     TextMetrics measure_text(const std::string& utf8, const TextStyle& style) override;

@@ -81,6 +81,7 @@ class SdlPlatform : public Platform {
     void vibrate(int milliseconds) override;
 
     bool saves_beside_frame() const override { return true; }
+    bool loads_over_frames() const override { return true; }
     FileStore& store() override { return _store; }
     const FileStore& store() const override { return _store; }
 

@@ -72,6 +72,8 @@ class WebPlatform : public Platform {
     void stop_speaking() override;
     void vibrate(int milliseconds) override;
 
+    // No threads here: a child's world loads a step a frame behind its loading card.
+    bool loads_over_frames() const override { return true; }
     FileStore& store() override { return _store; }
     const FileStore& store() const override { return _store; }
 
