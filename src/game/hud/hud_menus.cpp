@@ -251,18 +251,19 @@ void GameHUD::_fit_help_text(glm::vec2 screen) {
 
 namespace {
 
-constexpr float LOADING_BAR_WIDTH = 280.0f, LOADING_BAR_HEIGHT = 14.0f;
+constexpr float LOADING_BAR_WIDTH = 300.0f, LOADING_BAR_HEIGHT = 16.0f;
 constexpr const char* LOADING_TITLE = "🧱 正在打开 %s 的方块世界…";
 
 }  // namespace
 
 void GameHUD::_build_loading() {
     // A lighter dim than the menus': the world behind only waits a moment.
-    Modal m = _make_modal(HudPanel::Loading, Color(0.03f, 0.1f, 0.16f, 0.5f));
+    Modal m = _make_modal(HudPanel::Loading, Color(0.03f, 0.1f, 0.16f, 0.6f));
     ui::BoxContainer& column = *m.column;
     column.cross_fill = false;
     column.cross_align = ui::Align::Center;
-    _loading_title = _make_label(column, "", 20);
+    column.separation = 12.0f;
+    _loading_title = _make_label(column, "", 22);
     _loading_title->h_align = ui::Align::Center;
     _card_texts.push_back(_loading_title);
     auto* track = column.add<ui::Panel>(
