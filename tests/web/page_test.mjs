@@ -419,11 +419,13 @@ async function playOnPhone(browser, url, served) {
     const state = await waitForState(page, (s) => s.profiles.includes(second), 'the second child');
     expect(state.toasts.some((t) => t.includes(second)), `toasts ${JSON.stringify(state.toasts)}`);
     await run(page, `event profile_selected ${second}`);
+    await waitForState(page, (s) => s.loading_child === '', `${second}'s world to load`);
     for (const [cell, want] of broken.edits) {
       const id = (await run(page, `world_at ${cell.join(' ')}`)).trim();
       expect(id === want, `${cell} holds block ${id} in the world brought in, not ${want}`);
     }
     await run(page, `event profile_selected ${child}`);
+    await waitForState(page, (s) => s.loading_child === '', `${child}'s world to load`);
   });
 
   await check('offline, the page starts from its own copy', async () => {

@@ -197,6 +197,10 @@ bool ScriptRunner::tick() {
         Words words;
         if (!split_words(line, words)) return _fail("a quote is never closed");
         if (words.empty() || words[0][0] == '#') continue;
+        if (_waits_for_load(words[0])) {
+            --_next_line;  // the line runs once the new world is in
+            return true;
+        }
         if (!_run_line(words)) return false;
         if (_frames_left > 0) {
             --_frames_left;
@@ -204,6 +208,11 @@ bool ScriptRunner::tick() {
         }
     }
     return false;
+}
+
+bool ScriptRunner::_waits_for_load(const std::string& command) const {
+    return !_main.loading_child().empty() && command != "frames" && command != "screenshot" &&
+           command != "dump";
 }
 
 bool ScriptRunner::_run_line(const Words& w) {

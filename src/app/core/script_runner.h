@@ -71,6 +71,10 @@ class ScriptRunner {
     static const std::map<std::string, Command>& _commands();
 
     bool _run_line(const Words& words);
+    // While a child's world loads, every line but `frames`, `screenshot` and `dump` waits for
+    // it, a frame at a time, as a child waits behind the loading card: what a script reads or
+    // does after a switch is about the new world, on every device.
+    bool _waits_for_load(const std::string& command) const;
     bool _frames(const Words& w);
     bool _dt(const Words& w);
     bool _event(const Words& w);

@@ -320,6 +320,7 @@ json take_state_dump(Main& m) {
         {"vibrations", take(m.audio->buzz_log)},
         {"profiles", m.save_mgr.profiles},
         {"active_profile", m.save_mgr.active_profile},
+        {"loading_child", m.loading_child()},
         {"last_export", m.world_moves ? m.world_moves->last_export() : ""},
         {"save_dirty", m.save_dirty},
         {"sky", sky_json(m.sky)},

@@ -207,3 +207,16 @@ TEST(ProfileSwitchFaults, AFailedLoadIsToldAsEver) {
         EXPECT_EQ(h.game.overworld.edits.size(), 0u) << c.name;  // a fresh world meanwhile
     }
 }
+
+TEST_P(ProfileSwitch, AScriptsNextLineWaitsForTheNewWorldButFramesAndDumpsGoOn) {
+    h.script("fill 60 20 60 60 20 60 18\nsave_now\n");
+    GameHarness::ScriptOutput out = h.run(
+        "event profile_selected 朵朵\nframes 1\ndump\nevent profile_selected 小棠\n"
+        "world_at 60 20 60\nevent start_game_pressed\ndump\n");
+    EXPECT_EQ(out.dumps[0]["active_profile"], "小棠");  // a dump says how things stand
+    EXPECT_EQ(out.dumps[0]["loading_child"], "朵朵");
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0], "18");
+    EXPECT_EQ(out.last()["active_profile"], "小棠");
+    EXPECT_TRUE(out.last()["playing"]);
+}
