@@ -56,6 +56,7 @@ void Main::handle_input(const platform::InputEvent& event) {
 
 void Main::_handle_key(const platform::InputEvent& event) {
     if (event.repeat || !playing || !_started || hud->wants_keyboard()) return;
+    if (!loading_child().empty()) return;  // the loading card is up: no panel opens under it
     switch (event.key) {
         case Key::F:
             handle_action("action_fly_toggled");

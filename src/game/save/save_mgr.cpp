@@ -383,7 +383,10 @@ bool SaveMgr::start_save(const std::string& name, const WorldData& world,
                          const RealmEditLogs& realms, const json& state) {
     std::string file = get_save_path(name);
     if (_under_way.valid() || !_may_write(file)) return false;
-    auto shot = std::make_shared<const Snapshot>(snapshot(name, world, realms, state));
+    // No save is under way, so nothing reads the last one's record any more.
+    if (!_shot) _shot = std::make_shared<Snapshot>();
+    snapshot_into(*_shot, name, world, realms, state);
+    std::shared_ptr<const Snapshot> shot = _shot;
     platform::FileStore& store = _platform.store();
     auto write = [shot, file, &store] {
         bool written = store.write(file, serialise(*shot));
@@ -512,6 +515,13 @@ bool SaveMgr::save_profile(const std::string& name, const WorldData& world,
 
 SaveMgr::Snapshot SaveMgr::snapshot(const std::string& name, const WorldData& world,
                                     const RealmEditLogs& realms, const json& state) {
+    Snapshot shot;
+    snapshot_into(shot, name, world, realms, state);
+    return shot;
+}
+
+void SaveMgr::snapshot_into(Snapshot& shot, const std::string& name, const WorldData& world,
+                            const RealmEditLogs& realms, const json& state) {
     json record = file_record();
     if (state.is_object()) {
         for (auto it = state.begin(); it != state.end(); ++it) {
@@ -533,11 +543,15 @@ SaveMgr::Snapshot SaveMgr::snapshot(const std::string& name, const WorldData& wo
     record["torches"] = torches;
     record["doors"] = doors;
     record["beds"] = beds;
-    Snapshot shot{name, std::move(record), {}};
+    shot.name = name;
+    shot.record = std::move(record);
     shot.edits[0] = world.edits;
-    for (std::size_t i = 0; i < realms.size(); ++i)
-        if (realms[i]) shot.edits[i + 1] = *realms[i];
-    return shot;
+    for (std::size_t i = 0; i < realms.size(); ++i) {
+        if (realms[i])
+            shot.edits[i + 1] = *realms[i];
+        else
+            shot.edits[i + 1].clear();
+    }
 }
 
 std::string SaveMgr::serialise(const Snapshot& shot) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,10 @@ class SaveMgr {
                       const nlohmann::json& state);
     static Snapshot snapshot(const std::string& name, const WorldData& world,
                              const RealmEditLogs& realms, const nlohmann::json& state);
+    // The same into a snapshot taken before: its logs are copied over in place, with no memory
+    // to ask for and clear (a big world's logs are megabytes).
+    static void snapshot_into(Snapshot& shot, const std::string& name, const WorldData& world,
+                              const RealmEditLogs& realms, const nlohmann::json& state);
     static std::string serialise(const Snapshot& shot);
 
     // The same save beside the frame: the record is taken now (a copy of the flat edit logs, a
@@ -244,5 +249,7 @@ class SaveMgr {
     std::vector<std::string> _notices;
     std::future<Outcome> _under_way;  // the save being written beside the frame
     std::string _under_way_file;
+    // The record it writes, kept once it has landed so the next one copies into it.
+    std::shared_ptr<Snapshot> _shot;
     std::optional<bool> _landed;  // its result, until finished_save hands it on
 };
