@@ -535,7 +535,10 @@ async function build(page, [cell, block]) {
   expect(!said.startsWith('error'), said);
 }
 async function playAs(page, name) {
-  await run(page, `event profile_selected ${name}\nevent start_game_pressed`);
+  // The world loads over the next frames; a dump answers meanwhile, so it is waited for first.
+  await run(page, `event profile_selected ${name}`);
+  await waitForState(page, (s) => s.loading_child === '', `${name}'s world to load`);
+  await run(page, 'event start_game_pressed');
   await waitForState(page, (s) => s.playing, 'play');
 }
 async function expectEdits(page, edits, who) {

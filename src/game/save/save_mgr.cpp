@@ -20,25 +20,29 @@ std::string compact(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void append_number(std::string& out, int value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
+// The most text one edit entry takes: ,"786431":255
+constexpr std::size_t LONGEST_ENTRY = 13;
 
-// {"index":id,...} with the cell index as decimal text.
+// {"index":id,...} with the cell index as decimal text. A big world's log is a million entries,
+// so they are written straight into room made for the longest.
 void append_edits(std::string& out, const EditLog* edits) {
     out += '{';
-    bool first = true;
-    if (edits) {
+    if (edits && !edits->empty()) {
+        std::size_t start = out.size();
+        out.resize(start + edits->size() * LONGEST_ENTRY);
+        char* at = out.data() + start;
+        char* const end = out.data() + out.size();
+        bool first = true;
         for (const auto& [index, id] : *edits) {
-            if (!first) out += ',';
+            if (!first) *at++ = ',';
             first = false;
-            out += '"';
-            append_number(out, index);
-            out += "\":";
-            append_number(out, id);
+            *at++ = '"';
+            at = std::to_chars(at, end, index).ptr;
+            *at++ = '"';
+            *at++ = ':';
+            at = std::to_chars(at, end, id).ptr;
         }
+        out.resize(static_cast<std::size_t>(at - out.data()));
     }
     out += '}';
 }
@@ -558,7 +562,7 @@ std::string SaveMgr::serialise(const Snapshot& shot) {
     std::string out;
     std::size_t edit_count = 0;
     for (const EditLog& log : shot.edits) edit_count += log.size();
-    out.reserve(4096 + edit_count * 12);
+    out.reserve(4096 + edit_count * LONGEST_ENTRY);
     out += NAME_OPENING;
     out += compact(json(shot.name));
     const json& record = shot.record;
