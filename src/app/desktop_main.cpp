@@ -125,6 +125,9 @@ int run_desktop(const AppOptions& options) {
     // beside this thread, which meanwhile opens the window and the GL context, then builds the
     // renderer's programs and draws the first frame's passes once while the sound opens beside
     // it. No GL is called beside it, and the game is used here only after.
+    // The signs in the world are rasterised on a thread of the renderer's own, with fonts of
+    // their own, so a sign of a new place never holds up a frame.
+    platform::SdlText sign_text;
     Renderer renderer;
     // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
     // scripted runs with BLOCKWORLD_FIT (for measuring the frame rate). BLOCKWORLD_QUALITY=N
@@ -186,6 +189,13 @@ int run_desktop(const AppOptions& options) {
         return 1;
     }
     renderer.set_text_rasterizer(rasterise_text);
+    if (fit)
+        renderer.rasterise_world_labels_beside([&sign_text](const std::string& text, int size,
+                                                            Color color, int outline,
+                                                            Color outline_color) {
+            return sign_text.render(text, {size, platform::pack_rgba(color), outline,
+                                           platform::pack_rgba(outline_color)});
+        });
     renderer.adopt_ui_text(std::move(start_text));
 
     ScriptRunner runner(*game, device, std::cout);

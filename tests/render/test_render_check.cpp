@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -806,6 +809,53 @@ TEST_F(RendererTest, AGentleStartShowsTheFirstFrameAtOnceAndTheLabelsNearestFirs
     EXPECT_LT(ink_at(shown, far_place), 0.01f);
     frame();
     EXPECT_GT(ink_at(shots.back(), far_place), 0.02f);
+}
+
+// Signs rasterised beside the frames (with a text engine of their own): no frame waits for one,
+// it shows from the frame after its picture is made, and it looks the same as one made in the
+// frame that draws it.
+TEST_F(RendererTest, ASignRasterisedBesideShowsOnceMadeAndNoFrameWaitsForIt) {
+    Scene scene;
+    plain_stage(scene);
+    const glm::vec3 place{0.0f, 1.0f, 2.0f};
+    scene.root.add_child(Node::make_label("🏰 下界堡垒", place, 0.0f, Color(1, 1, 1), 68));
+    auto render_sign = [](const std::string& text, int size, Color color, int outline,
+                          Color outline_color, platform::SdlText& fonts) {
+        return fonts.render(
+            text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
+    };
+    platform::SdlText here_fonts, beside_fonts;
+    Renderer usual;
+    ASSERT_TRUE(usual.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << usual.error();
+    usual.set_text_rasterizer([&](const std::string& t, int s, Color c, int o, Color oc) {
+        return render_sign(t, s, c, o, oc, here_fonts);
+    });
+    usual.render(scene, WIDTH, HEIGHT);
+    const Image drawn_in_frame = usual.read_pixels();
+
+    std::mutex gate;
+    std::unique_lock<std::mutex> closed(gate);
+    std::thread::id rasterised_on;
+    Renderer beside;
+    ASSERT_TRUE(beside.init(&platform::SdlPlatform::gl_proc, device->is_gles())) << beside.error();
+    beside.rasterise_world_labels_beside(
+        [&](const std::string& t, int s, Color c, int o, Color oc) {
+            std::lock_guard<std::mutex> wait_for_the_gate(gate);
+            rasterised_on = std::this_thread::get_id();
+            return render_sign(t, s, c, o, oc, beside_fonts);
+        });
+    // While its rasteriser is held up, frames go on without the sign.
+    for (int i = 0; i < 3; ++i) beside.render(scene, WIDTH, HEIGHT);
+    const Image waiting = beside.read_pixels();
+    closed.unlock();
+    int frames = 0;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        beside.render(scene, WIDTH, HEIGHT);
+    } while (!(beside.read_pixels() == drawn_in_frame) && ++frames < 500);
+    EXPECT_FALSE(waiting == drawn_in_frame);
+    EXPECT_TRUE(beside.read_pixels() == drawn_in_frame) << frames << " frames";
+    EXPECT_NE(rasterised_on, std::this_thread::get_id());
 }
 
 // A scene that becomes another place is held behind its sky only while the driver makes the

@@ -21,12 +21,12 @@ GLuint GpuTextureCache::create(const Image& image, Filter filter, Reading readin
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     upload_level(0, image, reading);
-    // Smooth mipmaps are made here rather than by the driver: a software driver builds them by
-    // drawing each level, and the first time it compiles programs for that.
-    const std::vector<Image> made = filter == Filter::LinearMipmaps
-                                        ? half_size_levels(image, ALL_LEVELS)
+    // Smooth mipmaps are made on the CPU rather than by the driver: a software driver builds them
+    // by drawing each level, and the first time it compiles programs for that.
+    const std::vector<Image> made = filter == Filter::LinearMipmaps && mip_levels.empty()
+                                        ? smooth_levels(image)
                                         : std::vector<Image>{};
-    const std::vector<Image>& levels = filter == Filter::LinearMipmaps ? made : mip_levels;
+    const std::vector<Image>& levels = made.empty() ? mip_levels : made;
     const bool own_levels =
         filter != Filter::Nearest && filter != Filter::Linear && !levels.empty();
     for (std::size_t i = 0; own_levels && i < levels.size(); ++i)
@@ -44,6 +44,10 @@ GLuint GpuTextureCache::create(const Image& image, Filter filter, Reading readin
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
+}
+
+std::vector<Image> GpuTextureCache::smooth_levels(const Image& image) {
+    return half_size_levels(image, ALL_LEVELS);
 }
 
 GLuint GpuTextureCache::get(const TextureRef& texture, std::uint64_t frame) {

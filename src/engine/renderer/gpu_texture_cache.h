@@ -32,8 +32,11 @@ class GpuTextureCache {
     // LinearMipmaps: smooth, on smaller levels made from the image (in linear light, by alpha).
     // NearestOwnMipmaps: nearest pixels on the texture's own smaller levels, blended between two.
     enum class Filter { Nearest, Linear, LinearMipmaps, NearestOwnMipmaps };
+    // `mip_levels`: the smaller levels to upload; for LinearMipmaps, made here when not given.
     static GLuint create(const Image& image, Filter filter, Reading reading,
                          const std::vector<Image>& mip_levels = {});
+    // The smooth smaller levels LinearMipmaps uploads. No GL: any thread may make them.
+    static std::vector<Image> smooth_levels(const Image& image);
 
   private:
     struct Entry {

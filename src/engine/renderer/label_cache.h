@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine/node.h"
@@ -23,6 +25,8 @@ struct PreparedLabel {
     static PreparedLabel make(const Label3D& label, const TextRasterizer& rasterize);
 };
 
+class LabelRasterThread;
+
 // Label pictures, rasterised once per (text, size, colours) and kept on the CPU as well, so they
 // can be uploaded again after a lost context. A picture nobody has drawn for a while is dropped.
 // Labels in the world shrink with distance and get mipmaps, and are read in linear light like
@@ -34,13 +38,15 @@ class LabelCache {
 
     struct Entry {
         Image image;
+        std::vector<Image> levels;  // made beside with the picture, until it is uploaded
         GLuint texture = 0;
         std::uint64_t last_used = 0;
         bool rasterised = false;
+        bool asked = false;  // of the rasteriser beside
     };
 
-    explicit LabelCache(bool in_world) : _in_world(in_world) {}
-    ~LabelCache() { release(); }
+    explicit LabelCache(bool in_world);
+    ~LabelCache();
     LabelCache(const LabelCache&) = delete;
     LabelCache& operator=(const LabelCache&) = delete;
 
@@ -49,6 +55,10 @@ class LabelCache {
     // wait for a later frame with an empty picture. A large outlined label takes tens of
     // milliseconds on a slow device, and a scene may bring dozens at once.
     void set_new_per_frame(int most) { _new_per_frame = most; }
+    // New labels are rasterised on a thread of their own with `rasterize`, which must be safe to
+    // call there: a label then shows from the first frame after its picture is made (at most
+    // the per-frame count of new ones uploaded a frame), and no frame waits for one.
+    void rasterise_beside(TextRasterizer rasterize);
     // The label's picture and texture; an empty picture when there is no rasteriser or no ink,
     // or while it waits its turn.
     const Entry& get(const Label3D& label, std::uint64_t frame);
@@ -62,6 +72,8 @@ class LabelCache {
   private:
     using Key = std::tuple<std::string, int, std::uint32_t, int, std::uint32_t>;
     static Key _key_of(const Label3D& label);
+    // Takes in the pictures made beside since the last frame.
+    void _take_made();
 
     bool _in_world;
     int _new_per_frame = -1;
@@ -69,4 +81,5 @@ class LabelCache {
     int _new_this_frame = 0;
     TextRasterizer _rasterize;
     std::map<Key, Entry> _entries;
+    std::unique_ptr<LabelRasterThread> _beside;
 };

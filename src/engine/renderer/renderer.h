@@ -58,6 +58,12 @@ class Renderer {
         _labels.set_rasterizer(rasterize);
         _ui_labels.set_rasterizer(std::move(rasterize));
     }
+    // The world's labels are rasterised on a thread of their own with `rasterize`, which must
+    // be safe to call there (a text engine of its own): each shows from the frame after its
+    // picture is made, and no frame waits for one.
+    void rasterise_world_labels_beside(TextRasterizer rasterize) {
+        _labels.rasterise_beside(std::move(rasterize));
+    }
     // Draws one frame into the default framebuffer of `width` × `height` pixels.
     void render(const Scene& scene, int width, int height);
     // Draws the interface over the frame that `render` just drew.

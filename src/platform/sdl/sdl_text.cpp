@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/utf8.h"
 #include "platform/sdl/mapped_file.h"
@@ -166,10 +167,25 @@ void add_outline(Image& img, int radius, Color color) {
     img = std::move(out);
 }
 
+// FreeType's one library is shared by every SdlText, and a face may be opened or closed on only
+// one thread at a time (each face is then used by the one text engine that opened it), so two
+// engines may rasterise side by side.
+std::mutex& faces_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void close_font(TTF_Font* font) {
+    if (!font) return;
+    std::lock_guard<std::mutex> hold(faces_lock());
+    TTF_CloseFont(font);
+}
+
 // One face of a font file at a size. Every size is a face of its own to FreeType, which reads
 // the file's tables again for each: from the mapped file those reads are copies in memory, where
 // from the file itself each is a seek and a read, and a collection of CJK faces makes many.
 TTF_Font* open_font(const MappedFile& file, const char* path, int size, long face) {
+    std::lock_guard<std::mutex> hold(faces_lock());
     if (!file.data() || file.size() > static_cast<std::size_t>(INT_MAX))
         return TTF_OpenFontIndex(path, size, face);
     SDL_RWops* bytes = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
@@ -181,7 +197,10 @@ TTF_Font* open_font(const MappedFile& file, const char* path, int size, long fac
 void SdlText::open() {
     if (_opened) return;
     _opened = true;
-    _ttf_started = TTF_Init() == 0;
+    {
+        std::lock_guard<std::mutex> hold(faces_lock());
+        _ttf_started = TTF_Init() == 0;
+    }
     if (!_ttf_started) return;
     _cjk_file = std::make_unique<MappedFile>(CJK_FONT);
     _emoji_file = std::make_unique<MappedFile>(EMOJI_FONT);
@@ -192,7 +211,7 @@ void SdlText::open() {
         if (!f) break;
         const char* family = TTF_FontFaceFamilyName(f);
         bool sc = family && std::strstr(family, " SC");
-        TTF_CloseFont(f);
+        close_font(f);
         if (sc) {
             _cjk_face = face;
             break;
@@ -206,13 +225,12 @@ void SdlText::open() {
 SdlText::SdlText() = default;
 
 SdlText::~SdlText() {
-    for (auto& [size, font] : _cjk_fonts)
-        if (font) TTF_CloseFont(font);
-    if (_cjk_probe) TTF_CloseFont(_cjk_probe);
-    for (auto& [size, font] : _symbol_fonts)
-        if (font) TTF_CloseFont(font);
-    if (_symbol_probe) TTF_CloseFont(_symbol_probe);
-    if (_emoji) TTF_CloseFont(_emoji);
+    for (auto& [size, font] : _cjk_fonts) close_font(font);
+    close_font(_cjk_probe);
+    for (auto& [size, font] : _symbol_fonts) close_font(font);
+    close_font(_symbol_probe);
+    close_font(_emoji);
+    std::lock_guard<std::mutex> hold(faces_lock());
     if (_ttf_started) TTF_Quit();
 }
 
@@ -225,8 +243,7 @@ TTF_Font* open_sized(std::map<int, TTF_Font*>& open, const MappedFile& file, con
     auto it = open.find(size);
     if (it != open.end()) return it->second;
     if (open.size() >= most) {
-        for (auto& [open_size, open_font] : open)
-            if (open_font) TTF_CloseFont(open_font);
+        for (auto& [open_size, open_font] : open) close_font(open_font);
         open.clear();
     }
     TTF_Font* font = open_font(file, path, size, face);

@@ -16,6 +16,7 @@ namespace platform {
 // Noto Color Emoji (a bitmap font with one size, scaled to fit), and the symbols neither has
 // (the pause bars "❚", the cross "✕") from DejaVu Sans, chosen per code point. Lines
 // break at "\n" and are centred; the outline is drawn around everything, emoji included.
+// One thread uses an SdlText at a time; two of them may rasterise side by side.
 class SdlText {
   public:
     static constexpr const char* CJK_FONT =
