@@ -126,7 +126,8 @@ int run_desktop(const AppOptions& options) {
     // renderer's programs and draws the first frame's passes once while the sound opens beside
     // it. No GL is called beside it, and the game is used here only after.
     // The signs in the world are rasterised on a thread of the renderer's own, with fonts of
-    // their own, so a sign of a new place never holds up a frame.
+    // their own and in the time the frames leave, so a sign of a new place never holds up a
+    // frame.
     platform::SdlText sign_text;
     Renderer renderer;
     // Pictures of scripted runs stay the same on every machine; play fits the device, and so do
@@ -143,6 +144,7 @@ int run_desktop(const AppOptions& options) {
             {
                 StartTimeline::Step step(timeline, "fonts");
                 device.text().open();
+                sign_text.open();  // handed to the signs' thread once the start has joined
             }
             {
                 StartTimeline::Step step(timeline, "game: world, profile, interface");
@@ -193,6 +195,9 @@ int run_desktop(const AppOptions& options) {
         renderer.rasterise_world_labels_beside([&sign_text](const std::string& text, int size,
                                                             Color color, int outline,
                                                             Color outline_color) {
+            static thread_local bool yielding = false;
+            if (!yielding) platform::SdlPlatform::yield_to_the_frames();
+            yielding = true;
             return sign_text.render(text, {size, platform::pack_rgba(color), outline,
                                            platform::pack_rgba(outline_color)});
         });

@@ -125,6 +125,10 @@ bool SdlPlatform::_create_window(bool gles) {
     return true;
 }
 
+void SdlPlatform::yield_to_the_frames() {
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+}
+
 void* SdlPlatform::gl_proc(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }

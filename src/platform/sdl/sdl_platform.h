@@ -54,6 +54,9 @@ class SdlPlatform : public Platform {
     const std::string& error() const { return _error; }
     bool is_gles() const { return _gles; }
     static void* gl_proc(const char* name);
+    // The calling thread gives way to every other: for work beside the frames that should use
+    // only the time they leave (on two cores the frames' own rasteriser wants both).
+    static void yield_to_the_frames();
     void swap_window();
     int drawable_width() const;
     int drawable_height() const;
