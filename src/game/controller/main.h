@@ -123,7 +123,7 @@ class Main {
     static constexpr float CLOSE_TRY_SECONDS = 5.0f;
     static constexpr double MAX_FRAME_TIME = 0.05;
     static constexpr int MESH_BUDGET = 6;
-    static constexpr int COARSE_MESH_BUDGET = 4;  // stand-ins for far columns built a frame
+    static constexpr int COARSE_MESH_BUDGET = 8;  // far columns' stand-ins a frame, ~20 µs each
     static constexpr float REACH = 6.2f;
 
     explicit Main(platform::Platform& platform, Rng gameplay_rng = Rng::from_entropy());

@@ -5,6 +5,7 @@
 #include "game/world/blocks.h"
 #include "harness/game_harness.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -374,6 +375,39 @@ TEST(MainLoop, FrameTimesAreHeldBetweenZeroAndTheLimit) {
         h.game.frame(c.frame_seconds);
         EXPECT_NEAR(h.game.world_time - before, c.counted / 360.0, 1e-9) << c.frame_seconds;
     }
+}
+
+// The far columns' stand-ins are made only while the renderer's rung asks for them, all of them
+// within a few frames, and none drawn lags an edit: the frame that changes a column's exact
+// meshes changes its stand-in too, or takes it away.
+TEST(MainLoop, FarChunksAreCoarseOnlyWhileAskedAndKeepUpWithEdits) {
+    GameHarness h;
+    h.start_playing();
+    const auto& columns = h.game.mesher->opaque_nodes;
+    auto linked = [&] {
+        return std::count_if(columns.begin(), columns.end(),
+                             [](const MeshHolder& m) { return m.coarse != nullptr; });
+    };
+    h.frames(2);
+    EXPECT_EQ(linked(), 0);
+    h.game.set_far_chunks_coarse(true);
+    const int all = ChunkMesher::COLUMNS;
+    EXPECT_EQ(h.frames_until([&] { return linked() == all; }, 60), all / Main::COARSE_MESH_BUDGET);
+
+    const int column = 3 * WorldData::CHUNKS + 3;  // cells 48–63 across, 48–63 deep
+    const std::uint32_t before = columns[column].coarse->revision;
+    for (int y = 20; y < 24; ++y)
+        for (int z = 52; z < 56; ++z)
+            for (int x = 52; x < 56; ++x) h.game.world->set_block(x, y, z, Blocks::BRICK);
+    h.frames(1);
+    const MeshHolder* after = columns[column].coarse;
+    EXPECT_TRUE(after == nullptr || after->revision != before);
+    EXPECT_EQ(h.frames_until([&] { return linked() == all; }, 10), 1);
+
+    h.game.set_far_chunks_coarse(false);
+    EXPECT_EQ(linked(), 0);
+    h.frames(1);
+    EXPECT_EQ(linked(), 0);
 }
 
 TEST(MainItems, QuickSlotsKeepOrMoveIn) {
