@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -406,7 +407,8 @@ class Main {
     // A switch of child over the frames (main_profiles.cpp): the world being left is saved
     // beside the frame, then the new one is built by a WorldLoad and moved in at once.
     StepRunner::Pace _load_pace() const;
-    void _begin_switch(const std::string& name);
+    // `add` lists the child first (a new name), once the world being left is saved.
+    void _begin_switch(const std::string& name, bool add = false);
     void _advance_switch();
     // True once the world being left is written (or held, as _save_before_leaving allows);
     // false while a save of it is under way, and when it cannot be written: then the switch is
@@ -414,6 +416,12 @@ class Main {
     bool _leaving_world_saved();
     // A child chosen while the switch was under way becomes the one it loads; false with none.
     bool _take_later_choice();
+    // The child of an added name listed and made active; false (the switch called off, the
+    // child told why) when the list refuses the name.
+    bool _list_added_child();
+    std::optional<SaveMgr::AddResult> _list_new_child(const std::string& name);
+    // The welcome of an added child, or the note that its list waits to be written.
+    void _welcome_added(const SaveMgr::AddResult& result);
     void _end_switch();
     // A built world into the running game: the file's recovery, the grids, the saved progress,
     // the creatures, the spawn and the meshes.
@@ -526,6 +534,8 @@ class Main {
         std::string next;     // a choice made meanwhile: taken once this world is built, unshown
         int frames = 0;       // since it began; the first only draws the loading card
         int saves_tried = 0;  // of the world being left
+        bool add = false;     // `to` is a name to list first
+        std::optional<SaveMgr::AddResult> added;  // the child listed for it
     };
     Switch _switch;
     std::unique_ptr<WorldLoad> _load;

@@ -212,17 +212,28 @@ void Main::_on_profile_selected(const std::string& name) {
 
 void Main::_on_profile_added(const std::string& name) {
     if (SaveMgr::clean_name(name).empty()) return;
+    if (_load_pace() != StepRunner::Pace::AT_ONCE) return _begin_switch(name, true);
     if (!_save_before_leaving()) return;
+    std::optional<SaveMgr::AddResult> added = _list_new_child(name);
+    if (!added) return;
+    load_active_profile_world();
+    _welcome_added(*added);
+}
+
+std::optional<SaveMgr::AddResult> Main::_list_new_child(const std::string& name) {
     SaveMgr::AddResult result = save_mgr.add_profile(name);
     if (!result.added && result.full) {
         _notify("😮 名单已经满啦，没有位置再加新伙伴了！请告诉大人。");
-        return;
+        return std::nullopt;
     }
     if (!result.added) {
         _notify(with_name("😮 这个名字和「%s」的存档撞车啦，换一个名字吧！", result.clash));
-        return;
+        return std::nullopt;
     }
-    load_active_profile_world();
+    return result;
+}
+
+void Main::_welcome_added(const SaveMgr::AddResult& result) {
     _welcome_pending = result.name;
     if (result.listed) return _announce_welcome();
     // The list waits for the next save; the welcome is said only once it is written.
@@ -239,7 +250,8 @@ void Main::_announce_welcome() {
 }
 
 void Main::_on_switch_player() {
-    save_now();
+    // Written beside the frame where the device can: a big world takes tens of milliseconds.
+    if (!save_mgr.save_under_way()) _save_beside_frame();
     playing = false;
     hud->show_start_screen();
 }

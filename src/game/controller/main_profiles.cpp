@@ -193,9 +193,10 @@ StepRunner::Pace Main::_load_pace() const {
                                           : StepRunner::Pace::ONE_PER_FRAME;
 }
 
-void Main::_begin_switch(const std::string& name) {
+void Main::_begin_switch(const std::string& name, bool add) {
     _switch = Switch{};
     _switch.to = SaveMgr::clean_name(name);
+    _switch.add = add;
     hud->show_loading(_switch.to);
 }
 
@@ -205,6 +206,7 @@ void Main::_advance_switch() {
     if (_switch.frames++ == 0) return;
     if (!_load) {
         if (!_leaving_world_saved()) return;
+        if (_switch.add && !_list_added_child()) return;
         _take_later_choice();
         _load = std::make_unique<WorldLoad>(_platform.store(), save_mgr.get_save_path(_switch.to),
                                             _load_pace());
@@ -217,16 +219,30 @@ void Main::_advance_switch() {
     // A child chosen while this world was built: it is never shown, the later choice loads.
     if (_take_later_choice()) return;
     std::string name = _switch.to;
-    save_mgr.set_active_profile(name);
+    std::optional<SaveMgr::AddResult> added = _switch.added;
+    if (!added) save_mgr.set_active_profile(name);  // an added child is active already
     _take_loaded_world(*load);
     _end_switch();
+    if (added) return _welcome_added(*added);
     _tell_switched(name);
+}
+
+bool Main::_list_added_child() {
+    _switch.add = false;
+    _switch.added = _list_new_child(_switch.to);
+    if (!_switch.added) {
+        _end_switch();  // refused, and told: this world stays
+        return false;
+    }
+    _switch.to = _switch.added->name;
+    return true;
 }
 
 bool Main::_take_later_choice() {
     std::string next = std::exchange(_switch.next, "");
     if (next.empty() || next == _switch.to) return false;
     _switch.to = next;
+    _switch.added.reset();  // a child added on the way stays listed, unwelcomed
     hud->show_loading(_switch.to);
     return true;
 }

@@ -143,6 +143,39 @@ TEST_P(ProfileSwitch, AChoiceMadeWhileLoadingIsTheOneThatLands) {
     }
 }
 
+TEST_P(ProfileSwitch, AChildAddedLoadsBehindTheCardTooAndARefusedNameStays) {
+    play_with_gold();
+    h.action("profile_added", {"阿宝"});
+    EXPECT_TRUE(card_up());
+    EXPECT_EQ(h.game.save_mgr.active_profile, "小棠");
+    EXPECT_GT(until_loaded(), 0);
+    EXPECT_EQ(h.game.save_mgr.active_profile, "阿宝");
+    EXPECT_TRUE(h.game.save_mgr.is_listed("阿宝"));
+    EXPECT_EQ(told("欢迎新伙伴 阿宝！已为你建好专属存档！"), 1);
+    EXPECT_EQ(h.game.overworld.get_block(60, 20, 60), B::AIR);
+    EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(GOLD_CELL)], B::GOLD);
+    // A name whose file would be another child's: refused once the world left is saved.
+    h.action("profile_added", {"Tom 2"});
+    until_loaded();
+    h.game.overworld.set_block(60, 20, 60, B::GLASS);
+    h.action("profile_added", {"tom_2"});
+    until_loaded();
+    EXPECT_FALSE(card_up());
+    EXPECT_EQ(h.game.save_mgr.active_profile, "Tom 2");
+    EXPECT_EQ(h.game.overworld.get_block(60, 20, 60), B::GLASS);
+    EXPECT_NE(h.last_toast().find("撞车"), std::string::npos);
+}
+
+TEST_P(ProfileSwitch, TheSwitchPlayerButtonSavesBesideTheFrame) {
+    play_with_gold();
+    h.action("switch_player_pressed");
+    EXPECT_FALSE(h.game.playing);
+    h.game.save_mgr.wait_for_save();
+    h.step();
+    EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(GOLD_CELL)], B::GOLD);
+    EXPECT_EQ(told("没能存档"), 0);
+}
+
 TEST_P(ProfileSwitch, AWorldThatCannotBeSavedIsNotLeft) {
     play_with_gold();
     std::filesystem::rename(h.dir(), h.dir() + ".away");
