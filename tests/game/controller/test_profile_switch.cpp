@@ -2,6 +2,7 @@
 // (a step a frame) do: the loading card shows at once and holds the world being left still, the
 // new world comes in whole with its edits, a second choice meanwhile wins, a failed load is told
 // as ever, and a world that cannot be saved is never left.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -252,4 +253,20 @@ TEST_P(ProfileSwitch, AScriptsNextLineWaitsForTheNewWorldButFramesAndDumpsGoOn) 
     EXPECT_EQ(out.lines[0], "18");
     EXPECT_EQ(out.last()["active_profile"], "小棠");
     EXPECT_TRUE(out.last()["playing"]);
+}
+
+TEST(ProfileSwitchCard, ItsBarFillsAsTheStepsGoAStepAFrame) {
+    GameHarness h;
+    h.device.load_over_frames = true;
+    h.action("profile_selected", {"朵朵"});
+    std::vector<float> widths;
+    while (h.game.hud->is_open(HudPanel::Loading) && widths.size() < 60) {
+        widths.push_back(h.game.hud->find_widget("loading_bar")->size.x);
+        h.step();
+    }
+    ASSERT_LT(widths.size(), 60u);
+    EXPECT_EQ(widths.front(), 0.0f);
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_GT(std::count_if(widths.begin(), widths.end(), [&](float w) { return w > 0.0f; }), 4);
+    EXPECT_EQ(h.game.save_mgr.active_profile, "朵朵");
 }
