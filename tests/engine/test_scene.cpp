@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/draw_list.h"
 #include "engine/label_fit.h"
@@ -530,6 +531,35 @@ TEST(LabelFit, ASignFadesAsTheCameraComesCloseAndIsGoneAtArmsLength) {
     camera.position = {0, 0, 10};
     camera.look_at({0, 0, 20});
     EXPECT_EQ(LabelFit::fit(glm::mat4(1.0f), {3, 0.8f}, false, camera, 1.0f).alpha, 0.0f);
+}
+
+// A sign that runs off an edge of the view fades as it leaves instead of being cut in half: whole
+// on screen it is drawn, half off it is gone, up or sideways alike.
+TEST(LabelFit, ASignRunningOffAnEdgeOfTheViewFadesAsItLeaves) {
+    Camera camera;  // at the origin, looking along −z
+    camera.look_at({0, 0, -1});
+    const float aspect = 16.0f / 9.0f;
+    const float half_h = 10.0f * std::tan(glm::radians(Camera::FOV_DEGREES) * 0.5f);
+    const float half_w = half_h * aspect;
+    struct Case {
+        const char* name;
+        glm::vec2 at;  // the sign's centre across the view, 10 cells ahead
+        float min_alpha, max_alpha;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0}, 1, 1},
+        {"its top on the top edge", {0, half_h - 0.4f}, 1, 1},
+        {"a third of it over the top", {0, half_h - 0.4f + 0.27f}, 0.3f, 0.7f},
+        {"half over the top", {0, half_h}, 0, 1e-3f},
+        {"half off the left", {-half_w, 0}, 0, 1e-3f},
+        {"a little off the right", {half_w - 1.5f + 0.1f, 0}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(c.at, -10.0f));
+        LabelFit f = LabelFit::fit(at, {3.0f, 0.8f}, false, camera, aspect);
+        EXPECT_GE(f.alpha, c.min_alpha) << c.name;
+        EXPECT_LE(f.alpha, c.max_alpha) << c.name;
+    }
 }
 
 TEST(LabelFit, AFixedSignSeenFromBehindIsTurnedOverSoItReadsLeftToRight) {
