@@ -588,18 +588,24 @@ TEST_F(RendererTest, TheBehindViewAtEachPortalArrivalShowsTheChildNotTheSheet) {
     auto apart = [](Color a, Color b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     };
-    // The mean colour of the ground left and right of the child.
-    auto sides = [](const Image& img) {
-        Color l = mean_around(img, {WIDTH * 0.12f, HEIGHT * 0.72f}, 36);
-        Color r = mean_around(img, {WIDTH * 0.88f, HEIGHT * 0.72f}, 36);
-        return Color((l.r + r.r) / 2, (l.g + r.g) / 2, (l.b + r.b) / 2);
+    // How far the picture is from the eyes' picture of the same place, beside the child: the
+    // middle one of twelve patches, as a creature may walk into some.
+    auto off_the_eyes = [&](const Image& img, const Image& eyes) {
+        std::vector<float> offs;
+        for (float x : {0.1f, 0.28f, 0.72f, 0.9f})
+            for (float y : {0.2f, 0.45f, 0.72f}) {
+                glm::vec2 at(WIDTH * x, HEIGHT * y);
+                offs.push_back(apart(mean_around(img, at, 24), mean_around(eyes, at, 24)));
+            }
+        std::nth_element(offs.begin(), offs.begin() + offs.size() / 2, offs.end());
+        return offs[offs.size() / 2];
     };
     for (const Case& c : cases) {
         std::string name = std::string("arrival_") + c.realm;
         game.handle_action("realm_selected", {c.realm});
         game.cam_mode = CamMode::Eye;
-        for (int i = 0; i < 10; ++i) game.frame(1.0 / 60.0);
-        Color eyes = sides(draw(game.scene, name + "_eyes"));
+        for (int i = 0; i < 90; ++i) game.frame(1.0 / 60.0);  // the arrival's sparks gone
+        Image eyes = draw(game.scene, name + "_eyes");
         game.cam_mode = CamMode::Behind;
         game.frame(1.0 / 60.0);
         Image behind = draw(game.scene, name + "_behind");
@@ -615,11 +621,11 @@ TEST_F(RendererTest, TheBehindViewAtEachPortalArrivalShowsTheChildNotTheSheet) {
         EXPECT_GT(float(child) / (WIDTH * HEIGHT), 0.04f) << c.realm;
         game.scene.camera.position = c.at_sheet;
         game.scene.camera.look_at(c.at_sheet + glm::vec3(0, 0, 2));
-        Color sunk = sides(draw(game.scene, name + "_sunk_into_the_portal"));
-        float behind_off = apart(sides(behind), eyes), sunk_off = apart(sunk, eyes);
-        std::printf("%s: the sides %.3f off the eyes' behind, %.3f from in the portal\n", c.realm,
+        Image sunk = draw(game.scene, name + "_sunk_into_the_portal");
+        float behind_off = off_the_eyes(behind, eyes), sunk_off = off_the_eyes(sunk, eyes);
+        std::printf("%s: %.3f off the eyes' picture behind, %.3f from in the portal\n", c.realm,
                     behind_off, sunk_off);
-        EXPECT_LT(behind_off, 0.2f) << c.realm;
+        EXPECT_LT(behind_off, 0.25f) << c.realm;
         EXPECT_GT(sunk_off, 2.0f * behind_off) << c.realm;  // the measure sees the fault
     }
 }

@@ -30,9 +30,15 @@ constexpr float FIRST_SAMPLE = 0.35f, SAMPLE_STEP = 0.1f, WALL_GAP = 0.3f;
 // The nearest a pulled-in camera comes to the eye: outside the head, with room for the view's
 // near corners, so the screen never shows the head's inside.
 constexpr float HEAD_OUTSIDE = 0.5f;
-// Nearer the eye than this the back of the head (or the face) would fill most of the view, a
-// dark square where the world should be: the body is then left out and the view shows past it.
-constexpr float BODY_ROOM = 1.0f;
+// A behind camera pulled in by a wall rises as it comes closer, up to this much over its usual
+// height when it stands at the eye, so the head sinks below the middle of the view instead of
+// covering it.
+constexpr float PULLED_IN_RISE = 1.0f;
+// The head, about this round about the eye. Where the back of it would still fill more than a
+// third of the view's height, a dark square where the world should be, the body is left out and
+// the view shows past it; the face seen from in front may come closer, up to most of the view.
+constexpr float HEAD_RADIUS = 0.3f;
+constexpr float BACK_OF_HEAD_SHARE = 0.33f, FACE_SHARE = 0.6f;
 
 // A pane (a portal's sheet, a glass pane) is drawn as a thin sheet through its cell's middle,
 // 0.12 either side of it: the camera may stand in the rest of the cell. As the mesher lays it,
@@ -57,6 +63,20 @@ bool in_the_camera_way(const WorldData& w, glm::vec3 p) {
     if (def.shape != BlockShape::PANE) return true;
     float across = pane_runs_along_x(w, c.x, c.y, c.z) ? p.z : p.x;
     return std::abs(across - std::floor(across) - 0.5f) <= PANE_REACH;
+}
+
+// Whether the head about `eye` lies in the camera's view and covers more than `share` of its
+// height.
+bool head_fills_view(const CameraPose& camera, glm::vec3 eye, float share) {
+    glm::vec3 to_head = eye - camera.pos;
+    float distance = glm::length(to_head);
+    if (distance <= HEAD_RADIUS) return true;
+    float radius = std::asin(HEAD_RADIUS / distance);
+    float half_fov = glm::radians(Camera::FOV_DEGREES) * 0.5f;
+    if (radius < share * half_fov) return false;
+    float off_axis = std::acos(std::clamp(
+        glm::dot(to_head / distance, glm::normalize(camera.target - camera.pos)), -1.0f, 1.0f));
+    return off_axis - radius < half_fov;
 }
 
 constexpr float HELD_REST_YAW = -0.38f;
@@ -87,6 +107,11 @@ void Main::_place_camera() {
     if (cam_mode == CamMode::Behind) {
         glm::vec3 behind = eye + glm::vec3(0.0f, BEHIND_LIFT, 0.0f) - look * BEHIND_DISTANCE;
         camera.pos = _safe_cam_pos(eye, behind);
+        float room = glm::distance(camera.pos, eye) / glm::distance(behind, eye);
+        glm::vec3 risen = camera.pos + glm::vec3(0.0f, PULLED_IN_RISE * (1.0f - room), 0.0f);
+        // Only where the way up to it is open too: under a low ceiling it stays where it is.
+        if (room < 1.0f && glm::distance(_safe_cam_pos(eye, risen), risen) < 1e-4f)
+            camera.pos = risen;
         camera.target = camera.pos + look;
     } else if (cam_mode == CamMode::Front) {
         _place_front_camera(eye);
@@ -94,7 +119,8 @@ void Main::_place_camera() {
         camera.pos = eye;
         camera.target = eye + look;
     }
-    camera.body_shown = cam_mode != CamMode::Eye && glm::distance(camera.pos, eye) >= BODY_ROOM;
+    float share = cam_mode == CamMode::Front ? FACE_SHARE : BACK_OF_HEAD_SHARE;
+    camera.body_shown = cam_mode != CamMode::Eye && !head_fills_view(camera, eye, share);
 }
 
 void Main::_place_front_camera(glm::vec3 eye) {

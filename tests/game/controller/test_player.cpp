@@ -471,34 +471,48 @@ TEST_F(PlayerArena, ThirdPersonCameraStopsShortOfWallsButNotInsideTheHead) {
         int wall_z;
         float gap;  // from the eye to what is drawn of the wall along the camera's way
         int block = B::STONE;
+        bool body = true;      // the child's body is drawn
+        bool ceiling = false;  // a ceiling just over the head
     };
     const Case cases[] = {
         {"front camera, wall 1.5 ahead", 2, 50.5f, 48, 1.5f},
-        {"front camera, wall touching the face", 2, 49.3f, 48, 0.3f},
+        // Right against the face the camera would see nothing but it: the body goes.
+        {"front camera, wall touching the face", 2, 49.3f, 48, 0.3f, B::STONE, false},
         {"rear camera, wall 2.5 behind", 1, 50.5f, 53, 2.5f, B::STONE},
         // Sheets and plants are as much in the way: the camera never sinks into a portal. A
         // portal's sheet runs through the middle of its cell, 0.15 either side.
         {"rear camera, nether portal 2.5 behind", 1, 50.5f, 53, 2.85f, B::NETHER_PORTAL},
         {"rear camera, ancient portal 1.5 behind", 1, 50.5f, 52, 1.85f, B::ANCIENT_PORTAL},
         {"rear camera, tall grass 2.5 behind", 1, 50.5f, 53, 2.5f, B::TALLGRASS},
+        // Pulled in to the head, the camera rises over it, so the head sinks below the view.
         {"rear camera, glass touching the head", 1, 50.5f, 51, 0.5f, B::GLASS},
+        // With no room to rise, the back of the head would fill the view: the body goes.
+        {"rear camera, wall and ceiling touching the head", 1, 50.5f, 51, 0.5f, B::STONE, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fill({40, 30, 46}, {60, 36, 54}, B::AIR);
         fill({40, 30, c.wall_z}, {60, 36, c.wall_z}, c.block);
+        if (c.ceiling) fill({40, 32, 46}, {60, 32, 54}, B::STONE);
         stand_at(50.5f, FEET_Y, c.feet_z, 0.0f);
         h.game.cam_mode = static_cast<CamMode>(c.mode);
         h.frames(1);
         glm::vec3 eye = h.game.motion.state.feet + glm::vec3(0, 1.62f, 0);
-        float back_off = glm::distance(h.game.camera.pos, eye);
-        // The first sample inside the wall is up to one 0.1 step past its face, and the camera
-        // stops 0.3 before that sample, but never nearer the eye than the head's outside (0.5).
+        glm::vec3 cam = h.game.camera.pos;
+        // Along the camera's way (level: the child looks straight ahead). The first sample
+        // inside the wall is up to one 0.1 step past its face, and the camera stops 0.3 before
+        // that sample, but never nearer the eye than the head's outside (0.5).
+        float back_off = c.mode == 1 ? std::abs(cam.z - eye.z) : glm::distance(cam, eye);
         EXPECT_GE(back_off, std::max(0.5f, c.gap - 0.3f) - 0.02f);
         EXPECT_LE(back_off, std::max(0.5f, c.gap - 0.3f + 0.1f) + 0.02f);
-        // Pulled in to the head, the camera would see only the back of it (or the face): the
-        // body is then left out, and drawn again as soon as the camera has room.
-        EXPECT_EQ(h.game.entities->player_body.visible(), back_off >= 1.0f) << back_off;
+        if (c.mode == 1 && !c.ceiling) {
+            // The rear camera stands 0.22 over the eye 3.8 behind it, and rises as it is pulled
+            // in, to a cell over the eye at the head.
+            float room = back_off / 3.8f;
+            EXPECT_NEAR(cam.y - eye.y, 0.22f * room + 1.0f * (1.0f - room), 0.03f);
+        }
+        EXPECT_EQ(h.game.entities->player_body.visible(), c.body);
     }
 }
 
