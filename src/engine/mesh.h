@@ -51,6 +51,13 @@ struct TiledVertex {
     std::uint8_t uv[2];    // place across the quad in tiles: A (0, 0), B (w, 0), C (w, h), D (0, h)
     std::uint16_t col[3];  // half floats: the colour that multiplies the texture, above 1 to glow
 
+    // Left unfilled: the mesher sizes a mesh's storage and then writes every corner of it, and
+    // filling it first with zeros cost a fortieth of a column's build.
+    TiledVertex() {}
+    TiledVertex(std::uint32_t corner_word, const std::uint8_t (&place)[2],
+                const std::uint16_t (&colour)[3])
+        : corner(corner_word), uv{place[0], place[1]}, col{colour[0], colour[1], colour[2]} {}
+
     // The corner word of a cell, a fraction of FRACTIONS, a face and an atlas tile.
     static constexpr std::uint32_t pack(int x, int y, int z, int fraction, int face, int tile) {
         return std::uint32_t(x) << SHIFT[X] | std::uint32_t(y) << SHIFT[Y] |

@@ -284,9 +284,7 @@ void write_quad(ChunkMesher::VertexRun& out, const glm::vec3 (&q)[4], int face, 
                 const glm::vec3& c) {
     const std::uint16_t col[3] = {half_of(c.r), half_of(c.g), half_of(c.b)};
     constexpr std::uint8_t UV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i)
-        out.push_back(
-            {corner_at(q[i], face, tile), {UV[i][0], UV[i][1]}, {col[0], col[1], col[2]}});
+    for (int i = 0; i < 4; ++i) out.push_back({corner_at(q[i], face, tile), UV[i], col});
 }
 
 // A cube face stretched over the box origin … origin + size.
@@ -730,16 +728,22 @@ void ChunkMesher::_take_room(int part, MeshHolder& holder) {
 int ChunkMesher::_load_column(int cx, int cz) {
     const int x0 = cx * WorldData::CHUNK, z0 = cz * WorldData::CHUNK;
     const bool west = x0 > 0, east = x0 + WorldData::CHUNK < WorldData::W;
+    // The rim's rows beyond the grid's north or south edge, if any, read as air.
+    const int first = z0 > 0 ? 0 : 1,
+              end = z0 + WorldData::CHUNK < WorldData::W ? PAD_Z : PAD_Z - 1;
     const int layers = column_height(*world, x0, z0);
     for (int y = 0; y <= std::min(layers, WorldData::H - 1); ++y) {
-        for (int pz = 0; pz < PAD_Z; ++pz) {
-            std::uint8_t* dst = &_cells[(y + 1) * STEP_Y + pz * STEP_Z];
-            const int z = z0 - 1 + pz;
-            if (z < 0 || z >= WorldData::W) {
-                std::memset(dst, Blocks::AIR, PAD_X);
+        std::uint8_t* layer = &_cells[(y + 1) * STEP_Y];
+        if (first > 0) std::memset(layer, Blocks::AIR, PAD_X);
+        if (end < PAD_Z) std::memset(layer + (PAD_Z - 1) * STEP_Z, Blocks::AIR, PAD_X);
+        for (int pz = first; pz < end; ++pz) {
+            std::uint8_t* dst = layer + pz * STEP_Z;
+            const std::uint8_t* src = &world->blocks[WorldData::idx(x0, y, z0 - 1 + pz)];
+            // Away from the grid's west and east edges a row and its rim lie side by side.
+            if (west && east) {
+                std::memcpy(dst, src - 1, PAD_X);
                 continue;
             }
-            const std::uint8_t* src = &world->blocks[WorldData::idx(x0, y, z)];
             std::memcpy(dst + 1, src, WorldData::CHUNK);
             dst[0] = west ? src[-1] : std::uint8_t{Blocks::AIR};
             dst[PAD_X - 1] = east ? src[WorldData::CHUNK] : std::uint8_t{Blocks::AIR};

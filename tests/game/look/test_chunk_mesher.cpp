@@ -569,7 +569,7 @@ TEST(TiledVertexTest, ACornerWordKeepsItsFieldsApartAtTheirLargest) {
                           {31, 63, 31, 31, 7, 255},
                           {16, 0, 16, 0, 0, 1}};
     for (const Case& c : cases) {
-        const V v{V::pack(c.x, c.y, c.z, c.fraction, c.face, c.tile), {}, {}};
+        const V v(V::pack(c.x, c.y, c.z, c.fraction, c.face, c.tile), {0, 0}, {0, 0, 0});
         EXPECT_EQ(v.field(V::X), c.x);
         EXPECT_EQ(v.field(V::Y), c.y);
         EXPECT_EQ(v.field(V::Z), c.z);
@@ -581,7 +581,7 @@ TEST(TiledVertexTest, ACornerWordKeepsItsFieldsApartAtTheirLargest) {
     for (int i = 0; i < V::FRACTION_COUNT; ++i) {
         const auto* f = V::FRACTIONS[i];
         EXPECT_EQ(V::fraction_at(f[0], f[1], f[2]), i);
-        const V v{V::pack(3, 4, 5, i, 0, 0), {}, {}};
+        const V v(V::pack(3, 4, 5, i, 0, 0), {0, 0}, {0, 0, 0});
         EXPECT_EQ(v.position(), glm::vec3(3, 4, 5) + glm::vec3(f[0], f[1], f[2]) / 100.0f);
     }
     EXPECT_EQ(V::fraction_at(50, 0, 0), -1);
