@@ -21,8 +21,8 @@ const std::array<bool, 256> CUBES = [] {
 }();
 
 // The block that fills a group of cells, given upper layer first: the cube block most of them
-// hold when enough hold a cube, else air. A tie goes to the block met first, so a group with
-// grass over dirt shows its grass.
+// hold when enough hold a cube, else air (the group is kept as it is). A tie goes to the block
+// met first, so a group with grass over dirt shows its grass.
 int filling(const std::array<std::uint8_t, GROUP_CELLS>& cells) {
     int best = Blocks::AIR, best_count = 0, cubes = 0;
     for (int i = 0; i < GROUP_CELLS; ++i) {
@@ -37,8 +37,10 @@ int filling(const std::array<std::uint8_t, GROUP_CELLS>& cells) {
     return cubes >= CoarseMesher::FILLED_FROM ? best : Blocks::AIR;
 }
 
-// Writes the coarse copy of one column of `fine` into the same cells of `grid`. A group whose
-// cells all hold one block, as most of the ground and the sky do, is copied as it is.
+// Writes the coarse copy of one column of `fine` into the same cells of `grid`: a group that
+// enough cubes fill becomes one cube, any other keeps its cells, so a rail, a lone block or a
+// flower far off still shows. A group whose cells all hold one block, as most of the ground and
+// the sky do, is copied as it is without counting.
 void copy_coarse(const WorldData& fine, WorldData& grid, int cx, int cz) {
     const int x0 = cx * C, z0 = cz * C;
     std::array<std::uint8_t, GROUP_CELLS> cells{};
@@ -59,11 +61,9 @@ void copy_coarse(const WorldData& fine, WorldData& grid, int cx, int cz) {
                     continue;
                 }
                 const int fill = filling(cells);
-                for (int i = 0; i < GROUP_CELLS; ++i) {
-                    const int kept = CUBES[cells[i]] ? Blocks::AIR : cells[i];
+                for (int i = 0; i < GROUP_CELLS; ++i)
                     grid.blocks[at[i]] =
-                        static_cast<std::uint8_t>(fill != Blocks::AIR ? fill : kept);
-                }
+                        fill != Blocks::AIR ? static_cast<std::uint8_t>(fill) : cells[i];
             }
         }
     }

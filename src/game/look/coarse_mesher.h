@@ -8,12 +8,13 @@
 class WorldData;
 
 // Stand-ins for far chunk columns, for a weak device with a dense build in view: each column
-// copied with every cube of 2 × 2 × 2 cells taken as one, filled with its most common cube block
-// where at least half of its cells hold a cube and emptied otherwise (a plant or a pane standing
-// in an emptied cube is kept). A far checkerboard becomes a block with a surface, and a solid
-// block keeps its outline. The copy is meshed by a ChunkMesher of its own, one column at a time
-// alone in an empty grid: a stand-in depends on its own column's cells only, and shows its sides
-// wherever it meets another column, drawn exactly or not, so no gap opens between them.
+// copied with every cube of 2 × 2 × 2 cells that at least half holds cubes taken as one, filled
+// with its most common cube block; the cells of any other cube are kept as they are, so what is
+// thin or strewn (a rail, a lone block, a flower) still shows far off. A far checkerboard becomes
+// a block with a surface, and a solid block keeps its outline. The copy is meshed by a
+// ChunkMesher of its own, one column at a time alone in an empty grid: a stand-in depends on its
+// own column's cells only, and shows its sides wherever it meets another column, drawn exactly
+// or not, so no gap opens between them.
 //
 // Nothing is made while no rung asks for it. While one does, a few columns are built a frame,
 // each once its fine meshes are up to date; a fine holder points at its stand-in (through

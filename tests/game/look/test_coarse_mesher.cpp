@@ -93,17 +93,17 @@ TEST_F(CoarseMesherTest, ASolidBlockKeepsItsOutline) {
     EXPECT_EQ(quads_in(far_opaque(0)) + quads_in(far_opaque(1)), 6 + 6);
 }
 
-// What too few cells hold is left out far away, a lone block and a thin rod; a plant in the open
-// stays, and so does the water of a pond, whose cubes are as good as stone here.
-TEST_F(CoarseMesherTest, WhatFewCellsHoldGoesAndPlantsAndWaterStay) {
+// What few cells hold stays as it is far away: a lone block, a rail one cell thick (a quarter
+// of each cube it runs through), a flower; and a pond's water, whose cubes are as good as stone
+// here, keeps its outline.
+TEST_F(CoarseMesherTest, WhatFewCellsHoldStaysAsItIs) {
     world.set_block(3, 20, 3, Blocks::STONE);
-    box({8, 20, 8}, {8, 20, 15}, Blocks::LOG);  // one cell thick: a quarter of each cube
+    box({8, 20, 8}, {8, 20, 15}, Blocks::LOG);
     box({0, 10, 16}, {15, 11, 31}, Blocks::WATER);
     world.set_block(20, 12, 20, Blocks::FLOWER_R);
     settle();
     ASSERT_NE(far_opaque(0), nullptr);
-    EXPECT_GT(quads_in(&mesher.opaque_nodes[0]), 0);
-    EXPECT_EQ(quads_in(far_opaque(0)), 0);
+    EXPECT_TRUE(same_corners(*far_opaque(0), mesher.opaque_nodes[0]));
     const int pond = WorldData::CHUNKS;  // the column at z 16–31
     EXPECT_TRUE(same_corners(*mesher.trans_nodes[pond].coarse, mesher.trans_nodes[pond]));
     const int flower = WorldData::CHUNKS + 1;
@@ -116,7 +116,7 @@ TEST_F(CoarseMesherTest, StandInsFollowEdits) {
     box({0, 16, 0}, {15, 31, 15}, Blocks::STONE, true);
     settle();
     ASSERT_EQ(quads_in(far_opaque(0)), 6);
-    world.set_block(0, 16, 0, Blocks::AIR);  // three of its eight cells left: the cube goes
+    world.set_block(0, 16, 0, Blocks::AIR);  // three of its eight cells left, kept as they are
     coarse.update(ALL);
     EXPECT_NE(far_opaque(0), nullptr);  // the exact mesh is not rebuilt yet either
     mesher.rebuild_dirty(ALL);
