@@ -121,10 +121,6 @@ int run_desktop(const AppOptions& options) {
             text, {size, platform::pack_rgba(color), outline, platform::pack_rgba(outline_color)});
     };
 
-    // The game needs no window: it is made, its start screen laid out and its text rasterised
-    // beside this thread, which meanwhile opens the window and the GL context, then builds the
-    // renderer's programs and draws the first frame's passes once while the sound opens beside
-    // it. No GL is called beside it, and the game is used here only after.
     // The signs in the world are rasterised on a thread of the renderer's own, with fonts of
     // their own and in the time the frames leave, so a sign of a new place never holds up a
     // frame.
@@ -139,6 +135,10 @@ int run_desktop(const AppOptions& options) {
     bool renderer_ready = false;
     std::unique_ptr<Main> game;
     std::vector<PreparedLabel> start_text;
+    // The game needs no window: it is made, its start screen laid out and its text rasterised
+    // beside this thread, which meanwhile opens the window and the GL context, then builds the
+    // renderer's programs and draws the first frame's passes once while the sound opens beside
+    // it. No GL is called beside it, and the game is used here only after.
     run_beside(
         [&] {
             {
@@ -195,9 +195,9 @@ int run_desktop(const AppOptions& options) {
         renderer.rasterise_world_labels_beside([&sign_text](const std::string& text, int size,
                                                             Color color, int outline,
                                                             Color outline_color) {
-            static thread_local bool yielding = false;
-            if (!yielding) platform::SdlPlatform::yield_to_the_frames();
-            yielding = true;
+            static thread_local const bool yielding =
+                (platform::SdlPlatform::yield_to_the_frames(), true);
+            (void)yielding;
             return sign_text.render(text, {size, platform::pack_rgba(color), outline,
                                            platform::pack_rgba(outline_color)});
         });
