@@ -580,5 +580,7 @@ void GameHUD::update(double dt) {
     _advance_parent_hold(step);
     if (_world_takes_touches()) _advance_holds(step);
     if (_logo) _logo->rotation = 0.04f * std::sin(1.8f * static_cast<float>(_ui_clock));
+    if (_loading_logo)
+        _loading_logo->rotation = 0.22f * std::sin(7.0f * static_cast<float>(_ui_clock));
     _fit_to_window(glm::vec2(_platform.screen_width(), _platform.screen_height()));
 }

@@ -447,6 +447,7 @@ class GameHUD {
     ui::BoxContainer* _parent_clash_row = nullptr;
     ui::TextField* _parent_name_field = nullptr;
     std::string _parent_child;  // the active child, whom the corner acts on
+    ui::PictureRect* _loading_logo = nullptr;
     ui::Label* _loading_title = nullptr;
     ui::Panel* _loading_bar = nullptr;  // its width is the part of the load done
 

@@ -6,6 +6,7 @@
 #include "engine/ui/center_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/picture_rect.h"
 #include "engine/ui/scroll_container.h"
 #include "game/hud/hud.h"
 
@@ -25,6 +26,9 @@ constexpr float REALM_BUTTON_WIDTH = 420.0f;
 constexpr int REALM_FONT = 17, REALM_NARROW_FONT = 14;
 constexpr float MAP_TITLE_MAX = 560.0f;
 constexpr float MAP_CLOSE_WIDTH = 72.0f;
+constexpr float LOADING_BAR_WIDTH = 300.0f, LOADING_BAR_HEIGHT = 16.0f;
+constexpr float LOADING_LOGO = 40.0f, LOADING_LOGO_GAP = 10.0f;
+constexpr const char* LOADING_TITLE = "正在打开 %s 的方块世界…";
 
 const Color CARD_FILL = Color(0.05f, 0.13f, 0.2f, 0.97f);
 const Color GREEN = Color(0.3f, 0.72f, 0.3f, 0.95f);
@@ -180,6 +184,7 @@ void GameHUD::_fit_panels() {
     float inner = _safe.size.x - 2.0f * (CARD_INSET + CARD_MARGIN);
     for (ui::BoxContainer* row : _panel_rows) row->wrap_width = inner;
     for (ui::Label* text : _card_texts) text->max_width = inner;
+    _loading_title->max_width = inner - LOADING_LOGO - LOADING_LOGO_GAP;
     for (ui::Button* b : _realm_btns) {
         b->custom_min_size.x = std::min(REALM_BUTTON_WIDTH, inner);
         b->font().size = inner < REALM_BUTTON_WIDTH ? REALM_NARROW_FONT : REALM_FONT;
@@ -249,13 +254,6 @@ void GameHUD::_fit_help_text(glm::vec2 screen) {
 
 // ---- Loading -----------------------------------------------------------------------------
 
-namespace {
-
-constexpr float LOADING_BAR_WIDTH = 300.0f, LOADING_BAR_HEIGHT = 16.0f;
-constexpr const char* LOADING_TITLE = "🧱 正在打开 %s 的方块世界…";
-
-}  // namespace
-
 void GameHUD::_build_loading() {
     // A lighter dim than the menus': the world behind only waits a moment.
     Modal m = _make_modal(HudPanel::Loading, Color(0.03f, 0.1f, 0.16f, 0.6f));
@@ -263,9 +261,11 @@ void GameHUD::_build_loading() {
     column.cross_fill = false;
     column.cross_align = ui::Align::Center;
     column.separation = 12.0f;
-    _loading_title = _make_label(column, "", 22);
-    _loading_title->h_align = ui::Align::Center;
-    _card_texts.push_back(_loading_title);
+    // The start screen's smiling block beside the title, wiggling while the world loads, so the
+    // child sees the game is busy rather than stuck.
+    auto* title = column.add<ui::BoxContainer>(false, LOADING_LOGO_GAP);
+    _loading_logo = _make_picture(*title, _logo->texture, glm::vec2(LOADING_LOGO));
+    _loading_title = _make_label(*title, "", 22);
     auto* track = column.add<ui::Panel>(
         _style_box(FAINT, Color(1, 1, 1, 0.3f), LOADING_BAR_HEIGHT / 2, 1, 0, {}, 0, 0));
     track->custom_min_size = glm::vec2(LOADING_BAR_WIDTH, LOADING_BAR_HEIGHT);

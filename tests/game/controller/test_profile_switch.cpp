@@ -71,7 +71,7 @@ TEST_P(ProfileSwitch, TheCardHoldsTheOldWorldStillUntilTheNewOneIsInWhole) {
     h.action("profile_selected", {"朵朵"});
     EXPECT_TRUE(card_up());
     EXPECT_EQ(h.game.hud->panel_texts("loading").front(),
-              "🧱 正在打开 朵朵 的方块世界…");
+              "正在打开 朵朵 的方块世界…");
     EXPECT_FALSE(h.game.hud->close_top_panel());  // neither Escape nor the back closes it
     h.action("action_fly_toggled");               // a tap meant for the world being left
     h.step();
