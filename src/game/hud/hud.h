@@ -425,6 +425,7 @@ class GameHUD {
     bool _sword_unlocked = false;
     std::string _toast_text;
     float _toast_left = 0.0f;
+    bool _toast_answers_bag = false;  // raised while the bag was open: shown over it
     float _item_pill_left = 0.0f;
 
     // Bag.

@@ -221,15 +221,18 @@ void GameHUD::show_toast(const std::string& text) {
     _toast_text = text;
     _toast_left = text.empty() ? 0.0f : TOAST_SECONDS;
     _toast_label->set_text(text);
+    _toast_answers_bag = is_open(HudPanel::Bag);
     _toast_panel->visible = !text.empty() && !_toast_waits();
 }
 
 // A toast never covers an open panel: over the start screen, a menu, the map or the realm
 // selector it waits (heard at once, shown once the panel closes, for its whole time). Over the
-// bag it shows, on the grid under the bag's header, since taps in the bag are answered by one.
+// bag only the answer to a tap in it shows, on the grid under the bag's header; one that came
+// before the bag opened (the welcome, say) waits for it to close like the rest.
 bool GameHUD::_toast_waits() const {
+    const auto bag = static_cast<std::size_t>(HudPanel::Bag);
     for (std::size_t i = 0; i < PANEL_COUNT; ++i)
-        if (_panels[i].open && i != static_cast<std::size_t>(HudPanel::Bag)) return true;
+        if (_panels[i].open && (i != bag || !_toast_answers_bag)) return true;
     return false;
 }
 

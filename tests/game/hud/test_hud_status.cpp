@@ -232,7 +232,8 @@ TEST(HudToast, ComesOverEveryPanelAndLeavesTheBagHeaderClear) {
 
 // A toast never covers an open panel: over the map, a menu or the start screen it waits, and
 // shows for its whole time once the panel closes; over the bag it shows at once (under the
-// bag's header), since a tap in the bag is answered by one.
+// bag's header), since a tap in the bag is answered by one, but one that came before the bag
+// opened waits for it.
 TEST(HudToast, WaitsForAnOpenPanelToCloseButAnswersInTheBag) {
     for (HudPanel panel : {HudPanel::Map, HudPanel::Help, HudPanel::Realm, HudPanel::Start}) {
         HudRig rig;
@@ -249,8 +250,16 @@ TEST(HudToast, WaitsForAnOpenPanelToCloseButAnswersInTheBag) {
         EXPECT_FALSE(rig.widget("toast").visible);
     }
     HudRig rig;
+    rig.hud.show_toast("欢迎 小棠！");
+    rig.frames(1);
     rig.hud.open(HudPanel::Bag);
+    rig.frames(1);
+    EXPECT_FALSE(rig.widget("toast").visible);  // the welcome waits
     rig.hud.show_toast("🔒 晚上去黄金沙漠召唤 24 号神殿，找齐 4 个宝箱就能解锁黄金圣剑哦！");
+    rig.frames(1);
+    EXPECT_TRUE(rig.widget("toast").visible);  // the answer to a tap in the bag shows
+    rig.hud.close(HudPanel::Bag);
+    rig.hud.show_toast("欢迎 小棠！");
     rig.frames(1);
     EXPECT_TRUE(rig.widget("toast").visible);
 }
