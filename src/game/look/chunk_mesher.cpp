@@ -710,16 +710,12 @@ void ChunkMesher::_build_column(int cx, int cz) {
 
 // The storage of the holder's last mesh becomes the room the new one is written into when no
 // one else holds it (the mesh was made by the mesher as one that may change), which is how
-// most rebuilds go; the mesher's own room waits meanwhile. The mesh stays in the holder,
-// emptied, until the new one replaces it.
+// most rebuilds go. The mesh stays in the holder, emptied, until the new one replaces it.
 void ChunkMesher::_take_room(int part, MeshHolder& holder) {
     VertexRun& run = _parts[part];
     run.size = 0;
     if (!holder.mesh || holder.mesh.use_count() != 1 || holder.mesh->tiled.capacity() == 0) return;
-    std::vector<TiledVertex> last = std::move(const_cast<MeshData&>(*holder.mesh).tiled);
-    last.resize(last.capacity());
-    _own_room[part] = std::move(run.vertices);
-    run.vertices = std::move(last);
+    run.borrow(std::move(const_cast<MeshData&>(*holder.mesh).tiled));
 }
 
 // Copies the column and its rim out of the grid, up to the layer above its highest block: the
@@ -1026,43 +1022,65 @@ void ChunkMesher::_merge_direction() {
     for (int p = 0; p < PARTS; ++p) _parts[p].end_at(out[p]);
 }
 
+void ChunkMesher::VertexRun::borrow(std::vector<TiledVertex>&& storage) {
+    own = std::move(vertices);
+    vertices = std::move(storage);
+    vertices.resize(vertices.capacity());
+    borrowed = true;
+}
+
+void ChunkMesher::VertexRun::give_back(std::size_t needed) {
+    if (own.size() < needed)
+        own = std::vector<TiledVertex>(std::max<std::size_t>(4096, 2 * needed));
+    copy_vertices(vertices.data(), size, own.data());
+    vertices = std::exchange(own, {});
+    borrowed = false;
+}
+
+// A borrowed storage that is outgrown is let go for the mesher's own room.
 void ChunkMesher::VertexRun::grow(std::size_t needed) {
+    if (borrowed) {
+        give_back(needed);
+        if (vertices.size() >= needed) return;
+    }
     std::vector<TiledVertex> more(std::max<std::size_t>(4096, 2 * needed));
     copy_vertices(vertices.data(), size, more.data());
     vertices = std::move(more);
 }
 
 // An empty mesh clears the holder, so a column that lost its last plant or water shows none.
-// A mesh's storage comes in whole steps. Written into just that much (its last mesh's storage,
-// mostly), it is handed over as it is: freed and taken again each time, its memory went back
-// and forth between the heap and the system, at several microseconds a rebuild, and a copy of
-// a dense column's corners costs a sixth of its build. Otherwise the old mesh is let go before
-// the new one is made, so a rebuilt column mostly fits into the piece of heap its last mesh
-// left; made to the exact size, each new mesh was a little larger than the hole before it and
-// the heap grew a trail of such holes over a long session of edits and loads. The mesher keeps
-// the larger of the rooms it has for the next column.
+// A mesh's storage comes in whole steps. Written into its last mesh's storage and still of
+// that many steps, it is handed over as it is: freed and taken again each time, its memory
+// went back and forth between the heap and the system, at several microseconds a rebuild, and
+// a copy of a dense column's corners costs a sixth of its build. Otherwise the last mesh's
+// storage is let go before the new one is made, so a rebuilt column mostly fits into the piece
+// of heap its last mesh left; made to the exact size, each new mesh was a little larger than
+// the hole before it and the heap grew a trail of such holes over a long session of edits and
+// loads.
 void ChunkMesher::_commit(int part, MeshHolder& holder, const MaterialRef& material,
                           const glm::ivec3& origin, const std::uint32_t* facing_start) {
     VertexRun& run = _parts[part];
-    std::vector<TiledVertex>& own = _own_room[part];
     holder.material = material;
     const std::size_t room = (run.size + MESH_STEP - 1) / MESH_STEP * MESH_STEP;
     std::vector<TiledVertex> corners;
-    if (run.size > 0 && run.vertices.size() == room) {
+    if (run.size > 0 && run.borrowed && run.vertices.size() == room) {
         corners = std::move(run.vertices);
         corners.resize(run.size);
-        run.vertices = std::move(own);
-    } else if (run.size > 0) {
-        holder.mesh.reset();
-        corners.reserve(room);
-        // In pieces, as copy_vertices copies.
-        for (std::size_t at = 0; at < run.size; at += 128) {
-            const TiledVertex* from = run.vertices.data() + at;
-            corners.insert(corners.end(), from, from + std::min<std::size_t>(128, run.size - at));
+        run.vertices = std::exchange(run.own, {});
+        run.borrowed = false;
+    } else {
+        if (run.borrowed) run.give_back(run.size);
+        if (run.size > 0) {
+            holder.mesh.reset();
+            corners.reserve(room);
+            // In pieces, as copy_vertices copies.
+            for (std::size_t at = 0; at < run.size; at += 128) {
+                const TiledVertex* from = run.vertices.data() + at;
+                corners.insert(corners.end(), from,
+                               from + std::min<std::size_t>(128, run.size - at));
+            }
         }
     }
-    if (own.size() > run.vertices.size()) run.vertices = std::move(own);
-    own = std::vector<TiledVertex>();
     if (corners.empty()) {
         if (!holder.mesh) return;
         holder.mesh.reset();

@@ -19,11 +19,14 @@ class WorldData;
 // rebuilt.
 class ChunkMesher {
   public:
-    // The vertices of one mesh being written: room (every element of `vertices`) that only
-    // grows, written through a cursor up to `size`.
+    // The vertices of one mesh being written: room (every element of `vertices`) written
+    // through a cursor up to `size`. The room is the mesher's own, which only grows, or the
+    // storage of the mesh being replaced, borrowed while the mesher's own waits in `own`.
     struct VertexRun {
         std::vector<TiledVertex> vertices;
         std::size_t size = 0;
+        std::vector<TiledVertex> own;
+        bool borrowed = false;
         // Room for `count` more vertices at the end, which the caller writes.
         TiledVertex* extend(std::size_t count) {
             if (size + count > vertices.size()) grow(size + count);
@@ -41,6 +44,11 @@ class ChunkMesher {
             size = static_cast<std::size_t>(end - vertices.data());
         }
         TiledVertex* room_end() { return vertices.data() + vertices.size(); }
+        // Starts a mesh in `storage`, all of it room.
+        void borrow(std::vector<TiledVertex>&& storage);
+        // Moves what is written into the mesher's own room, with room for `needed` vertices,
+        // and lets the borrowed storage go.
+        void give_back(std::size_t needed);
         void grow(std::size_t needed);
         void push_back(const TiledVertex& v) { *extend(1) = v; }
     };
@@ -91,13 +99,12 @@ class ChunkMesher {
     static constexpr int SLICES = 48;  // the most slices of a direction: one per layer
     std::array<std::uint64_t, 6 * SLICES> _rows_used{};
     // The three meshes of the column being built, each written into the storage its last mesh
-    // leaves when no one else holds that, and otherwise into the mesher's own room (kept in
-    // `_own_room` meanwhile). Only cubes go to the opaque one, their faces written a facing at
+    // leaves when no one else holds that, and otherwise into the mesher's own room. Only cubes
+    // go to the opaque one, their faces written a facing at
     // a time in the order the renderer draws them by; the grass tops, found before any face is
     // merged, wait in a run of their own to begin the tops. Where each facing's quads begin is
     // kept for the renderer.
     std::array<VertexRun, PARTS> _parts;
-    std::array<std::vector<TiledVertex>, PARTS> _own_room;
     VertexRun _grass_tops;
     VertexRun _blended_faces;  // the blended faces while they are put in order
     std::array<std::uint32_t, MeshData::FACINGS> _opaque_facing_start{};
