@@ -1,7 +1,7 @@
 #pragma once
 // game/look/: how the world looks. The painted texture atlas and the bag's item icons (this
-// file), the chunk mesher that turns a grid into meshes, and the models built from boxes. Reads
-// the world; never changes it.
+// file), the chunk mesher that turns a grid into meshes and the coarse stand-ins for far columns,
+// and the models built from boxes. Reads the world; never changes it.
 
 #include <unordered_map>
 
