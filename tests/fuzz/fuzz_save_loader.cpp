@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the game as a child's save file and holds the loader to its promise:
 // every edit the file holds reaches the game (checked against a reader of its own, the JSON
-// document), what loads saves back, and the saved file loads to the same state. A file that
+// document), the quick pass over compact edit logs reads it as the token-by-token reader does,
+// what loads saves back, and the saved file loads to the same state. A file that
 // does not parse loads as a fresh world and is kept aside byte for byte. The world replay is the
 // game's (edits, torches, doors and beds into a grid, every progress key into Main), but over a
 // blank grid rather than generated terrain, so each input takes well under a millisecond.
@@ -17,6 +18,7 @@
 #include "fuzz_dir.h"
 #include "game/controller/main.h"
 #include "game/controller/saved_progress.h"
+#include "game/save/save_file_reader.h"
 #include "game/world/blocks.h"
 #include "platform/headless/headless_platform.h"
 
@@ -126,8 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes(reinterpret_cast<const char*>(data), size);
     rig->device.logged.clear();  // kept, libFuzzer would take each line for a leak and go slow
 
-    SaveMgr::LoadedProfile saved;
-    if (!SaveMgr::parse_profile(bytes, saved)) {
+    SaveMgr::LoadedProfile saved, streamed;
+    bool parsed = SaveMgr::parse_profile(bytes, saved);
+    // The compact logs' quick pass reads every text as the token-by-token reader alone does.
+    require(SaveFileReader::read_streaming(bytes, streamed) == parsed);
+    require(streamed.record == saved.record && streamed.edits == saved.edits);
+    if (!parsed) {
         rig->dir.empty_it();
         std::ofstream(path, std::ios::binary) << bytes;
         require(saves.load_profile(name).empty());

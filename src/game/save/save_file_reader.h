@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,16 @@ class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
 
     explicit SaveFileReader(SaveMgr::LoadedProfile& out) : _out(out) {}
 
+    // A whole save's text into `out`; false when it holds no readable object. The edit logs as
+    // the game writes them (a top-level {"cell":id,...} without spaces) are taken in one tight
+    // pass and stand as empty logs in what the reader below then reads: a million entries go
+    // several times faster than token by token. A text laid out any other way is read token by
+    // token whole (`read_streaming`); the result is the same either way.
+    static bool read(const std::string& text, SaveMgr::LoadedProfile& out);
+    static bool read_streaming(const std::string& text, SaveMgr::LoadedProfile& out);
+    // Which edit log a top-level key names: 0 the overworld, 1–5 the realms, −1 none.
+    static int log_slot(std::string_view key);
+
     bool null() override;
     bool boolean(bool v) override;
     bool number_integer(number_integer_t v) override;
@@ -36,8 +47,7 @@ class SaveFileReader : public nlohmann::json_sax<nlohmann::json> {
 
   private:
     int _depth() const { return static_cast<int>(_stack.size()) + _skipped; }
-    // Which edit log a top-level key names: 0 the overworld, 1–5 the realms, −1 none.
-    static int _log_slot(const std::string& key);
+
     bool _value(nlohmann::json v);
     // True when the next value has no room: its list is full or the document is.
     bool _no_room() const;

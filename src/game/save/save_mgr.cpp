@@ -584,11 +584,7 @@ std::string SaveMgr::serialise(const Snapshot& shot) {
 }
 
 bool SaveMgr::parse_profile(const std::string& text, LoadedProfile& out) {
-    out = LoadedProfile{};
-    SaveFileReader reader(out);
-    bool ok = json::sax_parse(text, &reader) && out.record.is_object();
-    if (!ok) out = LoadedProfile{};
-    return ok;
+    return SaveFileReader::read(text, out);
 }
 
 SaveMgr::LoadedProfile SaveMgr::load_profile(const std::string& name) {
