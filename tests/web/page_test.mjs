@@ -279,7 +279,8 @@ async function playOnPhone(browser, url, served) {
     const still = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
     expect(still.join() === '0,0,1', `the page scrolled or zoomed: ${still}`);
     await page.keyboard.press('Enter');
-    const added = await waitForState(page, (s) => s.profiles.includes('朵朵Mi'), 'the new player');
+    const added = await waitForState(page, (s) => s.profiles.includes('朵朵Mi') && s.loading_child === '',
+                                    'the new player and their world');
     expect(added.hud.fields.length === 0, 'the name field stayed open');
     await waitFor(page, () => document.activeElement.id !== 'typing', 'the input element to let go');
     await shot(page, 'phone_named');
@@ -291,7 +292,8 @@ async function playOnPhone(browser, url, served) {
     await cdp.send('Input.imeSetComposition', { text: 'Tom', selectionStart: 3, selectionEnd: 3 });
     await waitForState(page, (s) => s.hud.fields[0].composition === 'Tom', 'the word in the field');
     await tapButton(page, viewport, 'use_name');
-    await waitForState(page, (s) => s.profiles.includes('Tom'), 'the player Tom');
+    await waitForState(page, (s) => s.profiles.includes('Tom') && s.loading_child === '',
+                         'the player Tom and their world');
   });
 
   await check('a tap on the start button starts the game', async () => {
@@ -534,10 +536,13 @@ async function build(page, [cell, block]) {
   const said = await run(page, `fill ${cell.join(' ')} ${cell.join(' ')} ${block}`);
   expect(!said.startsWith('error'), said);
 }
+// A child's world loads over the next frames, and a script line given meanwhile waits for it
+// (a dump too, behind it): each switch is waited for before the next line goes in.
+const loaded = (page, what) => waitForState(page, (s) => s.loading_child === '', what);
 async function playAs(page, name) {
-  // The world loads over the next frames; a dump answers meanwhile, so it is waited for first.
+  await loaded(page, 'a world loading before');
   await run(page, `event profile_selected ${name}`);
-  await waitForState(page, (s) => s.loading_child === '', `${name}'s world to load`);
+  await loaded(page, `${name}'s world to load`);
   await run(page, 'event start_game_pressed');
   await waitForState(page, (s) => s.playing, 'play');
 }
@@ -886,7 +891,8 @@ async function everyScreen(browser, url) {
     await waitForState(page, (s) => s.hud.fields.length === 1 && s.hud.fields[0].text === '小雨',
                        'the typed name in the field');
     await page.keyboard.press('Enter');
-    await waitForState(page, (s) => s.profiles.includes('小雨'), 'the new player');
+    await waitForState(page, (s) => s.profiles.includes('小雨') && s.loading_child === '',
+                         'the new player and their world');
   });
   await check('the game starts by touch on the upright phone', async () => {
     await tapButton(page, LAYOUTS[0], 'start_game');
