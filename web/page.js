@@ -75,6 +75,8 @@ window.blockworld = {
   smallestText: () => Module.bwSmallestText,
   // Milliseconds of the game's CPU side of one play frame, over `count` frames walked at once.
   timePlayFrames: (count) => Module.ccall('bw_time_play_frames', 'number', ['number'], [count]),
+  // The last frame's quality rung, the world's drawing size in device pixels and its draw calls.
+  picture: () => JSON.parse(Module.ccall('bw_picture', 'string', [], [])),
 };
 
 // The body is read whole however it comes: a server that compresses sends the compressed length

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/core/run_beside.h"
 #include "app/core/script_runner.h"
@@ -80,6 +81,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_run_script(const char* text) {
     w.reply = w.runner->failed() ? "error: " + w.runner->error() : w.runner_out.str();
     w.runner_out.str("");
     return w.reply.c_str();
+}
+
+// For the page's benchmark: the quality ladder's rung, the world's drawing size and the draw calls
+// of the last frame, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_picture() {
+    if (!g_web) return "{}";
+    const RenderStats& s = g_web->renderer.stats();
+    g_web->reply = "{\"rung\":" + std::to_string(s.quality_level) + ",\"world\":[" +
+                   std::to_string(s.scene_width) + "," + std::to_string(s.scene_height) +
+                   "],\"draws\":" + std::to_string(s.draw_calls) + "}";
+    return g_web->reply.c_str();
 }
 
 // For the page's test: the CPU side of `count` play frames walking and turning in the current

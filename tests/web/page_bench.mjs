@@ -6,10 +6,10 @@
 // Frame rate in play at 844 × 390 × 3 and 1024 × 768 × 2 over the three views of
 // tools/fps_bench.sh (the spawn, the town from above, the spawn at night): the page's animation
 // frames counted over SECONDS (8) after two seconds for the quality to settle, each view a fresh
-// page. Then the start screen's answer to a tap: STARTS (10) cold starts (a fresh browser
-// context each, so nothing is cached), each timed from the navigation until a tap on the start
-// button has started play; the tap goes in as soon as the page says its first frame is shown.
-// Prints the medians.
+// page, with the quality rung and the world's drawing size it ended on. Then the start screen's
+// answer to a tap: STARTS (10) cold starts (a fresh browser context each, so nothing is cached),
+// each timed from the navigation until a tap on the start button has started play; the tap goes
+// in as soon as the page says its first frame is shown. Prints the medians.
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -86,8 +86,9 @@ async function framesPerSecond(browser, url, screen, view) {
     };
     requestAnimationFrame(tick);
   }), SECONDS);
+  const picture = await page.evaluate(() => window.blockworld.picture());
   await context.close();
-  return fps;
+  return { fps, picture };
 }
 
 // Navigation to play: the first frame, then a tap on the start button where the dump says it is.
@@ -118,8 +119,9 @@ try {
   for (const screen of SCREENS) {
     const line = [];
     for (const view of Object.keys(VIEWS)) {
-      const fps = await framesPerSecond(browser, url, screen, view);
-      line.push(`${view} ${fps.toFixed(1)} fps`);
+      const { fps, picture } = await framesPerSecond(browser, url, screen, view);
+      const [w, h] = picture.world;
+      line.push(`${view} ${fps.toFixed(1)} fps (rung ${picture.rung}, world ${w} × ${h})`);
     }
     console.log(`${screen.width} × ${screen.height} × ${screen.scale}: ${line.join(', ')}`);
   }
