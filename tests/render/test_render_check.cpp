@@ -1562,6 +1562,9 @@ TEST_F(RendererTest, SlowFramesLowerTheQualityWithinASecondAndTheInterfaceStaysS
     EXPECT_FALSE(is_red(hud.get_pixel(99, 120)));
     EXPECT_FALSE(is_red(hud.get_pixel(162, 120)));
 
+    // The ladder leaves out a frame that first used a program (the cheapest rung's, when this
+    // test runs alone), so the quick frames follow one drawn with every program made.
+    draw(ow.scene, "quality_cheapest_again");
     for (int i = 0; i < 4000 && renderer->quality().level() > 0; ++i)
         renderer->note_frame_time(0.004);
     EXPECT_EQ(renderer->quality().level(), 0);
