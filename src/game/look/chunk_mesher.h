@@ -54,7 +54,7 @@ class ChunkMesher {
     };
 
     static constexpr int COLUMNS = 64;  // 8 × 8 chunk columns, index cz × 8 + cx
-    // A column mesh's storage is a whole number of steps of corners (4 KB).
+    // A column mesh's storage is a whole number of steps of corners (3 KB).
     static constexpr std::size_t MESH_STEP = 256;
 
     WorldData* world = nullptr;
