@@ -42,15 +42,13 @@ constexpr float BACK_OF_HEAD_SHARE = 0.33f, FACE_SHARE = 0.6f;
 
 // A pane (a portal's sheet, a glass pane) is drawn as a thin sheet through its cell's middle,
 // 0.12 either side of it: the camera may stand in the rest of the cell. As the mesher lays it,
-// it runs along x when a frame or another pane sits beside it in x, otherwise along z.
+// it runs along x when a block beside it in x holds it, otherwise along z.
 constexpr float PANE_REACH = 0.15f;
 
 bool pane_runs_along_x(const WorldData& w, int x, int y, int z) {
     const int id = w.get_block(x, y, z);
-    auto holds = [&](int nb) {
-        return nb == id || nb == Blocks::get_def(id).frame || nb == Blocks::REINFORCED_DEEPSLATE;
-    };
-    return holds(w.get_block(x - 1, y, z)) || holds(w.get_block(x + 1, y, z));
+    return Blocks::holds_pane(id, w.get_block(x - 1, y, z)) ||
+           Blocks::holds_pane(id, w.get_block(x + 1, y, z));
 }
 
 // Whatever is drawn at `p` stands in the camera's way: walls, but also portal sheets, plants and

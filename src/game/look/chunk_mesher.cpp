@@ -50,7 +50,6 @@ struct BlockLook {
     std::uint8_t tile[3] = {};  // top, bottom and side tiles
     float top_shade = 0.9f;     // glow × the top's own dimming (none for glowing blocks)
     glm::vec3 shade[FACE_COUNT] = {};  // cubes: bottom and side colours, glow included
-    int frame = -1;                    // portals: the block their frame is built from
     glm::vec3 tint{1.0f};              // plates and portals
 };
 
@@ -93,7 +92,6 @@ BlockLook look_of(int id) {
     look.top_shade = def.glow * (def.emissive() ? 1.0f : 0.9f);
     look.shade[BOTTOM] = glm::vec3(BOTTOM_SHADE * def.glow);
     for (int f = POS_Z; f <= NEG_X; ++f) look.shade[f] = SIDE_SHADE[f - POS_Z] * def.glow;
-    look.frame = def.frame;
     look.tint = {def.tint.r, def.tint.g, def.tint.b};
     return look;
 }
@@ -368,12 +366,8 @@ void write_shape(ChunkMesher::VertexRun& out, const BlockLook& look, bool along_
 }
 
 // A pane runs along x when a frame or another pane sits beside it in x, otherwise along z.
-bool pane_along_x(const BlockLook& look, const std::uint8_t* cell) {
-    const int id = *cell;
-    auto holds_frame = [&](int nb) {
-        return nb == id || nb == look.frame || nb == Blocks::REINFORCED_DEEPSLATE;
-    };
-    return holds_frame(cell[-1]) || holds_frame(cell[1]);
+bool pane_along_x(const std::uint8_t* cell) {
+    return Blocks::holds_pane(*cell, cell[-1]) || Blocks::holds_pane(*cell, cell[1]);
 }
 
 // Every shape's quads in the cell at the origin, per block and the way a pane runs (along z,
@@ -404,7 +398,7 @@ const std::vector<std::array<ShapeModel, 2>> SHAPE_MODELS = [] {
 // so adding the cell's place to their words never carries from one field into the next.
 void place_shape(ChunkMesher::VertexRun& out, const BlockLook& look, const std::uint8_t* cell,
                  int x, int y, int z) {
-    const bool along_x = look.shape == Shape::PANE && pane_along_x(look, cell);
+    const bool along_x = look.shape == Shape::PANE && pane_along_x(cell);
     const ShapeModel& model = SHAPE_MODELS[*cell][along_x];
     TiledVertex* v = out.extend(static_cast<std::size_t>(model.count));
     const std::uint32_t shift = TiledVertex::pack(x, y, z, 0, 0, 0);

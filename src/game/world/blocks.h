@@ -148,6 +148,11 @@ class Blocks {
     static bool is_wool(int id);
     static bool is_wood_block(int id);
     static bool is_stone_like(int id);
+    // Whether a block beside a pane in a row holds it: another of its kind, its frame, or the
+    // reinforced deepslate a portal stands in. A pane runs along the row that holds it.
+    static bool holds_pane(int pane, int beside) {
+        return beside == pane || beside == get_def(pane).frame || beside == REINFORCED_DEEPSLATE;
+    }
 
     static float get_base_break_time(int id);
     // Seconds the break button must be held; 0 means it breaks at once.
