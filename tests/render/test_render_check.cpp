@@ -260,6 +260,17 @@ class RendererTest : public ::testing::Test {
         sum /= float((2 * r + 1) * (2 * r + 1));
         return Color(sum.x, sum.y, sum.z);
     }
+    // Two pictures of the same view look alike: the mean colour over a coarse grid moves by at
+    // most `tolerance` in brightness.
+    static void expect_alike_on_grid(const Image& a, const Image& b, float tolerance) {
+        for (float y : {0.3f, 0.5f, 0.7f, 0.9f})
+            for (float x : {0.2f, 0.5f, 0.8f}) {
+                glm::vec2 p(x * WIDTH, y * HEIGHT);
+                EXPECT_LT(std::abs(luma(mean_around(a, p, 12)) - luma(mean_around(b, p, 12))),
+                          tolerance)
+                    << x << ", " << y;
+            }
+    }
 
     // A grey floor with the camera a few steps back, looking at the origin.
     static void plain_stage(Scene& scene) {
@@ -1516,12 +1527,7 @@ TEST_F(RendererTest, TheLastRungDrawsAFarLatticeAsSolidBlocks) {
     EXPECT_LT(coarse_stats.quads_sent * 4, exact_stats.quads_sent);
 
     EXPECT_GT(luma_spread(coarse_shot, WHOLE), 0.05f);
-    for (float y : {0.3f, 0.5f, 0.7f, 0.9f})
-        for (float x : {0.2f, 0.5f, 0.8f}) {
-            glm::vec2 p(x * WIDTH, y * HEIGHT);
-            Color a = mean_around(exact, p, 12), b = mean_around(coarse_shot, p, 12);
-            EXPECT_LT(std::abs(luma(a) - luma(b)), 0.15f) << x << ", " << y;
-        }
+    expect_alike_on_grid(exact, coarse_shot, 0.15f);
     renderer->pin_quality(0);
     renderer->pin_quality(-1);
 }
@@ -1587,13 +1593,8 @@ TEST_F(RendererTest, EveryRungDrawsTheSameView) {
         renderer->pin_quality(rung);
         Image shot = draw(ow.scene, "rung_" + std::to_string(rung));
         EXPECT_GT(luma_spread(shot, WHOLE), 0.05f);
-        // Mean colour over a coarse grid: softening and lost shadows move it only a little.
-        for (float y : {0.3f, 0.5f, 0.7f, 0.9f})
-            for (float x : {0.2f, 0.5f, 0.8f}) {
-                glm::vec2 p(x * WIDTH, y * HEIGHT);
-                Color a = mean_around(richest, p, 12), b = mean_around(shot, p, 12);
-                EXPECT_LT(std::abs(luma(a) - luma(b)), 0.2f) << x << ", " << y;
-            }
+        // Softening and lost shadows move the picture only a little.
+        expect_alike_on_grid(richest, shot, 0.2f);
     }
     renderer->pin_quality(0);
     renderer->pin_quality(-1);
