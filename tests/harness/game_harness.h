@@ -108,6 +108,13 @@ class GameHarness {
         game.handle_input(e);
     }
 
+    // The window's close button: the game saves and asks to quit.
+    void close_window() {
+        platform::InputEvent e;
+        e.kind = platform::InputEvent::Kind::CloseRequested;
+        game.handle_input(e);
+    }
+
     void start_playing() {
         action("start_game_pressed");
         frames(1);

@@ -205,9 +205,7 @@ TEST(MainSaving, ClosingTriesOnceMoreAfterAFailedWrite) {
     GameHarness h;
     h.game.overworld.set_block(50, 20, 50, B::GOLD);
     h.device.store().fail_next_write_after(10);
-    platform::InputEvent e;
-    e.kind = platform::InputEvent::Kind::CloseRequested;
-    h.game.handle_input(e);
+    h.close_window();
     EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(WorldData::idx(50, 20, 50))], B::GOLD);
 }
 

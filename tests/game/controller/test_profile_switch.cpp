@@ -40,11 +40,6 @@ struct ProfileSwitch : ::testing::TestWithParam<bool> {
             3000);
     }
     bool card_up() const { return h.game.hud->is_open(HudPanel::Loading); }
-    void close_window() {
-        platform::InputEvent e;
-        e.kind = platform::InputEvent::Kind::CloseRequested;
-        h.game.handle_input(e);
-    }
     int told(const std::string& part) const {
         int n = 0;
         for (const std::string& t : toasts) n += t.find(part) != std::string::npos;
@@ -70,8 +65,7 @@ TEST_P(ProfileSwitch, TheCardHoldsTheOldWorldStillUntilTheNewOneIsInWhole) {
     play_with_gold();
     h.action("profile_selected", {"朵朵"});
     EXPECT_TRUE(card_up());
-    EXPECT_EQ(h.game.hud->panel_texts("loading").front(),
-              "正在打开 朵朵 的方块世界…");
+    EXPECT_EQ(h.game.hud->panel_texts("loading").front(), "正在打开 朵朵 的方块世界…");
     EXPECT_FALSE(h.game.hud->close_top_panel());  // neither Escape nor the back closes it
     h.action("action_fly_toggled");               // a tap meant for the world being left
     h.step();
@@ -199,7 +193,7 @@ TEST_P(ProfileSwitch, AClosedWindowMidLoadKeepsTheWorldItLeft) {
     play_with_gold();
     h.action("profile_selected", {"朵朵"});
     h.frames(2);
-    close_window();
+    h.close_window();
     EXPECT_TRUE(h.game.quit_requested());
     EXPECT_EQ(h.saved("小棠")["edits"][std::to_string(GOLD_CELL)], B::GOLD);
     GameHarness restarted(h.dir());

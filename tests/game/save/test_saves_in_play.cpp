@@ -22,11 +22,6 @@ struct SavesInPlay : ::testing::Test {
         h.device.store().set_calls(&faulty);
     }
     void heal() { h.device.store().set_calls(nullptr); }
-    void close_window() {
-        platform::InputEvent e;
-        e.kind = platform::InputEvent::Kind::CloseRequested;
-        h.game.handle_input(e);
-    }
     int told(const std::string& part) const {
         int n = 0;
         for (const std::string& t : toasts) n += t.find(part) != std::string::npos;
@@ -62,7 +57,7 @@ TEST_F(SavesInPlay, ACloseWaitsForUnsavedPlayUntilItIsWritten) {
     h.start_playing();
     h.game.overworld.set_block(50, 20, 50, Blocks::GOLD);
     fail(Op::WRITE, ENOSPC);
-    close_window();
+    h.close_window();
     EXPECT_FALSE(h.game.quit_requested());
     EXPECT_EQ(told("存好了就关"), 1);
     int tries = faulty.calls;
@@ -81,9 +76,9 @@ TEST_F(SavesInPlay, ACloseWaitsForUnsavedPlayUntilItIsWritten) {
 TEST_F(SavesInPlay, ASecondCloseQuitsWhateverIsUnsaved) {
     h.game.overworld.set_block(50, 20, 50, Blocks::GOLD);
     fail(Op::RENAME, EROFS);
-    close_window();
+    h.close_window();
     EXPECT_FALSE(h.game.quit_requested());
-    close_window();
+    h.close_window();
     EXPECT_TRUE(h.game.quit_requested());
 }
 
@@ -197,7 +192,7 @@ TEST_F(SavesBesideTheFrame, ACloseOrASwitchWaitsForTheSaveUnderWay) {
     h.action("toggle_music_pressed");
     until_started();
     ASSERT_TRUE(h.game.save_mgr.save_under_way());
-    close_window();
+    h.close_window();
     EXPECT_TRUE(h.game.quit_requested());
     EXPECT_EQ(h.saved("朵朵")["music"], false);
     EXPECT_EQ(told("没能存档"), 0);
